@@ -1,0 +1,38 @@
+// libFuzzer target: any bytes as settings.xml. Loading must never crash, and
+// whatever it loads the program must find Ayarlar/MentalMultiplication and
+// five values from their lists.
+#include "app/SettingsFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // One scratch folder for the whole run, removed at exit (kept alive on
+    // the heap so it outlives the static destructors).
+    static const std::filesystem::path *folder = [] {
+        char name[] = "/tmp/kalvoret-fuzz-XXXXXX";
+        auto *made = new std::filesystem::path(::mkdtemp(name));
+        std::atexit([] { std::filesystem::remove_all(*folder); });
+        return made;
+    }();
+    const std::filesystem::path path = *folder / "settings.xml";
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
+                                                                    static_cast<std::streamsize>(size));
+
+    settings::SettingsFile file(path);
+    file.loadSettings();
+    const settings::Choices c = file.choices();
+    const bool listed = std::find(settings::concentrationTimes.begin(), settings::concentrationTimes.end(), c.set05)
+        != settings::concentrationTimes.end();
+    if (c.set01 < 0 || c.set01 > 1 || c.set02 < 0 || c.set02 > 7 || c.set03 < 1 || c.set03 > 2 || c.set04 < 0
+        || c.set04 > 1 || !listed)
+        std::abort();
+    if (!file.settingsDocument().selectChild("Ayarlar").selectChild("MentalMultiplication"))
+        std::abort();
+    file.storeSettings(c, 1);
+    return 0;
+}
