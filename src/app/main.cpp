@@ -1,18 +1,27 @@
 #include "app/SettingsFile.h"
-#include "platform/XmlDocument.h"
-#include "stage/StageRecord.h"
+#include "app/frmMain.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+
+#include <QApplication>
+#include <QScreen>
 
 #include <cstdlib>
 #include <filesystem>
 
-int main(int, char **)
+int main(int argc, char *argv[])
 {
-    const std::filesystem::path programFolder = std::filesystem::canonical("/proc/self/exe").parent_path();
+    QApplication app(argc, argv);
+    registerProgramFonts();
+    initPictures();
+
+    const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path folder
         = settings::settingsFolder(programFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    settings::SettingsFile settingsFile(folder / "settings.xml");
-    settingsFile.loadSettings();
-    platform::XmlDocument stageRecord;
-    stage::buildStageRecordTemplate(stageRecord);
-    return 0;
+
+    frmMain window(folder / "settings.xml", QGuiApplication::primaryScreen());
+    if (!window.load())
+        return 0;
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,399 @@
+#include "app/frmMain.h"
+
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "platform/PointFont.h"
+#include "skin/AtlasRegions.h"
+#include "skin/Pictures.h"
+#include "skin/ScreenComposition.h"
+#include "skin/SettingsPanelLayout.h"
+#include "skin/WindowControlStrip.h"
+#include "skin/frmZFon.h"
+#include "stage/StageRecord.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QColor windowColour(0xC5, 0xD6, 0xED);
+const QColor captionColour(0xC0, 0x00, 0x00);
+const char *const programTitle = "Kalvoret Mental Multiplications";
+// The maker's web address, shown at the top right beside the control strip.
+const char *const makerAddress = "www.kalvoret.example";
+
+int roundPixel(double v)
+{
+    return static_cast<int>(numbers::roundHalfEven(v));
+}
+
+QCursor handCursor()
+{
+    return QCursor(QPixmap(QString::fromLatin1(pictures::handCursor.resourcePath)), pictures::handCursorHotX,
+                   pictures::handCursorHotY);
+}
+
+// A label as big as its one line of text, the baseline one ascent below its top.
+void sizeToText(QLabel *label)
+{
+    const QFont font = label->font();
+    const LineMetrics line = lineMetrics(font);
+    label->setContentsMargins(0, line.ascent - QFontMetrics(font).ascent(), 0, 0);
+    label->resize(QFontMetrics(font).horizontalAdvance(label->text()), line.height());
+}
+
+void setColours(QWidget *widget, const QColor &text, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
+    : Surface(nullptr, Qt::Window | Qt::FramelessWindowHint), m_settings(std::move(settingsPath)), m_screen(screen)
+{
+    setObjectName("frmMain");
+    setWindowTitle(programTitle);
+    setBackgroundColour(windowColour);
+    setFont(pointFont("Tahoma", 8.25));
+    setTextFont(font());
+    // Designed at 14010 x 6435 twips, in the middle of the screen.
+    const QSize designed(934, 429);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, designed, screen->geometry()));
+    createControls();
+}
+
+frmMain::~frmMain()
+{
+    delete m_frmZFon;
+}
+
+void frmMain::createControls()
+{
+    const QFont controlFont = pointFont("Tahoma", 12, true);
+
+    picAyarlar = new Surface(this);
+    picAyarlar->setObjectName("picAyarlar");
+    picAyarlar->setBackgroundColour(windowColour);
+    picAyarlar->setAutoRedraw(true);
+    picAyarlar->clear();
+    picAyarlar->setAutoRedraw(false);
+    picAyarlar->hide();
+    connect(picAyarlar, &Surface::resized, this, &frmMain::layoutSettingsPanel);
+
+    const char *const captions[] = {"Type the answer from :", "Question type :", "Question format :",
+                                    "Timer is enabled :", "Concentration Time (sec.) :"};
+    for (int i = 0; i < 5; ++i) {
+        QLabel *label = new QLabel(QString::fromLatin1(captions[i]), picAyarlar);
+        label->setObjectName(QString("lbBilgi(%1)").arg(i));
+        label->setFont(controlFont);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        setColours(label, captionColour, windowColour);
+        sizeToText(label);
+        lbBilgi[i] = label;
+    }
+
+    auto makeList = [&](const char *name, const QStringList &entries) {
+        QComboBox *list = new QComboBox(picAyarlar);
+        list->setObjectName(name);
+        list->setFont(controlFont);
+        list->addItems(entries);
+        list->setFixedHeight(27);
+        return list;
+    };
+    cmbGirisYonu = makeList("cmbGirisYonu", {"right to left", "left to right"});
+    cmbSoruTipi = makeList("cmbSoruTipi", {"3 x 3", "4 x 4", "5 x 5", "6 x 6", "7 x 7", "8 x 8", "9 x 9", "10 x 10"});
+    cmbTimer = makeList("cmbTimer", {"Yes", "No"});
+    QStringList times;
+    for (const char *t : settings::concentrationTimes)
+        times << QString::fromLatin1(t);
+    cmbConTime = makeList("cmbConTime", times);
+    connect(cmbSoruTipi, &QComboBox::activated, this, &frmMain::cmbSoruTipiClick);
+
+    auto makePicture = [&](const char *name, const pictures::Picture &picture) {
+        PictureBox *box = new PictureBox(picAyarlar);
+        box->setObjectName(name);
+        box->setPixmap(QPixmap(QString::fromLatin1(picture.resourcePath)));
+        box->resize(picture.width, picture.height);
+        box->setCursor(handCursor());
+        connect(box, &PictureBox::clicked, this, [this, box] { formatPictureClick(box); });
+        return box;
+    };
+    imgCarpma1D = makePicture("imgCarpma1D", pictures::imgCarpma1D);
+    imgCarpma1B = makePicture("imgCarpma1B", pictures::imgCarpma1B);
+    imgCarpma2D = makePicture("imgCarpma2D", pictures::imgCarpma2D);
+    imgCarpma2B = makePicture("imgCarpma2B", pictures::imgCarpma2B);
+
+    btnStart = new QPushButton("START", picAyarlar);
+    btnStart->setObjectName("btnStart");
+    btnStart->setFont(controlFont);
+    btnStart->installEventFilter(this);
+    connect(btnStart, &QPushButton::clicked, this, &frmMain::btnStartClick);
+
+    PFormKontrol = new WindowControlStrip(this);
+    connect(PFormKontrol, &WindowControlStrip::toggleBackdropClicked, this, &frmMain::toggleBackdrop);
+    connect(PFormKontrol, &WindowControlStrip::minimiseClicked, this, &frmMain::minimise);
+    connect(PFormKontrol, &WindowControlStrip::closeClicked, this, &frmMain::close);
+
+    // The shadow first, so the address itself stands in front of it.
+    const QFont addressFont = pointFont("Tahoma", 9, false, true);
+    for (QLabel **label : {&lbKucukURLGolge, &lbKucukURL}) {
+        *label = new QLabel(QString::fromLatin1(makerAddress), this);
+        (*label)->setFont(addressFont);
+        (*label)->setAttribute(Qt::WA_TranslucentBackground);
+        (*label)->setCursor(handCursor());
+        sizeToText(*label);
+    }
+    lbKucukURL->setObjectName("lbKucukURL");
+    lbKucukURLGolge->setObjectName("lbKucukURLGolge");
+    setColours(lbKucukURL, Qt::black, Qt::transparent);
+    setColours(lbKucukURLGolge, QColor(0xCF, 0xCF, 0xCF), Qt::transparent);
+}
+
+bool frmMain::load()
+{
+    m_settings.loadSettings();
+    stage::buildStageRecordTemplate(m_stageRecord);
+
+    const settings::Choices values = m_settings.choices();
+    cmbGirisYonu->setCurrentIndex(values.set01);
+    cmbSoruTipi->setCurrentIndex(values.set02);
+    m_questionFormat = values.set03;
+    cmbTimer->setCurrentIndex(values.set04);
+    cmbConTime->setCurrentText(QString::fromStdString(values.set05));
+    showFormatPictures();
+
+    // Only the height counts.
+    const QRect screen = m_screen->geometry();
+    if (screen.height() < 768) {
+        QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
+        box.exec();
+        return false;
+    }
+    if (screen.height() < 800)
+        setGeometry(screen);
+    else
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(1280, 800), screen));
+
+    PFormKontrol->drawIdleLook();
+    m_stageOpen = 0;
+    showSettingsPanel();
+    // The window's resize handling, as when it is first shown: the frame
+    // goes around the panel at its final place.
+    resizeEvent(nullptr);
+    return true;
+}
+
+void frmMain::showFormatPictures()
+{
+    const int t = cmbSoruTipi->currentIndex();
+    imgCarpma1D->setVisible(m_questionFormat == 1);
+    imgCarpma2B->setVisible(m_questionFormat == 1 && t <= 5);
+    imgCarpma1B->setVisible(m_questionFormat == 2);
+    imgCarpma2D->setVisible(m_questionFormat == 2 && t <= 5);
+}
+
+void frmMain::formatPictureClick(PictureBox *picture)
+{
+    if (picture == imgCarpma1B || picture == imgCarpma2D) {
+        m_questionFormat = 1;
+    } else if (picture == imgCarpma2B) {
+        m_questionFormat = 2;
+    } else if (picture == imgCarpma1D) {
+        // Format 2 is offered for "3 x 3" to "8 x 8" only.
+        if (cmbSoruTipi->currentIndex() > 5)
+            return;
+        m_questionFormat = 2;
+    }
+    showFormatPictures();
+}
+
+void frmMain::cmbSoruTipiClick()
+{
+    if (cmbSoruTipi->currentIndex() > 5)
+        m_questionFormat = 1;
+    showFormatPictures();
+}
+
+void frmMain::showSettingsPanel()
+{
+    if (isMinimized())
+        showNormal();
+    picAyarlar->setGeometry(roundPixel((width() - 750) / 2.0), height() - 330, 750, 280);
+    layoutSettingsPanel();
+    picAyarlar->show();
+}
+
+void frmMain::layoutSettingsPanel()
+{
+    std::array<QSize, 5> labels;
+    for (int i = 0; i < 5; ++i)
+        labels[i] = lbBilgi[i]->size();
+    const SettingsPanelLayout l = ::layoutSettingsPanel(picAyarlar->size(), labels, cmbGirisYonu->height());
+    btnStart->setGeometry(l.btnStart);
+    for (int i = 0; i < 5; ++i)
+        lbBilgi[i]->move(l.lbBilgi[i].topLeft());
+    cmbGirisYonu->setGeometry(l.cmbGirisYonu);
+    cmbSoruTipi->setGeometry(l.cmbSoruTipi);
+    // Hidden pictures are placed too, so switching format needs no layout.
+    imgCarpma1D->setGeometry(l.imgCarpma1);
+    imgCarpma1B->setGeometry(l.imgCarpma1);
+    imgCarpma2D->setGeometry(l.imgCarpma2);
+    imgCarpma2B->setGeometry(l.imgCarpma2);
+    cmbTimer->setGeometry(l.cmbTimer);
+    cmbConTime->setGeometry(l.cmbConTime);
+}
+
+settings::Choices frmMain::screenValues() const
+{
+    return {cmbGirisYonu->currentIndex(), cmbSoruTipi->currentIndex(), m_questionFormat, cmbTimer->currentIndex(),
+            cmbConTime->currentText().toStdString()};
+}
+
+void frmMain::btnStartClick()
+{
+    m_stageOpen = 1;
+    m_settings.storeSettings(screenValues(), m_stageOpen);
+    temelYarismaEkraniCiz();
+}
+
+void frmMain::temelYarismaEkraniCiz()
+{
+    const int W = width();
+    const int H = height();
+    if (m_stageOpen == 0) {
+        skin::drawWindowFrame(*this, skin::Look::Settings);
+        // The title keeps the window's face: Tahoma until the competition
+        // background has been drawn once, Arial after.
+        QFont title = withPoints(textFont(), 28);
+        title.setBold(true);
+        setTextFont(title);
+        skin::drawTitle(*this, "KALVORET MENTAL MULTIPLICATIONS", QRect(4, 47, W - 4, H - 47), QRect(0, 45, W, H - 45),
+                        captionColour, TextAlign::Centre);
+        const int th = textHeight();
+        const int o = roundPixel(H - 305 - 37 - th);
+        const int y = roundPixel((o - 300) / 2.0 + th + 65);
+        skin::copyFromAtlas(*this, atlas::productLogo, roundPixel((W - 435) / 2.0), y);
+        skin::copyFromAtlas(*this, atlas::sloganPicture, roundPixel((W - 436) / 2.0), y - 60);
+        skin::drawControlFrame(*this, picAyarlar->geometry());
+    } else {
+        skin::drawWindowFrame(*this, skin::Look::CompetitionBackground);
+        setTextFont(pointFont("Arial", 12, true));
+    }
+    lbKucukURL->raise();
+    lbKucukURL->move(PFormKontrol->x() - lbKucukURL->width() - 20, 3);
+    lbKucukURLGolge->move(lbKucukURL->x() + 1, lbKucukURL->y() + 1);
+    refresh();
+    setAutoRedraw(false);
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    if (event)
+        Surface::resizeEvent(event);
+    if (isMinimized())
+        return;
+    // The strip first: the web-address labels are placed against it.
+    PFormKontrol->setGeometry(width() - 72, 4, WindowControlStrip::stripWidth, WindowControlStrip::stripHeight);
+    temelYarismaEkraniCiz();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    Surface::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        btnStart->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // START answers Enter as well as Space while it has the focus.
+    if (watched == btnStart && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnStart->click();
+            return true;
+        }
+    }
+    return Surface::eventFilter(watched, event);
+}
+
+void frmMain::toggleBackdrop()
+{
+    m_backdropShown = !m_backdropShown;
+    if (m_backdropShown) {
+        centreInWorkArea();
+        if (!m_frmZFon)
+            m_frmZFon = new frmZFon(m_screen, [this] { return frontWindow(); });
+        m_frmZFon->show();
+        m_frmZFon->lower();
+        QWidget *front = frontWindow();
+        if (front) {
+            front->raise();
+            front->activateWindow();
+        }
+    } else if (m_frmZFon) {
+        m_frmZFon->hide();
+    }
+}
+
+void frmMain::centreInWorkArea()
+{
+    const QRect area = m_screen->availableGeometry();
+    const int w = width();
+    const int h = height();
+    const int x = std::max(0, roundPixel((area.width() - w) / 2.0 + area.left()));
+    const int y = std::max(0, roundPixel((area.height() - h) / 2.0 + area.top()));
+    move(x, y);
+    // The stage or results window keeps its place 25 pixels below our top.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window != m_frmZFon && window->objectName().startsWith("frm"))
+            window->setGeometry(x, y + 25, w, h - 25);
+    }
+}
+
+void frmMain::minimise()
+{
+    showMinimized();
+    // The backdrop goes with the window; backdropShown stays as it is.
+    if (m_backdropShown && m_frmZFon)
+        m_frmZFon->hide();
+}
+
+QWidget *frmMain::frontWindow()
+{
+    if (isMinimized())
+        return nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window != m_frmZFon && window->objectName().startsWith("frm") && window->isVisible())
+            return window;
+    }
+    return this;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unloadAllForms();
+}
+
+void frmMain::unloadAllForms()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->objectName().startsWith("frm"))
+            window->close();
+    }
+    if (m_frmZFon)
+        m_frmZFon->close();
+    QCoreApplication::quit();
+}

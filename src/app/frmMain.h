@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/SettingsFile.h"
+#include "platform/Surface.h"
+#include "platform/XmlDocument.h"
+#include "skin/frmZFon.h"
+
+#include <QPointer>
+
+#include <array>
+#include <filesystem>
+
+class PictureBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScreen;
+class WindowControlStrip;
+
+// The settings window: the program's start-up window and shell. It loads the
+// settings, checks the screen, shows the settings panel and, on START, saves
+// the choices and turns into the competition background behind the stage.
+// Closing it ends the program.
+class frmMain : public Surface
+{
+    Q_OBJECT
+
+public:
+    // `settingsPath` is where settings.xml is read and written; `screen` the
+    // screen the window stands on.
+    frmMain(std::filesystem::path settingsPath, QScreen *screen);
+    ~frmMain() override;
+
+    // The window's Load: settings, stage record template, controls, format
+    // pictures, screen check and size, control strip, stageOpen, panel.
+    // False when the screen is too low: the message has been shown and the
+    // program is to end without showing the window.
+    bool load();
+
+    // Redraws the whole window in the look stageOpen selects and re-places
+    // the web-address labels.
+    void temelYarismaEkraniCiz();
+
+    settings::SettingsFile &settingsFile() { return m_settings; }
+    platform::XmlDocument &stageRecord() { return m_stageRecord; }
+    int stageOpen() const { return m_stageOpen; }
+    void setStageOpen(int open) { m_stageOpen = open; }
+    int questionFormat() const { return m_questionFormat; }
+    bool backdropShown() const { return m_backdropShown; }
+
+    // The controls, by their names, for the tests.
+    Surface *picAyarlar = nullptr;
+    std::array<QLabel *, 5> lbBilgi{};
+    QComboBox *cmbGirisYonu = nullptr;
+    QComboBox *cmbSoruTipi = nullptr;
+    QComboBox *cmbTimer = nullptr;
+    QComboBox *cmbConTime = nullptr;
+    PictureBox *imgCarpma1D = nullptr;
+    PictureBox *imgCarpma1B = nullptr;
+    PictureBox *imgCarpma2D = nullptr;
+    PictureBox *imgCarpma2B = nullptr;
+    QPushButton *btnStart = nullptr;
+    WindowControlStrip *PFormKontrol = nullptr;
+    QLabel *lbKucukURL = nullptr;
+    QLabel *lbKucukURLGolge = nullptr;
+    frmZFon *backdrop() const { return m_frmZFon; }
+
+    static constexpr const char *lowScreenMessage = "Minimum secreen resolution must be 1024x768";
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void showFormatPictures();
+    void showSettingsPanel();
+    void layoutSettingsPanel();
+    void btnStartClick();
+    void cmbSoruTipiClick();
+    void formatPictureClick(PictureBox *picture);
+    void toggleBackdrop();
+    void centreInWorkArea();
+    void minimise();
+    void unloadAllForms();
+    QWidget *frontWindow();
+    settings::Choices screenValues() const;
+
+    settings::SettingsFile m_settings;
+    platform::XmlDocument m_stageRecord;
+    QScreen *m_screen;
+    int m_stageOpen = 0;
+    int m_questionFormat = 1;
+    bool m_backdropShown = false;
+    QPointer<frmZFon> m_frmZFon;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+// A drawing surface with a persistent image: the off-screen picture the
+// surface repaints itself from. Drawing goes either into that image
+// (autoRedraw on) or onto the screen over it (autoRedraw off); screen drawing
+// is transient and vanishes at the next refresh or resize, which show the
+// persistent image alone again. A composition is drawn into the persistent
+// image and shown in one step by refresh(), so nobody sees it half-drawn.
+//
+// Coordinates are in pixels from the top left. On a high-density screen the
+// images have the screen's device pixel ratio and copies from a source image
+// with a ratio of its own are scaled to it.
+class Surface : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class TextAlign { Left = 0, Centre = 1, Right = 2 };
+
+    explicit Surface(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    void setAutoRedraw(bool on) { m_autoRedraw = on; }
+    bool autoRedraw() const { return m_autoRedraw; }
+
+    // The colour clear() fills with, also behind any part of the surface
+    // nothing was drawn on yet.
+    void setBackgroundColour(const QColor &colour);
+    QColor backgroundColour() const { return m_background; }
+
+    // Fills the persistent image with the background colour (autoRedraw on),
+    // or wipes the transient drawing (autoRedraw off).
+    void clear();
+
+    // Plain copy of `sourceRect` (in the source's logical pixels) of `source`
+    // to `target`; whatever falls outside the surface is clipped.
+    void copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target);
+
+    // The font and colour drawText() uses; they stay set until changed.
+    void setTextFont(const QFont &font) { m_font = font; }
+    QFont textFont() const { return m_font; }
+    void setTextColour(const QColor &colour) { m_textColour = colour; }
+
+    // Height of one line of text in the current font, and a text's width.
+    int textHeight() const;
+    int textWidth(const QString &text) const;
+
+    // One line of text at the top of `rect`, left-aligned, centred or
+    // right-aligned in it, clipped to it, on a transparent background.
+    void drawText(const QRect &rect, const QString &text, TextAlign align);
+
+    // Any other drawing: a painter on the current target. Ends with the painter.
+    template<typename Draw> void paintWith(Draw draw)
+    {
+        QPainter painter(&target());
+        draw(painter);
+        afterDrawing();
+    }
+
+    // Shows the persistent image, dropping any transient drawing.
+    void refresh();
+
+    const QImage &persistentImage() const { return m_image; }
+    // What the screen shows: the persistent image with the transient drawing over it.
+    QImage screenImage() const;
+
+signals:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QImage &target();
+    void afterDrawing();
+    void fitImages();
+
+    QImage m_image;
+    QImage m_transient;
+    QColor m_background = Qt::white;
+    QFont m_font;
+    QColor m_textColour = Qt::black;
+    bool m_autoRedraw = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+// The program's pictures, drawn at build time by tools/make_pictures and
+// embedded as Qt resources (library kalvoret_pictures). Every picture also
+// exists at twice the size under the same name with "@2x" before ".png".
+
+namespace pictures {
+
+struct Picture {
+    const char* resourcePath;
+    int width;
+    int height;
+};
+
+inline constexpr Picture templateAtlas{":/atlas.png", 1280, 800};
+inline constexpr Picture templateAtlas2x{":/atlas@2x.png", 2560, 1600};
+
+// Question format pictures of the settings panel: ticked (D) or empty (B) box.
+inline constexpr Picture imgCarpma1D{":/pictures/imgCarpma1D.png", 100, 45};
+inline constexpr Picture imgCarpma1B{":/pictures/imgCarpma1B.png", 100, 45};
+inline constexpr Picture imgCarpma2D{":/pictures/imgCarpma2D.png", 136, 45};
+inline constexpr Picture imgCarpma2B{":/pictures/imgCarpma2B.png", 136, 45};
+
+// Working aids of the answer panel: the guide-mark tick and the digit circles.
+inline constexpr Picture pIsaretKlavuz{":/pictures/pIsaretKlavuz.png", 32, 32};
+inline constexpr Picture optKlavuzBos{":/pictures/optKlavuzBos.png", 20, 20};
+inline constexpr Picture optKlavuzDolu{":/pictures/optKlavuzDolu.png", 20, 20};
+
+// The tick that replaces a correct answer on the results screen.
+inline constexpr Picture imgOK{":/pictures/imgOK.png", 20, 20};
+
+// Pointer over drawn buttons, format pictures, marks and the web-address label.
+inline constexpr Picture handCursor{":/pictures/handCursor.png", 32, 32};
+inline constexpr int handCursorHotX = 10; // tip of the index finger
+inline constexpr int handCursorHotY = 1;
+
+// Every picture at its normal size.
+inline constexpr Picture all[] = {templateAtlas, imgCarpma1D,  imgCarpma1B,   imgCarpma2D,
+                                  imgCarpma2B,   pIsaretKlavuz, optKlavuzBos, optKlavuzDolu,
+                                  imgOK,         handCursor};
+
+} // namespace pictures
+
+// Registers the embedded pictures with Qt's resource system; call it once
+// from main() (or a test's initTestCase) before loading any of them. With
+// qt_add_resources on the static kalvoret_pictures, Qt links the resource's
+// object file straight into every executable that links the library and it
+// registers itself at start-up, so this is belt and braces: it names the
+// dependency and keeps working if the resource ever ends up inside an archive,
+// where the linker would drop it. Calling it again does nothing.
+void initPictures();

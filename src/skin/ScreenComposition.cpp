@@ -1,0 +1,107 @@
+#include "skin/ScreenComposition.h"
+
+#include "skin/Pictures.h"
+
+#include <QImage>
+
+namespace skin {
+
+namespace {
+
+struct TopPieces
+{
+    atlas::Rect tile;
+    atlas::Rect left;
+    atlas::Rect right;
+};
+
+TopPieces topPieces(Look look)
+{
+    switch (look) {
+    case Look::Settings:
+        return {atlas::settingsTopTile, atlas::settingsTopLeftCorner, atlas::settingsTopRightCorner};
+    case Look::CompetitionBackground:
+        return {atlas::headerTopTile, atlas::headerLeftPieceBackground, atlas::headerRightPieceBackground};
+    case Look::Stage:
+        break;
+    }
+    return {atlas::stageTopTile, atlas::headerLeftPieceStage, atlas::headerRightPieceStage};
+}
+
+QImage loadAtlas(const char *path, qreal ratio)
+{
+    QImage image(QString::fromLatin1(path));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+}  // namespace
+
+const QImage &pSablon(qreal devicePixelRatio)
+{
+    static const QImage single = loadAtlas(pictures::templateAtlas.resourcePath, 1.0);
+    static const QImage twice = loadAtlas(pictures::templateAtlas2x.resourcePath, 2.0);
+    return devicePixelRatio > 1.0 && !twice.isNull() ? twice : single;
+}
+
+void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y)
+{
+    surface.copyRect(pSablon(surface.devicePixelRatioF()), QRect(region.x, region.y, region.w, region.h), QPoint(x, y));
+}
+
+void drawWindowFrame(Surface &window, Look look)
+{
+    const int W = window.width();
+    const int H = window.height();
+    const TopPieces top = topPieces(look);
+
+    window.setAutoRedraw(true);
+    window.clear();
+    // ceil(W / 10) tiles: the last one is clipped at the window's edge.
+    for (int i = 0; i * 10 < W; ++i)
+        copyFromAtlas(window, top.tile, 10 * i, 0);
+    for (int i = 0; i * 10 < W; ++i)
+        copyFromAtlas(window, atlas::bottomTile, 10 * i, H - 20);
+    for (int i = 0; i * 10 < H; ++i)
+        copyFromAtlas(window, atlas::leftTile, 0, 10 * i);
+    for (int i = 0; i * 10 < H; ++i)
+        copyFromAtlas(window, atlas::rightTile, W - 20, 10 * i);
+    copyFromAtlas(window, top.left, 0, 0);
+    copyFromAtlas(window, top.right, W - 30, 0);
+    copyFromAtlas(window, atlas::bottomLeftCorner, 0, H - 40);
+    copyFromAtlas(window, atlas::bottomRightCorner, W - 40, H - 40);
+}
+
+void drawTitle(Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
+               Surface::TextAlign align)
+{
+    window.setTextColour(Qt::white);
+    window.drawText(highlight, text, align);
+    window.setTextColour(colour);
+    window.drawText(rect, text, align);
+}
+
+void drawControlFrame(Surface &window, const QRect &control)
+{
+    const int L = control.left();
+    const int T = control.top();
+    const int w = control.width();
+    const int h = control.height();
+    window.setAutoRedraw(true);
+    for (int i = 0; 4 * i < w; ++i) {
+        copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
+        copyFromAtlas(window, atlas::frameBottomEdgeCell, L - 4 + 4 * i, T + h);
+    }
+    for (int i = 0; 4 * i < h; ++i) {
+        copyFromAtlas(window, atlas::frameLeftEdgeCell, L - 4, T - 4 + 4 * i);
+        copyFromAtlas(window, atlas::frameRightEdgeCell, L + w, T - 4 + 4 * i);
+    }
+    copyFromAtlas(window, atlas::frameTopLeftCorner, L - 4, T - 4);
+    copyFromAtlas(window, atlas::frameTopRightCorner, L + w - 6, T - 4);
+    copyFromAtlas(window, atlas::frameBottomLeftCorner, L - 4, T + h - 6);
+    copyFromAtlas(window, atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
+    window.refresh();
+    window.setAutoRedraw(false);
+}
+
+}  // namespace skin

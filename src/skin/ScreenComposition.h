@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Surface.h"
+#include "skin/AtlasRegions.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+// How a window is painted from the template atlas: its frame (bands of tiles,
+// corners and a header in one of three looks), titles drawn with a white
+// highlight, and the 4-pixel bevel around its panels and grids.
+namespace skin {
+
+enum class Look {
+    Settings,               // the settings window while no stage is open
+    CompetitionBackground,  // the settings window behind a stage: a header
+    Stage,                  // the stage and results windows
+};
+
+// The template atlas for a surface of that device pixel ratio (the double-size
+// atlas above a ratio of 1). Loaded once.
+const QImage &pSablon(qreal devicePixelRatio);
+
+void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y);
+
+// Switches `window` to its persistent image, clears it and draws the frame
+// of `look`: top, bottom, left and right bands of tiles, then the look's top
+// pieces and the bottom corners. Leaves the drawing in the persistent image.
+void drawWindowFrame(Surface &window, Look look);
+
+// A title drawn twice, first in white into `highlight`, then in `colour` into
+// `rect`, with the window's current font, one line at each rectangle's top.
+void drawTitle(Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
+               Surface::TextAlign align);
+
+// The control frame around a control at `control` (in the window's pixels):
+// edge cells around the 4-pixel ring, then the four corners, into the
+// window's persistent image, refreshed at the end.
+void drawControlFrame(Surface &window, const QRect &control);
+
+}  // namespace skin

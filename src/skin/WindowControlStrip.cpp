@@ -1,0 +1,127 @@
+#include "skin/WindowControlStrip.h"
+
+#include "skin/AtlasRegions.h"
+#include "skin/ScreenComposition.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+// Glyph column of items 1 to 4.
+constexpr int glyphColumns[] = {atlas::glyphUpDown, atlas::glyphMinimise, atlas::glyphGreyedMaximise,
+                                atlas::glyphClose};
+
+}  // namespace
+
+WindowControlStrip::WindowControlStrip(QWidget *parent) : Surface(parent)
+{
+    setObjectName("PFormKontrol");
+    setBackgroundColour(Qt::white);
+    setMouseTracking(true);
+    resize(stripWidth, stripHeight);
+}
+
+void WindowControlStrip::drawIdleLook()
+{
+    setAutoRedraw(true);
+    for (int item = 1; item <= 4; ++item)
+        drawItem(item, ItemLook::Normal);
+    setAutoRedraw(false);
+    refresh();
+}
+
+int WindowControlStrip::hitTest(double x)
+{
+    int item = 0;
+    if (x > 0 && x <= 17)
+        item = 1;
+    else if (x > 17 && x <= 34)
+        item = 2;
+    else if (x > 34 && x <= 51)
+        item = 3;
+    else if (x > 51 && x <= 68)
+        item = 4;
+    return item == 3 ? 0 : item;
+}
+
+void WindowControlStrip::drawItem(int item, ItemLook look)
+{
+    if (item < 1 || item > 4)
+        return;
+    const int row = look == ItemLook::Normal ? atlas::glyphNormal
+        : look == ItemLook::Hover            ? atlas::glyphHover
+                                             : atlas::glyphPressed;
+    skin::copyFromAtlas(*this, atlas::glyphCell(glyphColumns[item - 1], row), itemWidth * (item - 1), 0);
+}
+
+void WindowControlStrip::stripMouseMove(Qt::MouseButtons buttons, double x)
+{
+    const int e = hitTest(x);
+    if ((e != 0 && e != m_hotStripItem) || (e == 0 && m_capture))
+        drawItem(m_hotStripItem, ItemLook::Normal);
+    if (e == 0) {
+        if (m_capture) {
+            releaseCapture();
+            m_hotStripItem = 0;
+        }
+        return;
+    }
+    if (e != m_hotStripItem) {
+        drawItem(e, buttons == Qt::LeftButton ? ItemLook::Pressed : ItemLook::Hover);
+        takeCapture();
+    }
+    m_hotStripItem = e;
+}
+
+void WindowControlStrip::stripMouseDown()
+{
+    drawItem(m_hotStripItem, ItemLook::Pressed);
+}
+
+void WindowControlStrip::stripClick()
+{
+    releaseCapture();
+    switch (m_hotStripItem) {
+    case 1:
+    case 2:
+        if (m_hotStripItem == 1)
+            emit toggleBackdropClicked();
+        else
+            emit minimiseClicked();
+        setAutoRedraw(true);
+        drawItem(m_hotStripItem, ItemLook::Normal);
+        setAutoRedraw(false);
+        refresh();
+        m_hotStripItem = 0;
+        break;
+    case 4:
+        emit closeClicked();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowControlStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    stripMouseMove(event->buttons(), event->position().x());
+}
+
+void WindowControlStrip::mousePressEvent(QMouseEvent *)
+{
+    stripMouseDown();
+}
+
+void WindowControlStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A click is a press and a release on the strip.
+    if (rect().contains(event->position().toPoint()))
+        stripClick();
+}
+
+void WindowControlStrip::leaveEvent(QEvent *event)
+{
+    Surface::leaveEvent(event);
+    if (m_capture)
+        stripMouseMove(Qt::NoButton, -1.0);
+}

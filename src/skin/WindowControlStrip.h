@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Surface.h"
+
+// PFormKontrol: the settings window's caption buttons, four 17 x 15 items
+// drawn from the template atlas at x = 0, 17, 34 and 51:
+//   1 shows or hides the backdrop, 2 minimises, 3 is greyed and inert,
+//   4 closes the program.
+// The persistent image holds the normal looks; hover and pressed looks are
+// screen drawing and vanish at the next refresh.
+//
+// The strip "holds the capture" from the moment the pointer comes onto an
+// item until it leaves the items: while it does, leaving the strip counts as
+// a move onto no item (a leave event stands in for the moves outside the
+// strip that a mouse grab would report; while a button is held Qt's implicit
+// grab reports them anyway).
+class WindowControlStrip : public Surface
+{
+    Q_OBJECT
+
+public:
+    static constexpr int itemWidth = 17;
+    static constexpr int stripWidth = 68;
+    static constexpr int stripHeight = 15;
+
+    explicit WindowControlStrip(QWidget *parent = nullptr);
+
+    // The four items in their normal look, into the persistent image.
+    void drawIdleLook();
+
+    // Item under x (pixels from the strip's left; y does not matter): 1 for
+    // 0 < x <= 17, 2 for 17 < x <= 34, 4 for 51 < x <= 68, else 0; the
+    // greyed item 3 counts as 0.
+    static int hitTest(double x);
+
+    // The strip's handlers, public so a test can drive them move by move.
+    void stripMouseMove(Qt::MouseButtons buttons, double x);
+    void stripMouseDown();
+    void stripClick();
+
+    int hotStripItem() const { return m_hotStripItem; }
+    bool holdsCapture() const { return m_capture; }
+
+signals:
+    void toggleBackdropClicked();
+    void minimiseClicked();
+    void closeClicked();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    enum class ItemLook { Normal, Hover, Pressed };
+    void drawItem(int item, ItemLook look);
+    void takeCapture() { m_capture = true; }
+    void releaseCapture() { m_capture = false; }
+
+    int m_hotStripItem = 0;
+    bool m_capture = false;
+};

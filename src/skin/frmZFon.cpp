@@ -1,0 +1,80 @@
+#include "skin/frmZFon.h"
+
+#include "platform/GradientFill.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// A corner colour's 8-bit channels as the 16-bit values of a vertex.
+GradientVertex vertex(int x, int y, quint32 colour)
+{
+    return {x,
+            y,
+            static_cast<std::uint16_t>((colour & 0xFF) * 256),
+            static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 256),
+            static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 256),
+            0};
+}
+
+}  // namespace
+
+frmZFon::frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow)
+    : Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_frontWindow(std::move(frontWindow))
+{
+    setObjectName("frmZFon");
+    setWindowTitle("Fon");
+    setBackgroundColour(QColor(0xE0, 0xE0, 0xE0));
+    // Load: the whole screen, drawn once; hiding and showing keeps the picture.
+    setGeometry(screen->geometry());
+    setAutoRedraw(true);
+    fillFourCornerGradient(0x000050, 0x005000, 0x500000, 0x002828);
+    refresh();
+    setAutoRedraw(false);
+}
+
+void frmZFon::fillFourCornerGradient(const quint32 &topLeft, const quint32 &topRight, const quint32 &bottomRight,
+                                     const quint32 &bottomLeft)
+{
+    const int W = static_cast<int>(std::nearbyint(width()));
+    const int H = static_cast<int>(std::nearbyint(height()));
+    const qreal ratio = devicePixelRatioF();
+    const int w = static_cast<int>(std::lround(W * ratio));
+    const int h = static_cast<int>(std::lround(H * ratio));
+    const std::vector<GradientVertex> vertices{vertex(0, 0, topLeft), vertex(w, 0, topRight),
+                                               vertex(w, h, bottomRight), vertex(0, h, bottomLeft)};
+    paintWith([&](QPainter &painter) {
+        QImage filled(w, h, QImage::Format_RGB32);
+        filled.fill(backgroundColour());
+        gradientFill(filled, vertices, {{0, 1, 2}, {0, 2, 3}});
+        filled.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(0, 0), filled);
+    });
+}
+
+void frmZFon::handFocusOn()
+{
+    QWidget *front = m_frontWindow ? m_frontWindow() : nullptr;
+    if (!front)
+        return;
+    front->raise();
+    front->activateWindow();
+}
+
+void frmZFon::changeEvent(QEvent *event)
+{
+    Surface::changeEvent(event);
+    // Queued: the activation that brought us here must finish first.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { handFocusOn(); });
+}
+
+void frmZFon::focusInEvent(QFocusEvent *event)
+{
+    Surface::focusInEvent(event);
+    QTimer::singleShot(0, this, [this] { handFocusOn(); });
+}

@@ -1,0 +1,340 @@
+#include "app/frmMain.h"
+#include "platform/PictureBox.h"
+#include "skin/AtlasRegions.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+#include "skin/ScreenComposition.h"
+#include "skin/WindowControlStrip.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+QRgb rgb(atlas::Colour c)
+{
+    return qRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+QRgb pixel(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// How many pixels of `colour` lie in the band of rows [top, bottom).
+int countColour(const QImage &image, int top, int bottom, QRgb colour)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += pixel(image, x, y) == colour;
+    return n;
+}
+
+}  // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsOnA1280x800Screen();
+    void settingsPanelLayout();
+    void formatPictureRules_data();
+    void formatPictureRules();
+    void startSavesTheScreenValues_data();
+    void startSavesTheScreenValues();
+    void settingsLookPixels();
+    void competitionBackgroundPixels();
+    void titleFaceSwitchesAfterFirstStart();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmMain> m_window;
+    std::filesystem::path settingsPath() const { return std::filesystem::path(m_dir->path().toStdString()) / "settings.xml"; }
+};
+
+void TestFrmMain::initTestCase()
+{
+    registerProgramFonts();
+    initPictures();
+}
+
+void TestFrmMain::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_window = std::make_unique<frmMain>(settingsPath(), QGuiApplication::primaryScreen());
+}
+
+void TestFrmMain::cleanup()
+{
+    m_window.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::topLevelWidgets().first()->isVisible());
+}
+
+// Guards the start-up on a new machine: the defaults on screen and on disk,
+// the window at its size, stageOpen 0, the strip in place.
+void TestFrmMain::loadsOnA1280x800Screen()
+{
+    QVERIFY(m_window->load());
+    m_window->show();
+    QCOMPARE(m_window->geometry(), QRect(0, 0, 1280, 800));
+    QCOMPARE(m_window->windowTitle(), QString("Kalvoret Mental Multiplications"));
+    QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_window->cmbGirisYonu->currentText(), QString("right to left"));
+    QCOMPARE(m_window->cmbSoruTipi->currentText(), QString("8 x 8"));
+    QCOMPARE(m_window->questionFormat(), 1);
+    QCOMPARE(m_window->cmbTimer->currentText(), QString("Yes"));
+    QCOMPARE(m_window->cmbConTime->currentText(), QString("60"));
+    QCOMPARE(m_window->stageOpen(), 0);
+    QVERIFY(std::filesystem::exists(settingsPath()));
+    QCOMPARE(m_window->PFormKontrol->geometry(), QRect(1280 - 72, 4, 68, 15));
+    QCOMPARE(m_window->picAyarlar->geometry(), QRect(265, 470, 750, 280));
+    // The web address ends 20 pixels left of the strip, its shadow one pixel off.
+    QCOMPARE(m_window->lbKucukURL->geometry().right() + 1, 1280 - 72 - 20);
+    QCOMPARE(m_window->lbKucukURL->y(), 3);
+    QCOMPARE(m_window->lbKucukURLGolge->pos(), m_window->lbKucukURL->pos() + QPoint(1, 1));
+}
+
+// Guards the panel's layout from START upwards against the worked example:
+// captions right-aligned at 360, inputs on the centre line 375.
+void TestFrmMain::settingsPanelLayout()
+{
+    QVERIFY(m_window->load());
+    m_window->show();
+    for (QLabel *label : m_window->lbBilgi)
+        QCOMPARE(label->height(), 19);
+    QCOMPARE(m_window->btnStart->geometry(), QRect(288, 220, 175, 45));
+    const int tops[] = {25, 64, 103, 142, 181};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(m_window->lbBilgi[i]->y(), tops[i]);
+        QCOMPARE(m_window->lbBilgi[i]->x() + m_window->lbBilgi[i]->width(), 360);
+    }
+    QCOMPARE(m_window->cmbGirisYonu->geometry(), QRect(375, 21, 140, 27));
+    QCOMPARE(m_window->cmbSoruTipi->geometry(), QRect(375, 60, 140, 27));
+    QCOMPARE(m_window->cmbTimer->geometry(), QRect(375, 138, 140, 27));
+    QCOMPARE(m_window->cmbConTime->geometry(), QRect(375, 177, 140, 27));
+    QCOMPARE(m_window->imgCarpma1D->geometry(), QRect(375, 90, 100, 45));
+    QCOMPARE(m_window->imgCarpma1B->geometry(), QRect(375, 90, 100, 45));
+    QCOMPARE(m_window->imgCarpma2D->geometry(), QRect(490, 90, 136, 45));
+    QCOMPARE(m_window->imgCarpma2B->geometry(), QRect(490, 90, 136, 45));
+
+    // A longer caption moves only its own label.
+    m_window->lbBilgi[1]->setText("A much longer question type caption :");
+    m_window->lbBilgi[1]->resize(300, 19);
+    m_window->picAyarlar->resize(752, 280);  // centre line 376
+    QCOMPARE(m_window->lbBilgi[1]->x(), 376 - 300 - 15);
+    QCOMPARE(m_window->lbBilgi[0]->x() + m_window->lbBilgi[0]->width(), 361);
+    QCOMPARE(m_window->cmbSoruTipi->x(), 376);
+    QCOMPARE(m_window->lbBilgi[1]->y(), 64);
+}
+
+void TestFrmMain::formatPictureRules_data()
+{
+    QTest::addColumn<int>("set02");
+    QTest::addColumn<int>("set03");
+    QTest::addColumn<QString>("action");  // a picture clicked, or "type N" chosen
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("visible");  // of 1D, 1B, 2D, 2B
+
+    QTest::newRow("loaded format 1") << 5 << 1 << "" << 1 << "1D 2B";
+    QTest::newRow("loaded format 2") << 5 << 2 << "" << 2 << "1B 2D";
+    QTest::newRow("9 x 9 with format 2 from the file") << 6 << 2 << "" << 2 << "1B";
+    QTest::newRow("empty format 2 picked") << 5 << 1 << "2B" << 2 << "1B 2D";
+    QTest::newRow("ticked format 1 switches to 2") << 5 << 1 << "1D" << 2 << "1B 2D";
+    QTest::newRow("empty format 1 picked") << 0 << 2 << "1B" << 1 << "1D 2B";
+    QTest::newRow("ticked format 2 switches to 1") << 0 << 2 << "2D" << 1 << "1D 2B";
+    QTest::newRow("9 x 9 chosen falls back to format 1") << 5 << 2 << "type 6" << 1 << "1D";
+    QTest::newRow("10 x 10: ticked format 1 does nothing") << 7 << 1 << "1D" << 1 << "1D";
+    QTest::newRow("back to 8 x 8 offers format 2, keeps 1") << 6 << 1 << "type 5" << 1 << "1D 2B";
+    QTest::newRow("3 x 3 keeps format 2") << 5 << 2 << "type 0" << 2 << "1B 2D";
+}
+
+// Guards which format pictures show and how clicks and the question type
+// change the format (format 2 only up to "8 x 8").
+void TestFrmMain::formatPictureRules()
+{
+    QFETCH(int, set02);
+    QFETCH(int, set03);
+    QFETCH(QString, action);
+    QFETCH(int, format);
+    QFETCH(QString, visible);
+    std::ofstream(settingsPath()) << "<Ayarlar language=\"1\"><MentalMultiplication set01=\"0\" set02=\"" << set02
+                                  << "\" set03=\"" << set03 << "\" set04=\"0\" set05=\"60\"/></Ayarlar>";
+    QVERIFY(m_window->load());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    PictureBox *pictures[] = {m_window->imgCarpma1D, m_window->imgCarpma1B, m_window->imgCarpma2D,
+                              m_window->imgCarpma2B};
+    const QStringList names{"1D", "1B", "2D", "2B"};
+    if (action.startsWith("type ")) {
+        QComboBox *list = m_window->cmbSoruTipi;
+        list->setFocus();
+        const int to = action.mid(5).toInt();
+        while (list->currentIndex() != to)
+            QTest::keyClick(list, list->currentIndex() < to ? Qt::Key_Down : Qt::Key_Up);
+    } else if (!action.isEmpty()) {
+        QTest::mouseClick(pictures[names.indexOf(action)], Qt::LeftButton, {}, QPoint(10, 10));
+    }
+    QCOMPARE(m_window->questionFormat(), format);
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        if (pictures[i]->isVisible())
+            shown << names[i];
+    }
+    QCOMPARE(shown.join(' '), visible);
+}
+
+void TestFrmMain::startSavesTheScreenValues_data()
+{
+    QTest::addColumn<int>("key");  // how START is pressed: 0 for a click
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// Guards START: stageOpen 1 and the screen's values in settings.xml, however
+// START is pressed, with language and the rest of the file kept.
+void TestFrmMain::startSavesTheScreenValues()
+{
+    QFETCH(int, key);
+    std::ofstream(settingsPath()) << "<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"4\">"
+                                     "<MentalMultiplication set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" "
+                                     "set05=\"60\"/><Extra/></Ayarlar>\n";
+    QVERIFY(m_window->load());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), m_window->btnStart);
+
+    m_window->cmbGirisYonu->setCurrentIndex(1);
+    m_window->cmbSoruTipi->setCurrentIndex(7);
+    m_window->cmbTimer->setCurrentIndex(1);
+    m_window->cmbConTime->setCurrentText("5");
+    if (key == 0) {
+        QTest::mouseClick(m_window->btnStart, Qt::LeftButton);
+    } else {
+        m_window->btnStart->setFocus();
+        QTest::keyClick(m_window->btnStart, Qt::Key(key));
+    }
+    QCOMPARE(m_window->stageOpen(), 1);
+    QCOMPARE(QString::fromStdString(readFile(settingsPath())),
+             QString("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"4\"><MentalMultiplication "
+                     "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/><Extra/></Ayarlar>\n"));
+}
+
+// Guards the settings look: frame tiles and corners where they belong, the
+// title in its colour, the logo and slogan placed from the title's height,
+// the control frame around the panel.
+void TestFrmMain::settingsLookPixels()
+{
+    QVERIFY(m_window->load());
+    const QImage image = m_window->persistentImage();
+    const QImage &source = skin::pSablon(1.0);
+    const int W = 1280, H = 800;
+    QCOMPARE(image.size(), QSize(W, H));
+    // Top band: margin above the outline row 23; left band; bottom band highlight.
+    QCOMPARE(pixel(image, 600, 10), rgb(atlas::marginColour));
+    QCOMPARE(pixel(image, 600, 23), rgb(atlas::outlineColour));
+    QCOMPARE(pixel(image, 15, 400), rgb(atlas::outlineColour));
+    QCOMPARE(pixel(image, 600, H - 16), rgb(atlas::highlightColour));
+    QCOMPARE(pixel(image, W - 16, 400), rgb(atlas::highlightColour));
+    // Corners are copies of the atlas's corners.
+    for (QPoint p : {QPoint(3, 3), QPoint(20, 30), QPoint(49, 49)})
+        QCOMPARE(pixel(image, p.x(), p.y()), pixel(source, p.x(), p.y()));
+    for (QPoint p : {QPoint(1, 1), QPoint(25, 10), QPoint(29, 59)})
+        QCOMPARE(pixel(image, W - 30 + p.x(), p.y()), pixel(source, atlas::width - 30 + p.x(), p.y()));
+    for (QPoint p : {QPoint(2, 37), QPoint(30, 30)}) {
+        QCOMPARE(pixel(image, p.x(), H - 40 + p.y()), pixel(source, p.x(), atlas::height - 40 + p.y()));
+        QCOMPARE(pixel(image, W - 40 + p.x(), H - 40 + p.y()),
+                 pixel(source, atlas::width - 40 + p.x(), atlas::height - 40 + p.y()));
+    }
+
+    // The title: red over a white highlight in its band, nowhere else.
+    const int th = m_window->textHeight();
+    QVERIFY(countColour(image, 45, 45 + th, qRgb(0xC0, 0, 0)) > 500);
+    QVERIFY(countColour(image, 47, 47 + th, qRgb(0xFF, 0xFF, 0xFF)) > 100);
+
+    // Logo and slogan placed from th; nothing red between the title and them.
+    const int o = H - 305 - 37 - th;
+    const int y = int(std::nearbyint((o - 300) / 2.0 + th + 65));
+    QCOMPARE(countColour(image, 45 + th + 2, y - 60, qRgb(0xC0, 0, 0)), 0);
+    for (QPoint p : {QPoint(0, 0), QPoint(217, 150), QPoint(434, 299)})
+        QCOMPARE(pixel(image, (W - 435) / 2 + p.x(), y + p.y()),
+                 pixel(source, atlas::productLogo.x + p.x(), atlas::productLogo.y + p.y()));
+    for (QPoint p : {QPoint(0, 0), QPoint(218, 22), QPoint(435, 44)})
+        QCOMPARE(pixel(image, (W - 436) / 2 + p.x(), y - 60 + p.y()),
+                 pixel(source, atlas::sloganPicture.x + p.x(), atlas::sloganPicture.y + p.y()));
+
+    // The control frame's rings around the panel at (265, 470) 750 x 280.
+    const QRect panel(265, 470, 750, 280);
+    for (int ring = 0; ring < 4; ++ring) {
+        QCOMPARE(pixel(image, panel.left() + 300, panel.top() - 4 + ring), rgb(atlas::frameTopRowColours[ring]));
+        QCOMPARE(pixel(image, panel.left() - 4 + ring, panel.top() + 100), rgb(atlas::frameLeftColumnColours[ring]));
+        QCOMPARE(pixel(image, panel.left() + panel.width() + ring, panel.top() + 100),
+                 rgb(atlas::frameRightColumnColours[ring]));
+        QCOMPARE(pixel(image, panel.left() + 300, panel.top() + panel.height() + ring),
+                 rgb(atlas::frameBottomRowColours[ring]));
+    }
+}
+
+// Guards the competition background after START: the header top tile with
+// its bar and separator, the header pieces, and no title, logo or frame.
+void TestFrmMain::competitionBackgroundPixels()
+{
+    QVERIFY(m_window->load());
+    m_window->show();
+    QTest::mouseClick(m_window->btnStart, Qt::LeftButton);
+    const QImage image = m_window->persistentImage();
+    const QImage &source = skin::pSablon(1.0);
+    QCOMPARE(pixel(image, 600, atlas::headerBarFirstRow), rgb(atlas::headerBarColour));
+    QCOMPARE(pixel(image, 600, atlas::headerBarLastRow), rgb(atlas::headerBarColour));
+    QCOMPARE(pixel(image, 600, atlas::separatorRow), rgb(atlas::separatorColour));
+    QCOMPARE(pixel(image, 600, atlas::belowSeparatorRow), rgb(atlas::belowSeparatorColour));
+    for (QPoint p : {QPoint(5, 5), QPoint(100, 40), QPoint(194, 96)})
+        QCOMPARE(pixel(image, p.x(), p.y()), pixel(source, atlas::headerLeftPieceBackground.x + p.x(),
+                                                   atlas::headerLeftPieceBackground.y + p.y()));
+    for (QPoint p : {QPoint(0, 30), QPoint(29, 96)})
+        QCOMPARE(pixel(image, 1250 + p.x(), p.y()), pixel(source, atlas::headerRightPieceBackground.x + p.x(),
+                                                          atlas::headerRightPieceBackground.y + p.y()));
+    QCOMPARE(countColour(image, 0, 800, qRgb(0xC0, 0, 0)), 0);
+    QCOMPARE(pixel(image, 265 - 4, 470 + 100), rgb(atlas::interiorColour));
+    QCOMPARE(pixel(image, 640, 300), rgb(atlas::interiorColour));
+}
+
+// Guards the title face: Tahoma until the competition background has been
+// drawn once, Arial after it, with the logo following the new line height.
+void TestFrmMain::titleFaceSwitchesAfterFirstStart()
+{
+    QVERIFY(m_window->load());
+    QCOMPARE(QFontInfo(m_window->textFont()).family(), QString("Tahoma"));
+    QTest::mouseClick(m_window->btnStart, Qt::LeftButton);
+    m_window->setStageOpen(0);
+    m_window->temelYarismaEkraniCiz();
+    const QFont title = m_window->textFont();
+    QCOMPARE(QFontInfo(title).family(), QString("Liberation Sans"));
+    QVERIFY(title.bold());
+    QCOMPARE(title.pixelSize(), 37);
+    QVERIFY(countColour(m_window->persistentImage(), 45, 45 + m_window->textHeight(), qRgb(0xC0, 0, 0)) > 500);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
