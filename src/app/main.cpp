@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "skin/ScreenComposition.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,8 +13,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    registerProgramFonts();
     initPictures();
+    skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
+    registerProgramFonts();
 
     const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path folder

@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <future>
+#include <mutex>
+
 namespace skin {
 
 namespace {
@@ -35,13 +38,49 @@ QImage loadAtlas(const char *path, qreal ratio)
     return image;
 }
 
+// One atlas size, decoded once: in the background from preloadTemplateAtlas,
+// or on first use.
+class AtlasSlot
+{
+public:
+    AtlasSlot(const char *path, qreal ratio) : m_path(path), m_ratio(ratio) {}
+    void start()
+    {
+        std::call_once(m_started, [this] {
+            m_image = std::async(std::launch::async, [this] { return loadAtlas(m_path, m_ratio); }).share();
+        });
+    }
+    const QImage &image()
+    {
+        start();
+        return m_image.get();
+    }
+
+private:
+    const char *m_path;
+    qreal m_ratio;
+    std::once_flag m_started;
+    std::shared_future<QImage> m_image;
+};
+
+AtlasSlot &atlasSlot(qreal devicePixelRatio)
+{
+    static AtlasSlot single(pictures::templateAtlas.resourcePath, 1.0);
+    static AtlasSlot twice(pictures::templateAtlas2x.resourcePath, 2.0);
+    return devicePixelRatio > 1.0 ? twice : single;
+}
+
 }  // namespace
+
+void preloadTemplateAtlas(qreal devicePixelRatio)
+{
+    atlasSlot(devicePixelRatio).start();
+}
 
 const QImage &pSablon(qreal devicePixelRatio)
 {
-    static const QImage single = loadAtlas(pictures::templateAtlas.resourcePath, 1.0);
-    static const QImage twice = loadAtlas(pictures::templateAtlas2x.resourcePath, 2.0);
-    return devicePixelRatio > 1.0 && !twice.isNull() ? twice : single;
+    const QImage &image = atlasSlot(devicePixelRatio).image();
+    return image.isNull() && devicePixelRatio > 1.0 ? atlasSlot(1.0).image() : image;
 }
 
 void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y)

@@ -64,6 +64,8 @@ private slots:
     void settingsLookPixels();
     void competitionBackgroundPixels();
     void titleFaceSwitchesAfterFirstStart();
+    void backdropCentresTheWindows();
+    void minimiseHidesTheBackdrop();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -334,6 +336,60 @@ void TestFrmMain::titleFaceSwitchesAfterFirstStart()
     QVERIFY(title.bold());
     QCOMPARE(title.pixelSize(), 37);
     QVERIFY(countColour(m_window->persistentImage(), 45, 45 + m_window->textHeight(), qRgb(0xC0, 0, 0)) > 500);
+}
+
+// Guards the backdrop switch: the windows centred in the work area (the
+// stage window 25 pixels below the settings window's top), the backdrop
+// covering the screen, and a second click hiding it again.
+void TestFrmMain::backdropCentresTheWindows()
+{
+    QVERIFY(m_window->load());
+    m_window->show();
+    m_window->resize(1000, 700);
+    QWidget stage;
+    stage.setObjectName("frmMentalMultiplication_Main");
+    stage.show();
+
+    m_window->PFormKontrol->stripMouseMove(Qt::NoButton, 5);
+    m_window->PFormKontrol->stripClick();
+    QVERIFY(m_window->backdropShown());
+    QCOMPARE(m_window->pos(), QPoint(140, 50));
+    QCOMPARE(stage.geometry(), QRect(140, 75, 1000, 675));
+    QVERIFY(m_window->backdrop() && m_window->backdrop()->isVisible());
+    QCOMPARE(m_window->backdrop()->geometry(), QRect(0, 0, 1280, 800));
+
+    m_window->PFormKontrol->stripMouseMove(Qt::NoButton, 5);
+    m_window->PFormKontrol->stripClick();
+    QVERIFY(!m_window->backdropShown());
+    QVERIFY(!m_window->backdrop()->isVisible());
+}
+
+// Guards minimising with the backdrop shown: the backdrop hides while
+// backdropShown stays set, so after a restore the first click only clears it
+// and the second shows the backdrop again.
+void TestFrmMain::minimiseHidesTheBackdrop()
+{
+    QVERIFY(m_window->load());
+    m_window->show();
+    WindowControlStrip *strip = m_window->PFormKontrol;
+    strip->stripMouseMove(Qt::NoButton, 5);
+    strip->stripClick();
+    QVERIFY(m_window->backdrop()->isVisible());
+
+    strip->stripMouseMove(Qt::NoButton, 20);
+    strip->stripClick();
+    QVERIFY(m_window->isMinimized());
+    QVERIFY(!m_window->backdrop()->isVisible());
+    QVERIFY(m_window->backdropShown());
+
+    m_window->showNormal();
+    strip->stripMouseMove(Qt::NoButton, 5);
+    strip->stripClick();
+    QVERIFY(!m_window->backdropShown());
+    QVERIFY(!m_window->backdrop()->isVisible());
+    strip->stripMouseMove(Qt::NoButton, 5);
+    strip->stripClick();
+    QVERIFY(m_window->backdrop()->isVisible());
 }
 
 QTEST_MAIN(TestFrmMain)
