@@ -12,8 +12,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_settings fuzz_clean_answer
 
 for target in fuzz_settings fuzz_clean_answer; do
-  corpus=bench/fuzz-corpus-${target#fuzz_}
+  name=${target#fuzz_}
+  corpus=bench/fuzz-corpus-$name
   mkdir -p "$corpus"
+  seeds=()
+  [[ -d bench/fuzz/seeds-$name ]] && seeds=(bench/fuzz/seeds-$name)
   echo "== $target for ${seconds}s"
-  ./build-fuzz/bench/$target -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+  ./build-fuzz/bench/$target -max_total_time="$seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
 done

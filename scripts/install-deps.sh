@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libpugixml-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xfonts-base xdotool
   clang libclang-rt-14-dev
 )
 
@@ -22,5 +22,5 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get install -y -qq "${missing[@]}"
 fi

@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // One scratch folder for the whole run, removed at exit (kept alive on
     // the heap so it outlives the static destructors).
     static const std::filesystem::path *folder = [] {
-        char name[] = "/tmp/kalvoret-fuzz-XXXXXX";
-        auto *made = new std::filesystem::path(::mkdtemp(name));
+        // In memory where there is a tmpfs: every save is flushed to the disk.
+        char name[] = "/dev/shm/kalvoret-fuzz-XXXXXX";
+        char fallback[] = "/tmp/kalvoret-fuzz-XXXXXX";
+        const char *made_name = ::mkdtemp(name);
+        auto *made = new std::filesystem::path(made_name ? made_name : ::mkdtemp(fallback));
         std::atexit([] { std::filesystem::remove_all(*folder); });
         return made;
     }();

@@ -44,7 +44,8 @@ mkdir -p "$work/a" && cp "$kalvoret" "$work/a/"
 printf '<?xml version="1.0" encoding="iso-8859-9"?>\r\n<Ayarlar language="1">\r\n <MentalMultiplication set01="1" set02="9" set03="1" set04="1" set05="5"/>\r\n <Not>\xe7ok</Not>\r\n</Ayarlar>\r\n' > "$work/a/settings.xml"
 cp "$work/a/settings.xml" "$work/odd.xml"
 (cd "$work/a" && exec ./kalvoret) &
-pids+=($!)
+first=$!
+pids+=($first)
 if id=$(wait_window 1280x800); then
   check "window place" "$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p')" "0,112"
   sleep 0.5
@@ -58,6 +59,13 @@ if id=$(wait_window 1280x800); then
     && echo "PASS: START saved the screen's values" || fail "START did not save: $(cat "$work/a/settings.xml")"
   grep -q $'<Not>\xe7ok</Not>' "$work/a/settings.xml" && echo "PASS: extra content kept" || fail "extra content lost"
   check "competition background header bar" "$("$x_pixels" 600,140)" "#d7e5f8"
+  # The close item, the fourth of the strip at (1280 - 72, 4), ends the program.
+  xdotool mousemove $((1280 - 72 + 60)) $((112 + 4 + 7)) sleep 0.2 click 1
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1 || break; sleep 0.1; done
+  xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1 \
+    && fail "the close item left the window open" || echo "PASS: the close item closes the window"
+  for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$first" 2>/dev/null && fail "still running after the close item" || echo "PASS: the close item ends the program"
 else
   fail "no 1280 x 800 window on a 1280 x 1024 screen"
 fi
