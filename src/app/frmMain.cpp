@@ -190,7 +190,7 @@ bool frmMain::load()
     showSettingsPanel();
     // The window's resize handling, as when it is first shown: the frame
     // goes around the panel at its final place.
-    resizeEvent(nullptr);
+    windowResized();
     return true;
 }
 
@@ -299,8 +299,12 @@ void frmMain::temelYarismaEkraniCiz()
 
 void frmMain::resizeEvent(QResizeEvent *event)
 {
-    if (event)
-        Surface::resizeEvent(event);
+    Surface::resizeEvent(event);
+    windowResized();
+}
+
+void frmMain::windowResized()
+{
     if (isMinimized())
         return;
     // The strip first: the web-address labels are placed against it.

@@ -75,6 +75,7 @@ protected:
 
 private:
     void createControls();
+    void windowResized();
     void showFormatPictures();
     void showSettingsPanel();
     void layoutSettingsPanel();

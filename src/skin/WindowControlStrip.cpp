@@ -81,25 +81,23 @@ void WindowControlStrip::stripMouseDown()
 void WindowControlStrip::stripClick()
 {
     releaseCapture();
-    switch (m_hotStripItem) {
-    case 1:
-    case 2:
-        if (m_hotStripItem == 1)
-            emit toggleBackdropClicked();
-        else
-            emit minimiseClicked();
-        setAutoRedraw(true);
-        drawItem(m_hotStripItem, ItemLook::Normal);
-        setAutoRedraw(false);
-        refresh();
-        m_hotStripItem = 0;
-        break;
-    case 4:
+    const int item = m_hotStripItem;
+    if (item == 4) {
         emit closeClicked();
-        break;
-    default:
-        break;
+        return;
     }
+    if (item != 1 && item != 2)
+        return;
+    if (item == 1)
+        emit toggleBackdropClicked();
+    else
+        emit minimiseClicked();
+    // Back to the normal look, for good: into the persistent image.
+    setAutoRedraw(true);
+    drawItem(item, ItemLook::Normal);
+    setAutoRedraw(false);
+    refresh();
+    m_hotStripItem = 0;
 }
 
 void WindowControlStrip::mouseMoveEvent(QMouseEvent *event)
