@@ -295,6 +295,7 @@ void frmMain::temelYarismaEkraniCiz()
     lbKucukURLGolge->move(lbKucukURL->x() + 1, lbKucukURL->y() + 1);
     refresh();
     setAutoRedraw(false);
+    m_composedSize = size();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -305,7 +306,9 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::windowResized()
 {
-    if (isMinimized())
+    // Showing the window delivers the resize its load made: the composition
+    // of that size is already there.
+    if (isMinimized() || size() == m_composedSize)
         return;
     // The strip first: the web-address labels are placed against it.
     PFormKontrol->setGeometry(width() - 72, 4, WindowControlStrip::stripWidth, WindowControlStrip::stripHeight);

@@ -95,5 +95,6 @@ private:
     int m_stageOpen = 0;
     int m_questionFormat = 1;
     bool m_backdropShown = false;
+    QSize m_composedSize;  // of the last composition
     QPointer<frmZFon> m_frmZFon;
 };

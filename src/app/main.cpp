@@ -13,6 +13,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The atlas decodes on another thread while the fonts load and the
+    // window is built.
     initPictures();
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();

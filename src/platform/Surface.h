@@ -57,10 +57,38 @@ public:
     // Any other drawing: a painter on the current target. Ends with the painter.
     template<typename Draw> void paintWith(Draw draw)
     {
-        QPainter painter(&target());
-        draw(painter);
+        if (m_batch) {
+            m_batch->save();
+            draw(*m_batch);
+            m_batch->restore();
+        } else {
+            QPainter painter(&target());
+            draw(painter);
+        }
         afterDrawing();
     }
+
+    // Keeps one painter open on the current target for the drawing calls
+    // made while it lives (hundreds of tile copies cost one painter, not
+    // hundreds). Switching the target or refreshing inside it is not allowed.
+    class Batch
+    {
+    public:
+        explicit Batch(Surface &surface) : m_surface(surface), m_painter(&surface.target())
+        {
+            m_surface.m_batch = &m_painter;
+        }
+        ~Batch()
+        {
+            m_surface.m_batch = nullptr;
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Surface &m_surface;
+        QPainter m_painter;
+    };
 
     // Shows the persistent image, dropping any transient drawing.
     void refresh();
@@ -87,4 +115,5 @@ private:
     QFont m_font;
     QColor m_textColour = Qt::black;
     bool m_autoRedraw = false;
+    QPainter *m_batch = nullptr;
 };

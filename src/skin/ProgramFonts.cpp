@@ -13,13 +13,12 @@ void registerProgramFonts()
         return;
     registered = true;
 
+    // Wine's Tahoma is not among fontconfig's fonts. Liberation Sans and
+    // DejaVu Sans are, from the same Debian packages; loading their 2 MB
+    // again would cost start-up a good 10 ms for nothing.
     const QStringList files{
         QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
         QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"),
-        QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
-        QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
-        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
-        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
     };
     QStringList missing;
     for (const QString& file : files)

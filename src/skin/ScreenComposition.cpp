@@ -96,6 +96,7 @@ void drawWindowFrame(Surface &window, Look look)
 
     window.setAutoRedraw(true);
     window.clear();
+    Surface::Batch batch(window);
     // ceil(W / 10) tiles: the last one is clipped at the window's edge.
     for (int i = 0; i * 10 < W; ++i)
         copyFromAtlas(window, top.tile, 10 * i, 0);
@@ -127,18 +128,21 @@ void drawControlFrame(Surface &window, const QRect &control)
     const int w = control.width();
     const int h = control.height();
     window.setAutoRedraw(true);
-    for (int i = 0; 4 * i < w; ++i) {
-        copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
-        copyFromAtlas(window, atlas::frameBottomEdgeCell, L - 4 + 4 * i, T + h);
+    {
+        Surface::Batch batch(window);
+        for (int i = 0; 4 * i < w; ++i) {
+            copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
+            copyFromAtlas(window, atlas::frameBottomEdgeCell, L - 4 + 4 * i, T + h);
+        }
+        for (int i = 0; 4 * i < h; ++i) {
+            copyFromAtlas(window, atlas::frameLeftEdgeCell, L - 4, T - 4 + 4 * i);
+            copyFromAtlas(window, atlas::frameRightEdgeCell, L + w, T - 4 + 4 * i);
+        }
+        copyFromAtlas(window, atlas::frameTopLeftCorner, L - 4, T - 4);
+        copyFromAtlas(window, atlas::frameTopRightCorner, L + w - 6, T - 4);
+        copyFromAtlas(window, atlas::frameBottomLeftCorner, L - 4, T + h - 6);
+        copyFromAtlas(window, atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
     }
-    for (int i = 0; 4 * i < h; ++i) {
-        copyFromAtlas(window, atlas::frameLeftEdgeCell, L - 4, T - 4 + 4 * i);
-        copyFromAtlas(window, atlas::frameRightEdgeCell, L + w, T - 4 + 4 * i);
-    }
-    copyFromAtlas(window, atlas::frameTopLeftCorner, L - 4, T - 4);
-    copyFromAtlas(window, atlas::frameTopRightCorner, L + w - 6, T - 4);
-    copyFromAtlas(window, atlas::frameBottomLeftCorner, L - 4, T + h - 6);
-    copyFromAtlas(window, atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
     window.refresh();
     window.setAutoRedraw(false);
 }

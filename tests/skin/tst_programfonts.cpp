@@ -1,5 +1,5 @@
-// The windows' faces come from the program's own font files, whatever the
-// system's fontconfig would pick.
+// The windows' faces are the program's own choice, whatever the system's
+// fontconfig would pick.
 
 #include "skin/ProgramFonts.h"
 
