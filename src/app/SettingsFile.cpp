@@ -24,6 +24,20 @@ std::filesystem::path settingsFolder(const std::filesystem::path &programFolder,
     return config;
 }
 
+namespace {
+
+// set01 .. set05, in that order, each integer as its decimal text.
+void writeChoices(platform::XmlElement values, const Choices &choices)
+{
+    values.setAttribute("set01", std::to_string(choices.set01));
+    values.setAttribute("set02", std::to_string(choices.set02));
+    values.setAttribute("set03", std::to_string(choices.set03));
+    values.setAttribute("set04", std::to_string(choices.set04));
+    values.setAttribute("set05", choices.set05);
+}
+
+}  // namespace
+
 SettingsFile::SettingsFile(std::filesystem::path filePath) : m_filePath(std::move(filePath)) {}
 
 platform::XmlElement SettingsFile::mentalMultiplication() const
@@ -48,26 +62,14 @@ void SettingsFile::createDefaultSettings()
     platform::XmlElement ayarlar = m_settingsDocument.appendElement("Ayarlar");
     ayarlar.setAttribute("language", "1");
     m_settingsLanguage = 1;
-    platform::XmlElement values = ayarlar.appendChild("MentalMultiplication");
-    const Choices defaults;
-    values.setAttribute("set01", std::to_string(defaults.set01));
-    values.setAttribute("set02", std::to_string(defaults.set02));
-    values.setAttribute("set03", std::to_string(defaults.set03));
-    values.setAttribute("set04", std::to_string(defaults.set04));
-    values.setAttribute("set05", defaults.set05);
+    writeChoices(ayarlar.appendChild("MentalMultiplication"), Choices{});
     saveSettings();
 }
 
 void SettingsFile::storeSettings(const Choices &screen, int stageOpen)
 {
-    if (stageOpen == 1) {
-        platform::XmlElement values = mentalMultiplication();
-        values.setAttribute("set01", std::to_string(screen.set01));
-        values.setAttribute("set02", std::to_string(screen.set02));
-        values.setAttribute("set03", std::to_string(screen.set03));
-        values.setAttribute("set04", std::to_string(screen.set04));
-        values.setAttribute("set05", screen.set05);
-    }
+    if (stageOpen == 1)
+        writeChoices(mentalMultiplication(), screen);
     saveSettings();
 }
 

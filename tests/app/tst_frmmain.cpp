@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <fstream>
@@ -24,14 +26,6 @@ QRgb rgb(atlas::Colour c)
 QRgb pixel(const QImage &image, int x, int y)
 {
     return image.pixel(x, y) | 0xFF000000u;
-}
-
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // How many pixels of `colour` lie in the band of rows [top, bottom).

@@ -1,5 +1,7 @@
 #include "app/SettingsFile.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <fstream>
@@ -13,19 +15,6 @@ namespace {
 const std::string defaultFile = "<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"1\">"
                                 "<MentalMultiplication set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\"/>"
                                 "</Ayarlar>\n";
-
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::filesystem::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string valuesFile(const std::string &attributes)
 {

@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/XmlDocument.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <fstream>
@@ -9,23 +11,6 @@
 
 using platform::XmlDocument;
 using platform::XmlElement;
-
-namespace {
-
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::filesystem::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
 
 class TestXmlDocument : public QObject
 {

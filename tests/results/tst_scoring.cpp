@@ -93,7 +93,8 @@ void TestScoring::judgesTheRecord()
             answer.pop_back();                       // a digit missing at the end
         else
             answer.insert(answer.size() / 2, " ");  // a gap that closes up
-        question.setAttribute("cevap", "00" + answer);
+        answer.insert(0, "00");  // leading zeros the cleaning removes
+        question.setAttribute("cevap", answer);
     }
 
     const results::StageScore result = results::computeScore(questions);
