@@ -344,11 +344,7 @@ void frmMain::toggleBackdrop()
             m_frmZFon = new frmZFon(m_screen, [this] { return frontWindow(); });
         m_frmZFon->show();
         m_frmZFon->lower();
-        QWidget *front = frontWindow();
-        if (front) {
-            front->raise();
-            front->activateWindow();
-        }
+        m_frmZFon->handFocusOn();
     } else if (m_frmZFon) {
         m_frmZFon->hide();
     }
@@ -363,10 +359,8 @@ void frmMain::centreInWorkArea()
     const int y = std::max(0, roundPixel((area.height() - h) / 2.0 + area.top()));
     move(x, y);
     // The stage or results window keeps its place 25 pixels below our top.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != this && window != m_frmZFon && window->objectName().startsWith("frm"))
-            window->setGeometry(x, y + 25, w, h - 25);
-    }
+    for (QWidget *window : otherForms())
+        window->setGeometry(x, y + 25, w, h - 25);
 }
 
 void frmMain::minimise()
@@ -377,12 +371,22 @@ void frmMain::minimise()
         m_frmZFon->hide();
 }
 
+QList<QWidget *> frmMain::otherForms() const
+{
+    QList<QWidget *> forms;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window != m_frmZFon && window->objectName().startsWith("frm"))
+            forms << window;
+    }
+    return forms;
+}
+
 QWidget *frmMain::frontWindow()
 {
     if (isMinimized())
         return nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != this && window != m_frmZFon && window->objectName().startsWith("frm") && window->isVisible())
+    for (QWidget *window : otherForms()) {
+        if (window->isVisible())
             return window;
     }
     return this;
@@ -396,10 +400,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::unloadAllForms()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != this && window->objectName().startsWith("frm"))
-            window->close();
-    }
+    for (QWidget *window : otherForms())
+        window->close();
     if (m_frmZFon)
         m_frmZFon->close();
     QCoreApplication::quit();

@@ -87,6 +87,9 @@ private:
     void minimise();
     void unloadAllForms();
     QWidget *frontWindow();
+    // The program's other loaded windows (the stage or results window), the
+    // backdrop aside.
+    QList<QWidget *> otherForms() const;
     settings::Choices screenValues() const;
 
     settings::SettingsFile m_settings;

@@ -28,12 +28,13 @@ public:
     void fillFourCornerGradient(const quint32 &topLeft, const quint32 &topRight, const quint32 &bottomRight,
                                 const quint32 &bottomLeft);
 
+    // Activates the front window, when there is one.
+    void handFocusOn();
+
 protected:
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    void handFocusOn();
-
     std::function<QWidget *()> m_frontWindow;
 };
