@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's pictures, drawn at build time by tools/make_pictures and
-// embedded as Qt resources (library kalvoret_pictures). Every picture also
+// embedded as Qt resources (library kalvoret_pictures, resources/). Every picture also
 // exists at twice the size under the same name with "@2x" before ".png".
 
 namespace pictures {
