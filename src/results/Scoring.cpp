@@ -4,6 +4,7 @@
 #include "stage/StageRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -20,12 +21,16 @@ std::string cleanAnswer(std::string_view typed)
     return cleaned;
 }
 
-float speedScore(int maxTime, float usedTime)
+std::int64_t speedScore(int maxTime, std::int64_t usedHundredths)
 {
-    if (!(usedTime > 0.0f))
-        return 10.0f;
-    const float raw = static_cast<float>(static_cast<double>(maxTime) / static_cast<double>(usedTime) * 10.0);
-    return static_cast<float>(numbers::roundHalfEven(static_cast<double>(raw), 3));
+    if (usedHundredths <= 0)
+        return 10'000;
+    const std::int64_t numerator = std::int64_t{1'000'000} * maxTime;
+    std::int64_t quotient = numerator / usedHundredths;
+    const std::int64_t twiceRemainder = 2 * (numerator % usedHundredths);
+    if (twiceRemainder > usedHundredths || (twiceRemainder == usedHundredths && quotient % 2 != 0))
+        ++quotient;
+    return quotient;
 }
 
 StageScore computeScore(platform::XmlElement stageElement)
@@ -34,7 +39,9 @@ StageScore computeScore(platform::XmlElement stageElement)
     const int limit = numbers::parseInteger(stageElement.attribute("etapSuresi")).value_or(0);
     result.maxTime = std::clamp(limit, int{std::numeric_limits<std::int16_t>::min()},
                                 int{std::numeric_limits<std::int16_t>::max()});
-    result.usedTime = static_cast<float>(stage::readUsedTime(stageElement.attribute("used_time")).value_or(0.0));
+    result.usedTime = stage::readUsedTime(stageElement.attribute("used_time")).value_or(0.0);
+    // used_time is written with two decimals: this is its exact count of hundredths.
+    const std::int64_t usedHundredths = std::llround(result.usedTime * 100.0);
 
     int correct = 0;
     for (int q = 1; q <= stage::questionCount; ++q) {
@@ -44,8 +51,8 @@ StageScore computeScore(platform::XmlElement stageElement)
         if (cleaned == question.attribute("dogrucevap"))
             ++correct;
     }
-    result.score = correct == stage::questionCount ? speedScore(result.maxTime, result.usedTime)
-                                                   : static_cast<float>(correct);
+    result.scoreThousandths
+        = correct == stage::questionCount ? speedScore(result.maxTime, usedHundredths) : std::int64_t{1000} * correct;
     return result;
 }
 

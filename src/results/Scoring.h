@@ -2,6 +2,7 @@
 
 #include "platform/XmlDocument.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,16 +14,23 @@ std::string cleanAnswer(std::string_view typed);
 
 struct StageScore
 {
-    int maxTime = 0;        // etapSuresi, whole seconds
-    float usedTime = 0.0f;  // used_time, seconds
-    float score = 0.0f;     // correct answers 0..9, or the speed score of a complete stage
+    int maxTime = 0;                  // etapSuresi, whole seconds
+    double usedTime = 0.0;            // used_time, seconds with two decimals
+    std::int64_t scoreThousandths = 0;  // the score x 1000, exact
+
+    // Correct answers 0..9, or the speed score of a complete stage, which has
+    // at most three decimals.
+    double score() const { return static_cast<double>(scoreThousandths) / 1000.0; }
 };
 
-// The speed score of a stage with all ten answers right: 10 x maxTime /
-// usedTime, kept in single precision and rounded half-even to three decimals
-// (limit 120 s, 95.5 s used: 12.565). A time used that is not positive cannot
-// come from a played stage; it scores 10, the floor of a complete stage.
-float speedScore(int maxTime, float usedTime);
+// The speed score of a stage with all ten answers right, in thousandths:
+// 10 x maxTime / usedTime rounded half-even to three decimals (limit 120 s,
+// 95.5 s used: 12565). The time used has two decimals, so the quotient is
+// taken exactly in whole numbers, 10^6 x maxTime / usedHundredths, and never
+// lands a thousandth off as a binary fraction can. A time used that is not
+// positive cannot come from a played stage; it scores 10, the floor of a
+// complete stage.
+std::int64_t speedScore(int maxTime, std::int64_t usedHundredths);
 
 // Judges the stage in `stageElement` (the record's MentalMultiplication
 // element): replaces every cevap with its cleaned answer, counts those equal

@@ -3,6 +3,10 @@
 
 #include <QtTest>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 using platform::XmlDocument;
 using platform::XmlElement;
 
@@ -15,6 +19,7 @@ private slots:
     void cleaning();
     void speedScore_data();
     void speedScore();
+    void speedScoreIsExactForEveryReachableTime();
     void judgesTheRecord_data();
     void judgesTheRecord();
 };
@@ -43,34 +48,64 @@ void TestScoring::cleaning()
 void TestScoring::speedScore_data()
 {
     QTest::addColumn<int>("limit");
-    QTest::addColumn<float>("used");
-    QTest::addColumn<double>("score");
-    QTest::newRow("worked example") << 120 << 95.5f << 12.565;
-    QTest::newRow("time used equals the limit") << 120 << 120.0f << 10.0;
-    QTest::newRow("exact tie rounds to the even digit (10.0625)") << 161 << 160.0f << 10.062;
-    QTest::newRow("exact tie rounds to the even digit (10.1875)") << 163 << 160.0f << 10.188;
-    QTest::newRow("fast ten-digit stage") << 1410 << 300.25f << 46.961;
-    QTest::newRow("no time used cannot divide") << 120 << 0.0f << 10.0;
+    QTest::addColumn<qint64>("usedHundredths");
+    QTest::addColumn<qint64>("thousandths");
+    QTest::newRow("limit 120, 95.5 s used") << 120 << qint64(9550) << qint64(12565);
+    QTest::newRow("time used equals the limit") << 120 << qint64(12000) << qint64(10000);
+    QTest::newRow("tie rounds down to the even digit (10.0625)") << 161 << qint64(16000) << qint64(10062);
+    QTest::newRow("tie rounds up to the even digit (10.1875)") << 163 << qint64(16000) << qint64(10188);
+    QTest::newRow("fast ten-digit stage") << 1410 << qint64(30025) << qint64(46961);
+    // Single precision gives 10.259 here: 14100 / 1374.47 = 10.25849...
+    QTest::newRow("ten digits, 1374.47 s used") << 1410 << qint64(137447) << qint64(10258);
+    QTest::newRow("one hundredth used") << 1410 << qint64(1) << qint64(1410000000);
+    QTest::newRow("no time used cannot divide") << 120 << qint64(0) << qint64(10000);
 }
 
-// Guards the speed formula, single precision and the half-even rounding to
-// three places (exact binary ties exist: 161/160 x 10 = 10.0625).
+// Guards the speed formula and its half-even rounding to three places,
+// computed exactly rather than in floating point.
 void TestScoring::speedScore()
 {
     QFETCH(int, limit);
-    QFETCH(float, used);
-    QFETCH(double, score);
-    QCOMPARE(results::speedScore(limit, used), static_cast<float>(score));
+    QFETCH(qint64, usedHundredths);
+    QFETCH(qint64, thousandths);
+    QCOMPARE(results::speedScore(limit, usedHundredths), thousandths);
+}
+
+// Guards every reachable (limit, time used) pair against the definition of
+// half-even rounding: s thousandths is right when |10^6 x limit - s x used|
+// is under half of `used` (in hundredths), or exactly half with s even.
+void TestScoring::speedScoreIsExactForEveryReachableTime()
+{
+    qint64 pairs = 0;
+    for (int n = 3; n <= 10; ++n) {
+        const int limit = stage::stageTimeLimitFor(n);
+        for (qint64 used = 1; used <= qint64(limit) * 100; ++used) {
+            const qint64 s = results::speedScore(limit, used);
+            const qint64 twiceError = 2 * std::abs(qint64(1'000'000) * limit - s * used);
+            if (twiceError > used || (twiceError == used && s % 2 != 0))
+                QFAIL(qPrintable(QString("limit %1, %2 hundredths used: %3").arg(limit).arg(used).arg(s)));
+            ++pairs;
+        }
+    }
+    QCOMPARE(pairs, qint64(535'500));
 }
 
 void TestScoring::judgesTheRecord_data()
 {
-    QTest::addColumn<int>("wrong");       // questions answered wrongly (from question 1 on)
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("wrong");  // questions answered wrongly (from question 1 on)
+    QTest::addColumn<QString>("wrongAs");  // "short": a digit missing at the end; "empty": nothing typed
     QTest::addColumn<QString>("usedTime");
     QTest::addColumn<double>("score");
-    QTest::newRow("all right, worked example") << 0 << "95.5" << 12.565;
-    QTest::newRow("one wrong scores nine however fast") << 1 << "3.01" << 9.0;
-    QTest::newRow("all wrong") << 10 << "120" << 0.0;
+    QTest::newRow("all right, limit 120 s, 95.5 s used") << 3 << 0 << "short" << "95.5" << 12.565;
+    QTest::newRow("one wrong scores nine however fast") << 3 << 1 << "short" << "3.01" << 9.0;
+    QTest::newRow("all wrong") << 3 << 10 << "short" << "120" << 0.0;
+    // Twenty-digit products fit no machine integer: compared as numbers,
+    // every answer would fail to parse alike and count as right.
+    QTest::newRow("ten digits, all right, 1374.47 s used") << 10 << 0 << "short" << "1374.47" << 10.258;
+    QTest::newRow("ten digits, three wrong") << 10 << 3 << "short" << "600" << 7.0;
+    QTest::newRow("ten digits, four empty") << 10 << 4 << "empty" << "600" << 6.0;
+    QTest::newRow("ten digits, all empty") << 10 << 10 << "empty" << "1410" << 0.0;
 }
 
 // Guards the judging of a whole record: cleaned answers written back (also
@@ -78,36 +113,42 @@ void TestScoring::judgesTheRecord_data()
 // read with "." whatever the locale.
 void TestScoring::judgesTheRecord()
 {
+    QFETCH(int, digits);
     QFETCH(int, wrong);
+    QFETCH(QString, wrongAs);
     QFETCH(QString, usedTime);
     QFETCH(double, score);
 
     XmlDocument record;
     stage::buildStageRecordTemplate(record);
-    XmlElement questions = stage::generateQuestions(record, 3, 120, stage::newStageDraws());
+    const int limit = stage::stageTimeLimitFor(digits);
+    XmlElement questions = stage::generateQuestions(record, digits, limit, stage::newStageDraws());
     questions.setAttribute("used_time", usedTime.toStdString());
+    std::vector<std::string> expected;
     for (int q = 1; q <= 10; ++q) {
         XmlElement question = questions.selectChild(stage::questionElementName(q));
         std::string answer = question.attribute("dogrucevap");
-        if (q <= wrong)
-            answer.pop_back();                       // a digit missing at the end
-        else
+        if (q <= wrong && wrongAs == "empty") {
+            answer.clear();
+            expected.push_back(answer);
+        } else {
+            if (q <= wrong)
+                answer.pop_back();
+            expected.push_back(answer);
             answer.insert(answer.size() / 2, " ");  // a gap that closes up
-        answer.insert(0, "00");  // leading zeros the cleaning removes
+            answer.insert(0, "00");                 // leading zeros the cleaning removes
+        }
         question.setAttribute("cevap", answer);
     }
 
     const results::StageScore result = results::computeScore(questions);
 
-    QCOMPARE(result.maxTime, 120);
-    QCOMPARE(result.usedTime, usedTime.toFloat());
-    QCOMPARE(result.score, static_cast<float>(score));
+    QCOMPARE(result.maxTime, limit);
+    QCOMPARE(result.usedTime, usedTime.toDouble());
+    QCOMPARE(result.score(), score);
     for (int q = 1; q <= 10; ++q) {
         XmlElement question = questions.selectChild(stage::questionElementName(q));
-        std::string expected = question.attribute("dogrucevap");
-        if (q <= wrong)
-            expected.pop_back();
-        QCOMPARE(QString::fromStdString(question.attribute("cevap")), QString::fromStdString(expected));
+        QCOMPARE(QString::fromStdString(question.attribute("cevap")), QString::fromStdString(expected[q - 1]));
     }
 }
 
