@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 
+#include "app/SettingsScreenRules.h"
+
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
@@ -120,19 +122,19 @@ void frmMain::createControls()
     cmbConTime = makeList("cmbConTime", times);
     connect(cmbSoruTipi, &QComboBox::activated, this, &frmMain::cmbSoruTipiClick);
 
-    auto makePicture = [&](const char *name, const pictures::Picture &picture) {
+    auto makePicture = [&](const char *name, const pictures::Picture &picture, settings::FormatPicture role) {
         PictureBox *box = new PictureBox(picAyarlar);
         box->setObjectName(name);
         box->setPixmap(QPixmap(QString::fromLatin1(picture.resourcePath)));
         box->resize(picture.width, picture.height);
         box->setCursor(handCursor());
-        connect(box, &PictureBox::clicked, this, [this, box] { formatPictureClick(box); });
+        connect(box, &PictureBox::clicked, this, [this, role] { formatPictureClick(role); });
         return box;
     };
-    imgCarpma1D = makePicture("imgCarpma1D", pictures::imgCarpma1D);
-    imgCarpma1B = makePicture("imgCarpma1B", pictures::imgCarpma1B);
-    imgCarpma2D = makePicture("imgCarpma2D", pictures::imgCarpma2D);
-    imgCarpma2B = makePicture("imgCarpma2B", pictures::imgCarpma2B);
+    imgCarpma1D = makePicture("imgCarpma1D", pictures::imgCarpma1D, settings::FormatPicture::imgCarpma1D);
+    imgCarpma1B = makePicture("imgCarpma1B", pictures::imgCarpma1B, settings::FormatPicture::imgCarpma1B);
+    imgCarpma2D = makePicture("imgCarpma2D", pictures::imgCarpma2D, settings::FormatPicture::imgCarpma2D);
+    imgCarpma2B = makePicture("imgCarpma2B", pictures::imgCarpma2B, settings::FormatPicture::imgCarpma2B);
 
     btnStart = new QPushButton("START", picAyarlar);
     btnStart->setObjectName("btnStart");
@@ -173,17 +175,15 @@ bool frmMain::load()
     cmbConTime->setCurrentText(QString::fromStdString(values.set05));
     showFormatPictures();
 
-    // Only the height counts.
     const QRect screen = m_screen->geometry();
-    if (screen.height() < 768) {
+    const std::optional<settings::ScreenRect> place
+        = settings::settingsWindowRect({screen.x(), screen.y(), screen.width(), screen.height()});
+    if (!place) {
         QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
         box.exec();
         return false;
     }
-    if (screen.height() < 800)
-        setGeometry(screen);
-    else
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(1280, 800), screen));
+    setGeometry(place->x, place->y, place->width, place->height);
 
     PFormKontrol->drawIdleLook();
     m_stageOpen = 0;
@@ -196,33 +196,32 @@ bool frmMain::load()
 
 void frmMain::showFormatPictures()
 {
-    const int t = cmbSoruTipi->currentIndex();
-    imgCarpma1D->setVisible(m_questionFormat == 1);
-    imgCarpma2B->setVisible(m_questionFormat == 1 && t <= 5);
-    imgCarpma1B->setVisible(m_questionFormat == 2);
-    imgCarpma2D->setVisible(m_questionFormat == 2 && t <= 5);
+    for (const auto &[box, picture] : formatPictures())
+        box->setVisible(settings::formatPictureVisible(picture, m_questionFormat, cmbSoruTipi->currentIndex()));
 }
 
-void frmMain::formatPictureClick(PictureBox *picture)
+void frmMain::formatPictureClick(settings::FormatPicture picture)
 {
-    if (picture == imgCarpma1B || picture == imgCarpma2D) {
-        m_questionFormat = 1;
-    } else if (picture == imgCarpma2B) {
-        m_questionFormat = 2;
-    } else if (picture == imgCarpma1D) {
-        // Format 2 is offered for "3 x 3" to "8 x 8" only.
-        if (cmbSoruTipi->currentIndex() > 5)
-            return;
-        m_questionFormat = 2;
-    }
+    const std::optional<int> format = settings::formatAfterPictureClick(picture, cmbSoruTipi->currentIndex());
+    if (!format)
+        return;
+    m_questionFormat = *format;
     showFormatPictures();
 }
 
 void frmMain::cmbSoruTipiClick()
 {
-    if (cmbSoruTipi->currentIndex() > 5)
-        m_questionFormat = 1;
+    m_questionFormat = settings::formatAfterTypeChoice(m_questionFormat, cmbSoruTipi->currentIndex());
     showFormatPictures();
+}
+
+std::array<std::pair<PictureBox *, settings::FormatPicture>, 4> frmMain::formatPictures() const
+{
+    using settings::FormatPicture;
+    return {{{imgCarpma1D, FormatPicture::imgCarpma1D},
+             {imgCarpma1B, FormatPicture::imgCarpma1B},
+             {imgCarpma2D, FormatPicture::imgCarpma2D},
+             {imgCarpma2B, FormatPicture::imgCarpma2B}}};
 }
 
 void frmMain::showSettingsPanel()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SettingsFile.h"
+#include "app/SettingsScreenRules.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
 #include "skin/frmZFon.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <utility>
 
 class PictureBox;
 class QComboBox;
@@ -81,7 +83,9 @@ private:
     void layoutSettingsPanel();
     void btnStartClick();
     void cmbSoruTipiClick();
-    void formatPictureClick(PictureBox *picture);
+    void formatPictureClick(settings::FormatPicture picture);
+    // Each format picture with its role in the format rules.
+    std::array<std::pair<PictureBox *, settings::FormatPicture>, 4> formatPictures() const;
     void toggleBackdrop();
     void centreInWorkArea();
     void minimise();

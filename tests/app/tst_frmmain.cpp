@@ -150,21 +150,14 @@ void TestFrmMain::formatPictureRules_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("visible");  // of 1D, 1B, 2D, 2B
 
-    QTest::newRow("loaded format 1") << 5 << 1 << "" << 1 << "1D 2B";
     QTest::newRow("loaded format 2") << 5 << 2 << "" << 2 << "1B 2D";
-    QTest::newRow("9 x 9 with format 2 from the file") << 6 << 2 << "" << 2 << "1B";
     QTest::newRow("empty format 2 picked") << 5 << 1 << "2B" << 2 << "1B 2D";
-    QTest::newRow("ticked format 1 switches to 2") << 5 << 1 << "1D" << 2 << "1B 2D";
-    QTest::newRow("empty format 1 picked") << 0 << 2 << "1B" << 1 << "1D 2B";
-    QTest::newRow("ticked format 2 switches to 1") << 0 << 2 << "2D" << 1 << "1D 2B";
     QTest::newRow("9 x 9 chosen falls back to format 1") << 5 << 2 << "type 6" << 1 << "1D";
     QTest::newRow("10 x 10: ticked format 1 does nothing") << 7 << 1 << "1D" << 1 << "1D";
-    QTest::newRow("back to 8 x 8 offers format 2, keeps 1") << 6 << 1 << "type 5" << 1 << "1D 2B";
-    QTest::newRow("3 x 3 keeps format 2") << 5 << 2 << "type 0" << 2 << "1B 2D";
 }
 
-// Guards which format pictures show and how clicks and the question type
-// change the format (format 2 only up to "8 x 8").
+// Guards that the window applies the format rules to its pictures: at load,
+// on a picture click and on a new question type.
 void TestFrmMain::formatPictureRules()
 {
     QFETCH(int, set02);
