@@ -1,0 +1,128 @@
+#include "platform/Surface.h"
+#include "skin/AtlasRegions.h"
+#include "skin/Pictures.h"
+#include "skin/ScreenComposition.h"
+
+#include <QtTest>
+
+using skin::Look;
+
+Q_DECLARE_METATYPE(Look)
+
+namespace {
+
+QRect toQRect(const atlas::Rect &r)
+{
+    return QRect(r.x, r.y, r.w, r.h);
+}
+
+// The first pixel of `placed` in `image` that differs from the atlas piece
+// `piece`, as text; empty when the piece stands there whole.
+QString pieceMismatch(const QImage &image, const QRect &placed, const atlas::Rect &piece)
+{
+    const QImage &atlasImage = skin::pSablon(1.0);
+    for (int y = 0; y < piece.h; ++y) {
+        for (int x = 0; x < piece.w; ++x) {
+            const QRgb want = atlasImage.pixel(piece.x + x, piece.y + y) | 0xFF000000u;
+            const QRgb got = image.pixel(placed.x() + x, placed.y() + y) | 0xFF000000u;
+            if (want != got)
+                return QString("at (%1, %2): %3, expected %4")
+                    .arg(placed.x() + x)
+                    .arg(placed.y() + y)
+                    .arg(got, 6, 16, QChar('0'))
+                    .arg(want, 6, 16, QChar('0'));
+        }
+    }
+    return {};
+}
+
+constexpr int W = 400;
+constexpr int H = 300;
+
+}  // namespace
+
+class TestScreenComposition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initPictures(); }
+    void framePieces_data();
+    void framePieces();
+    void controlFrameCorners_data();
+    void controlFrameCorners();
+};
+
+void TestScreenComposition::framePieces_data()
+{
+    QTest::addColumn<Look>("look");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRect>("piece");
+    const QPoint topRight(W - 30, 0);
+    const QPoint bottomLeft(0, H - 40);
+    const QPoint bottomRight(W - 40, H - 40);
+    const std::tuple<const char *, Look, atlas::Rect, atlas::Rect> looks[] = {
+        {"settings", Look::Settings, atlas::settingsTopLeftCorner, atlas::settingsTopRightCorner},
+        {"competition background", Look::CompetitionBackground, atlas::headerLeftPieceBackground,
+         atlas::headerRightPieceBackground},
+        {"stage", Look::Stage, atlas::headerLeftPieceStage, atlas::headerRightPieceStage},
+    };
+    for (const auto &[name, look, left, right] : looks) {
+        QTest::addRow("%s: top left", name) << look << QPoint(0, 0) << toQRect(left);
+        QTest::addRow("%s: top right", name) << look << topRight << toQRect(right);
+        QTest::addRow("%s: bottom left", name) << look << bottomLeft << toQRect(atlas::bottomLeftCorner);
+        QTest::addRow("%s: bottom right", name) << look << bottomRight << toQRect(atlas::bottomRightCorner);
+    }
+}
+
+// Guards each look's corner and header pieces against being copied to the
+// wrong place or from the wrong region: every pixel of the piece must stand
+// at its place in the composed window.
+void TestScreenComposition::framePieces()
+{
+    QFETCH(Look, look);
+    QFETCH(QPoint, at);
+    QFETCH(QRect, piece);
+    Surface window;
+    window.resize(W, H);
+    skin::drawWindowFrame(window, look);
+    const QString mismatch = pieceMismatch(window.persistentImage(), QRect(at, piece.size()),
+                                           {piece.x(), piece.y(), piece.width(), piece.height()});
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestScreenComposition::controlFrameCorners_data()
+{
+    QTest::addColumn<QRect>("control");
+    QTest::newRow("settings panel") << QRect(25, 120, 350, 140);
+    QTest::newRow("odd sizes") << QRect(31, 101, 117, 93);
+}
+
+// Guards the control frame's four corners: each 10 x 10 corner piece whole at
+// its place around the control, 4 pixels outside its top and left edges and
+// 6 pixels inside its right and bottom ones.
+void TestScreenComposition::controlFrameCorners()
+{
+    QFETCH(QRect, control);
+    Surface window;
+    window.resize(W, H);
+    skin::drawWindowFrame(window, Look::Settings);
+    skin::drawControlFrame(window, control);
+    const int L = control.left();
+    const int T = control.top();
+    const int w = control.width();
+    const int h = control.height();
+    const std::pair<QPoint, atlas::Rect> corners[] = {
+        {QPoint(L - 4, T - 4), atlas::frameTopLeftCorner},
+        {QPoint(L + w - 6, T - 4), atlas::frameTopRightCorner},
+        {QPoint(L - 4, T + h - 6), atlas::frameBottomLeftCorner},
+        {QPoint(L + w - 6, T + h - 6), atlas::frameBottomRightCorner},
+    };
+    for (const auto &[at, piece] : corners) {
+        const QString mismatch = pieceMismatch(window.persistentImage(), QRect(at, QSize(piece.w, piece.h)), piece);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+}
+
+QTEST_MAIN(TestScreenComposition)
+#include "tst_screencomposition.moc"
