@@ -8,7 +8,8 @@
 
 // Triangle gradients: every pixel inside a triangle gets the linear mix of
 // its three corners' colours, weighted by the pixel's position. Colour
-// channels are 16-bit (8-bit value x 256), as the corners are specified.
+// channels are 16-bit (8-bit value x 256), for smooth mixes between close
+// colours.
 struct GradientVertex
 {
     int x = 0;

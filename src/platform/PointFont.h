@@ -4,10 +4,10 @@
 #include <QString>
 
 // Fonts as the program's screens are laid out: 96 pixels to the inch and
-// line metrics taken from the font's Windows metrics (usWinAscent and
-// usWinDescent), the ones the layouts were designed with. Qt would take the
-// typographic ascent of some faces instead (Tahoma's line is then 16 pixels
-// at 12 pt rather than 19) and move every caption and title.
+// line metrics taken from the font's OS/2 table (usWinAscent and
+// usWinDescent), the line every caption and title is placed by. Qt would take
+// the typographic ascent of some faces instead (Tahoma's line is then 16
+// pixels at 12 pt rather than 19) and move every caption and title.
 
 // A font of `points` points, its pixel height rounded to a whole pixel
 // (8.25 pt is 11 px, 12 pt is 16 px, 28 pt is 37 px). Sizes are fixed in

@@ -34,7 +34,7 @@ void buildStageRecordTemplate(platform::XmlDocument &stageRecord)
     }
 }
 
-DrawSource newStageDraws()
+RandomDraws newStageDraws()
 {
     std::random_device device;
     std::seed_seq seed{device(), device(), device(), device()};
@@ -46,7 +46,7 @@ DrawSource newStageDraws()
 
 namespace {
 
-char drawDigit(const DrawSource &draw, int lowest)
+char drawDigit(const RandomDraws &draw, int lowest)
 {
     const int span = 10 - lowest;
     const int value = static_cast<int>(span * draw()) + lowest;
@@ -57,7 +57,7 @@ char drawDigit(const DrawSource &draw, int lowest)
 }  // namespace
 
 platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, int digitCount, int stageTimeLimit,
-                                       const DrawSource &draw)
+                                       const RandomDraws &draw)
 {
     platform::XmlElement questions = stageRecord.selectChild("Kalvoret").selectChild("MentalMultiplication");
     questions.setAttribute("etapSuresi", std::to_string(stageTimeLimit));

@@ -28,11 +28,11 @@ int stageTimeLimitFor(int digitCount);
 void buildStageRecordTemplate(platform::XmlDocument &stageRecord);
 
 // One uniform value in [0, 1) per call.
-using DrawSource = std::function<double()>;
+using RandomDraws = std::function<double()>;
 
 // A fresh random engine seeded from std::random_device: two stages started in
 // the same clock tick still get different questions.
-DrawSource newStageDraws();
+RandomDraws newStageDraws();
 
 // Writes etapSuresi and ten new questions of two N-digit operands into the
 // record built by buildStageRecordTemplate, clears every cevap and leaves
@@ -41,7 +41,7 @@ DrawSource newStageDraws();
 // question by question, operand 1 before operand 2: 20 N draws in all.
 // Returns the MentalMultiplication element (the stage's stageQuestionsElement).
 platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, int digitCount, int stageTimeLimit,
-                                       const DrawSource &draw);
+                                       const RandomDraws &draw);
 
 // used_time is written and read with "." as the decimal separator whatever the
 // user's locale, rounded half-even to two places: 37.52, 120, 45.5.

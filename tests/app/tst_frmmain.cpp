@@ -109,7 +109,7 @@ void TestFrmMain::loadsOnA1280x800Screen()
     QCOMPARE(m_window->lbKucukURLGolge->pos(), m_window->lbKucukURL->pos() + QPoint(1, 1));
 }
 
-// Guards the panel's layout from START upwards against the worked example:
+// Guards the panel's layout from START upwards in a 750-pixel panel:
 // captions right-aligned at 360, inputs on the centre line 375.
 void TestFrmMain::settingsPanelLayout()
 {

@@ -497,10 +497,10 @@ private slots:
             QTest::newRow(qPrintable(doubleSizePath(pic.resourcePath)))
                 << doubleSizePath(pic.resourcePath) << 2 * pic.width << 2 * pic.height;
         }
-        QTest::newRow("stated size of imgCarpma2D") << QStringLiteral(":/pictures/imgCarpma2D.png") << 136 << 45;
-        QTest::newRow("stated size of pIsaretKlavuz") << QStringLiteral(":/pictures/pIsaretKlavuz.png") << 32 << 32;
-        QTest::newRow("stated size of optKlavuzDolu") << QStringLiteral(":/pictures/optKlavuzDolu.png") << 20 << 20;
-        QTest::newRow("stated size of imgOK") << QStringLiteral(":/pictures/imgOK.png") << 20 << 20;
+        QTest::newRow("imgCarpma2D fixed at 136 x 45") << QStringLiteral(":/pictures/imgCarpma2D.png") << 136 << 45;
+        QTest::newRow("pIsaretKlavuz fixed at 32 x 32") << QStringLiteral(":/pictures/pIsaretKlavuz.png") << 32 << 32;
+        QTest::newRow("optKlavuzDolu fixed at 20 x 20") << QStringLiteral(":/pictures/optKlavuzDolu.png") << 20 << 20;
+        QTest::newRow("imgOK fixed at 20 x 20") << QStringLiteral(":/pictures/imgOK.png") << 20 << 20;
     }
     void picturesHaveTheirSizes()
     {

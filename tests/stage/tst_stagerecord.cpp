@@ -18,7 +18,7 @@ struct ScriptedDraws
 {
     std::deque<double> values;
     int taken = 0;
-    stage::DrawSource source()
+    stage::RandomDraws source()
     {
         return [this] {
             ++taken;
@@ -142,7 +142,7 @@ void TestStageRecord::generatedQuestionsHoldTheirProperties()
     QFETCH(int, digits);
     XmlDocument record;
     stage::buildStageRecordTemplate(record);
-    const stage::DrawSource draws = stage::newStageDraws();
+    const stage::RandomDraws draws = stage::newStageDraws();
     for (int stageNo = 0; stageNo < 50; ++stageNo) {
         XmlElement questions = stage::generateQuestions(record, digits, stage::stageTimeLimitFor(digits), draws);
         QCOMPARE(QString::fromStdString(questions.attribute("etapSuresi")),
