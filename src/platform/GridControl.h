@@ -15,7 +15,10 @@
 namespace platform {
 
 // The table the question lists, the answer grid and the score table are
-// built from: a painted grid of cells with an in-place one-line editor.
+// built from: a painted grid of cells with an in-place one-line editor. The
+// cells, their sizes, merging and borders live in a GridCells store the grid
+// owns; the grid adds the current cell, the editor, keystrokes, the mouse and
+// painting, and repaints after every change it makes to the store.
 //
 // Model
 // - Rows and columns count from 0; there is no fixed header, every cell is an
@@ -31,9 +34,9 @@ namespace platform {
 // - Alignment code = 3 x horizontal + vertical; horizontal 0 left, 1 centre,
 //   2 right; vertical 0 top, 1 centre, 2 bottom. The callers use 1, 4, 5 and
 //   7. A column starts at 1 (left, centred); a cell may override its column.
-// - Text sizes are in points at 96 pixels per inch, the screen the twips
-//   sizes are laid out for, rounded to whole pixels (11.25 pt is 15 px, 22 pt
-//   is 29 px). The grid-wide size is the point size of the widget's font,
+// - Text sizes are in points at 96 pixels per inch, the same scale as 15
+//   twips to the pixel, so texts keep their size against the cells; they are
+//   rounded to whole pixels (11.25 pt is 15 px, 22 pt is 29 px). The grid-wide size is the point size of the widget's font,
 //   whose family and weight every cell uses.
 // - Any cell call with an index or range reaching outside the grid does
 //   nothing (a getter returns the empty value).
