@@ -1,4 +1,5 @@
 #include "platform/GridControl.h"
+#include "platform/GridInputCodes.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -8,19 +9,12 @@
 #include <QStaticText>
 
 #include <algorithm>
-#include <numeric>
 
 namespace platform {
 
 namespace {
 
 constexpr int textPadding = 2;  // pixels between a cell's side and its text
-
-// Whole twips never fall on a half pixel, so nearest is all there is to say.
-int twipsToPixels(int twips)
-{
-    return (twips + GridControl::twipsPerPixel / 2) / GridControl::twipsPerPixel;
-}
 
 int pixelsForPoints(double points)
 {
@@ -42,43 +36,6 @@ QRect alignedBox(QSize size, int code, const QRect &area)
     return QRect(QPoint(x, y), size);
 }
 
-int shiftState(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-         | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-int buttonCode(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-         | (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-// The character a key gives the editor, 0 for none.
-int characterCode(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return 0;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    if (text.isEmpty())
-        return 0;
-    const int code = text.front().unicode();
-    return code >= 32 && code != 127 ? code : 0;
-}
-
 }  // namespace
 
 GridControl::GridControl(QWidget *parent) : QWidget(parent)
@@ -88,131 +45,66 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_paintFont = font();
     m_paintFont.setPixelSize(pixelsForPoints(fontSize()));
-    updateEdges();
+}
+
+// The cell store never repaints; every change to it made here is followed by
+// one of these.
+void GridControl::cellsChanged(bool changed)
+{
+    if (changed)
+        update();
+}
+
+void GridControl::layoutChanged()
+{
+    updateGeometry();
+    update();
 }
 
 // ---- layout ----
 
 void GridControl::setRowCount(int rows)
 {
-    rows = std::max(0, rows);
-    resizeCells(rows, m_colCount);
-    m_rowHeights.resize(std::size_t(rows), m_newRowHeight);
-    m_mergeRows.resize(std::size_t(rows), false);
-    m_rowCount = rows;
+    m_cells.setRowCount(rows);
+    rows = m_cells.rowCount();
     m_row = rows > 0 ? std::clamp(m_row, 0, rows - 1) : -1;
     if (m_editing && m_editRow >= rows)
         closeEditor();
-    updateEdges();
+    layoutChanged();
 }
 
 void GridControl::setColCount(int cols)
 {
-    cols = std::max(0, cols);
-    resizeCells(m_rowCount, cols);
-    m_colWidths.resize(std::size_t(cols), m_newColWidth);
-    m_colAlignments.resize(std::size_t(cols), m_newColAlignment);
-    m_mergeCols.resize(std::size_t(cols), false);
-    m_colCount = cols;
+    m_cells.setColCount(cols);
+    cols = m_cells.colCount();
     m_col = cols > 0 ? std::clamp(m_col, 0, cols - 1) : -1;
     if (m_editing && m_editCol >= cols)
         closeEditor();
-    updateEdges();
-}
-
-void GridControl::resizeCells(int rows, int cols)
-{
-    std::vector<Cell> cells(std::size_t(rows * cols));
-    for (int r = 0; r < std::min(rows, m_rowCount); ++r)
-        for (int c = 0; c < std::min(cols, m_colCount); ++c)
-            cells[std::size_t(r * cols + c)] = std::move(cell(r, c));
-    m_cells = std::move(cells);
-}
-
-int GridControl::rowHeight(int row) const
-{
-    return row >= 0 && row < m_rowCount ? m_rowHeights[std::size_t(row)] : 0;
-}
-
-int GridControl::colWidth(int col) const
-{
-    return col >= 0 && col < m_colCount ? m_colWidths[std::size_t(col)] : 0;
+    layoutChanged();
 }
 
 void GridControl::setRowHeight(int row, int twips)
 {
-    twips = std::max(0, twips);
-    if (row == -1) {
-        m_newRowHeight = twips;
-        std::fill(m_rowHeights.begin(), m_rowHeights.end(), twips);
-    } else if (row >= 0 && row < m_rowCount) {
-        m_rowHeights[std::size_t(row)] = twips;
-    }
-    updateEdges();
+    m_cells.setRowHeight(row, twips);
+    layoutChanged();
 }
 
 void GridControl::setColWidth(int col, int twips)
 {
-    twips = std::max(0, twips);
-    if (col == -1) {
-        m_newColWidth = twips;
-        std::fill(m_colWidths.begin(), m_colWidths.end(), twips);
-    } else if (col >= 0 && col < m_colCount) {
-        m_colWidths[std::size_t(col)] = twips;
-    }
-    updateEdges();
-}
-
-int GridControl::rowPos(int row) const
-{
-    if (row < 0 || row > m_rowCount)
-        return 0;
-    return std::accumulate(m_rowHeights.begin(), m_rowHeights.begin() + row, 0);
-}
-
-int GridControl::colPos(int col) const
-{
-    if (col < 0 || col > m_colCount)
-        return 0;
-    return std::accumulate(m_colWidths.begin(), m_colWidths.begin() + col, 0);
-}
-
-void GridControl::updateEdges()
-{
-    const auto edges = [](const std::vector<int> &sizes) {
-        std::vector<int> result{0};
-        int twips = 0;
-        for (int size : sizes) {
-            twips += size;
-            result.push_back(twipsToPixels(twips));
-        }
-        return result;
-    };
-    m_rowEdges = edges(m_rowHeights);
-    m_colEdges = edges(m_colWidths);
-    updateGeometry();
-    update();
-}
-
-int GridControl::colAlignment(int col) const
-{
-    return col >= 0 && col < m_colCount ? m_colAlignments[std::size_t(col)] : m_newColAlignment;
+    m_cells.setColWidth(col, twips);
+    layoutChanged();
 }
 
 void GridControl::setColAlignment(int col, int code)
 {
-    if (col == -1) {
-        m_newColAlignment = code;
-        std::fill(m_colAlignments.begin(), m_colAlignments.end(), code);
-    } else if (col >= 0 && col < m_colCount) {
-        m_colAlignments[std::size_t(col)] = code;
-    }
+    m_cells.setColAlignment(col, code);
     update();
 }
 
 QSize GridControl::sizeHint() const
 {
-    return QSize(m_colEdges.back() + 2 * m_frameWidth, m_rowEdges.back() + 2 * m_frameWidth);
+    return QSize(m_cells.colEdge(m_cells.colCount()) + 2 * m_frameWidth,
+                 m_cells.rowEdge(m_cells.rowCount()) + 2 * m_frameWidth);
 }
 
 // ---- grid-wide look ----
@@ -272,94 +164,23 @@ void GridControl::setFrameColour(const QColor &colour)
 
 void GridControl::setMergeCells(int mode)
 {
-    m_mergeMode = mode;
+    m_cells.setMergeMode(mode);
     update();
-}
-
-bool GridControl::mergeRow(int row) const
-{
-    return row >= 0 && row < m_rowCount && m_mergeRows[std::size_t(row)];
 }
 
 void GridControl::setMergeRow(int row, bool merge)
 {
-    if (row >= 0 && row < m_rowCount)
-        m_mergeRows[std::size_t(row)] = merge;
+    m_cells.setMergeRow(row, merge);
     update();
-}
-
-bool GridControl::mergeCol(int col) const
-{
-    return col >= 0 && col < m_colCount && m_mergeCols[std::size_t(col)];
 }
 
 void GridControl::setMergeCol(int col, bool merge)
 {
-    if (col >= 0 && col < m_colCount)
-        m_mergeCols[std::size_t(col)] = merge;
+    m_cells.setMergeCol(col, merge);
     update();
-}
-
-// True when (row, col) joins a neighbour in its row; such a cell is not
-// merged down its column as well, so every merged range stays a rectangle.
-bool GridControl::mergesAcross(int row, int col) const
-{
-    if (m_mergeMode == 0 || !m_mergeRows[std::size_t(row)])
-        return false;
-    const QString &text = cell(row, col).text;
-    return !text.isEmpty()
-        && ((col > 0 && cell(row, col - 1).text == text) || (col + 1 < m_colCount && cell(row, col + 1).text == text));
-}
-
-CellRange GridControl::mergedRange(int row, int col) const
-{
-    CellRange range{row, col, row, col};
-    if (!isCell(row, col) || m_mergeMode == 0)
-        return range;
-    const QString &text = cell(row, col).text;
-    if (text.isEmpty())
-        return range;
-    if (mergesAcross(row, col)) {
-        while (range.col1 > 0 && cell(row, range.col1 - 1).text == text)
-            --range.col1;
-        while (range.col2 + 1 < m_colCount && cell(row, range.col2 + 1).text == text)
-            ++range.col2;
-    } else if (m_mergeCols[std::size_t(col)]) {
-        const auto joins = [&](int r) { return cell(r, col).text == text && !mergesAcross(r, col); };
-        while (range.row1 > 0 && joins(range.row1 - 1))
-            --range.row1;
-        while (range.row2 + 1 < m_rowCount && joins(range.row2 + 1))
-            ++range.row2;
-    }
-    return range;
 }
 
 // ---- cells ----
-
-bool GridControl::isCell(int row, int col) const
-{
-    return row >= 0 && row < m_rowCount && col >= 0 && col < m_colCount;
-}
-
-template<typename Change>
-void GridControl::changeCells(int row1, int col1, int row2, int col2, Change change)
-{
-    if (row1 > row2)
-        std::swap(row1, row2);
-    if (col1 > col2)
-        std::swap(col1, col2);
-    if (!isCell(row1, col1) || !isCell(row2, col2))
-        return;
-    for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c)
-            change(cell(r, c));
-    update();
-}
-
-QString GridControl::text(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).text : QString();
-}
 
 void GridControl::setText(int row, int col, const QString &text)
 {
@@ -368,77 +189,42 @@ void GridControl::setText(int row, int col, const QString &text)
 
 void GridControl::setCellText(int row1, int col1, int row2, int col2, const QString &text)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.text = text; });
-}
-
-QPixmap GridControl::cellPicture(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).picture : QPixmap();
+    cellsChanged(m_cells.setText({row1, col1, row2, col2}, text));
 }
 
 void GridControl::setCellPicture(int row1, int col1, int row2, int col2, const QPixmap &picture)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.picture = picture; });
-}
-
-int GridControl::cellPictureAlignment(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).pictureAlignment : Cell().pictureAlignment;
+    cellsChanged(m_cells.setPicture({row1, col1, row2, col2}, picture));
 }
 
 void GridControl::setCellPictureAlignment(int row1, int col1, int row2, int col2, int code)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.pictureAlignment = code; });
-}
-
-std::optional<QColor> GridControl::cellBackground(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).background : std::nullopt;
+    cellsChanged(m_cells.setPictureAlignment({row1, col1, row2, col2}, code));
 }
 
 void GridControl::setCellBackground(int row1, int col1, int row2, int col2, std::optional<QColor> colour)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.background = colour; });
-}
-
-std::optional<QColor> GridControl::cellTextColour(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).textColour : std::nullopt;
+    cellsChanged(m_cells.setBackground({row1, col1, row2, col2}, colour));
 }
 
 void GridControl::setCellTextColour(int row1, int col1, int row2, int col2, std::optional<QColor> colour)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.textColour = colour; });
-}
-
-std::optional<double> GridControl::cellFontSize(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).fontSize : std::nullopt;
+    cellsChanged(m_cells.setTextColour({row1, col1, row2, col2}, colour));
 }
 
 void GridControl::setCellFontSize(int row1, int col1, int row2, int col2, std::optional<double> points)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.fontSize = points; });
-}
-
-std::optional<int> GridControl::cellData(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).data : std::nullopt;
+    cellsChanged(m_cells.setFontSize({row1, col1, row2, col2}, points));
 }
 
 void GridControl::setCellData(int row1, int col1, int row2, int col2, std::optional<int> data)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.data = data; });
-}
-
-std::optional<int> GridControl::cellAlignment(int row, int col) const
-{
-    return isCell(row, col) ? cell(row, col).alignment : std::nullopt;
+    cellsChanged(m_cells.setData({row1, col1, row2, col2}, data));
 }
 
 void GridControl::setCellAlignment(int row1, int col1, int row2, int col2, std::optional<int> code)
 {
-    changeCells(row1, col1, row2, col2, [&](Cell &c) { c.alignment = code; });
+    cellsChanged(m_cells.setAlignment({row1, col1, row2, col2}, code));
 }
 
 // ---- borders ----
@@ -451,43 +237,9 @@ void GridControl::selectRange(int row1, int col1, int row2, int col2)
 void GridControl::setBorders(const QColor &colour, int left, int top, int right, int bottom, int innerVertical,
                              int innerHorizontal)
 {
-    const CellRange s = m_selection;
-    if (!isCell(s.row1, s.col1) || !isCell(s.row2, s.col2))
-        return;
-    const auto set = [&](int row, int col, Edge edge, int width) {
-        if (width >= 0)
-            cell(row, col).borders[edge] = {width, colour};
-    };
-    // The inner lines first: an outer side named in the same call wins.
-    const int clearFacingV = innerVertical >= 0 ? 0 : -1;
-    const int clearFacingH = innerHorizontal >= 0 ? 0 : -1;
-    for (int r = s.row1; r <= s.row2; ++r) {
-        for (int c = s.col1; c <= s.col2; ++c) {
-            if (c < s.col2) {
-                set(r, c, Right, innerVertical);
-                set(r, c + 1, Left, clearFacingV);
-            }
-            if (r < s.row2) {
-                set(r, c, Bottom, innerHorizontal);
-                set(r + 1, c, Top, clearFacingH);
-            }
-        }
-    }
-    for (int r = s.row1; r <= s.row2; ++r) {
-        set(r, s.col1, Left, left);
-        set(r, s.col2, Right, right);
-    }
-    for (int c = s.col1; c <= s.col2; ++c) {
-        set(s.row1, c, Top, top);
-        set(s.row2, c, Bottom, bottom);
-    }
-    update();
+    cellsChanged(m_cells.setBorders(m_selection, colour, left, top, right, bottom, innerVertical, innerHorizontal));
 }
 
-GridControl::BorderLine GridControl::cellBorder(int row, int col, Edge edge) const
-{
-    return isCell(row, col) ? cell(row, col).borders[edge] : BorderLine();
-}
 
 // ---- current cell and mouse ----
 
@@ -503,7 +255,7 @@ void GridControl::setCurrentCol(int col)
 
 void GridControl::setCurrentCell(int row, int col)
 {
-    if (!isCell(row, col) || (row == m_row && col == m_col))
+    if (!m_cells.isCell(row, col) || (row == m_row && col == m_col))
         return;
     const int oldRow = m_row;
     const int oldCol = m_col;
@@ -520,22 +272,16 @@ void GridControl::setCurrentCell(int row, int col)
     update();
 }
 
+// The row or column at a pixel of the widget, -1 on the frame and beyond the cells.
 int GridControl::rowAt(int y) const
 {
-    const int inside = y - m_frameWidth;
-    if (inside < 0 || y >= height() - m_frameWidth || inside >= m_rowEdges.back())
-        return -1;
-    return int(std::upper_bound(m_rowEdges.begin(), m_rowEdges.end(), inside) - m_rowEdges.begin()) - 1;
+    return y < height() - m_frameWidth ? m_cells.rowAt(y - m_frameWidth) : -1;
 }
 
 int GridControl::colAt(int x) const
 {
-    const int inside = x - m_frameWidth;
-    if (inside < 0 || x >= width() - m_frameWidth || inside >= m_colEdges.back())
-        return -1;
-    return int(std::upper_bound(m_colEdges.begin(), m_colEdges.end(), inside) - m_colEdges.begin()) - 1;
+    return x < width() - m_frameWidth ? m_cells.colAt(x - m_frameWidth) : -1;
 }
-
 int GridControl::mouseRow() const
 {
     if (!m_pointer)
@@ -555,7 +301,7 @@ int GridControl::mouseCol() const
 void GridControl::mousePressEvent(QMouseEvent *event)
 {
     m_pointer = event->position().toPoint();
-    emit mousePressed(buttonCode(event->button()), shiftState(event->modifiers()), m_pointer->x(), m_pointer->y());
+    emit mousePressed(gridButtons(event->button()), gridShiftState(event->modifiers()), m_pointer->x(), m_pointer->y());
     if (event->button() == Qt::LeftButton && mouseRow() >= 0)
         setCurrentCell(mouseRow(), mouseCol());
     event->accept();
@@ -564,7 +310,7 @@ void GridControl::mousePressEvent(QMouseEvent *event)
 void GridControl::mouseMoveEvent(QMouseEvent *event)
 {
     m_pointer = event->position().toPoint();
-    emit mouseMoved(buttonCode(event->buttons()), shiftState(event->modifiers()), m_pointer->x(), m_pointer->y());
+    emit mouseMoved(gridButtons(event->buttons()), gridShiftState(event->modifiers()), m_pointer->x(), m_pointer->y());
 }
 
 void GridControl::leaveEvent(QEvent *event)
@@ -602,7 +348,7 @@ void GridControl::setEditMaxLength(int length)
 
 QString GridControl::editText() const
 {
-    return m_editing ? cell(m_editRow, m_editCol).text : QString();
+    return m_editing ? m_cells.text(m_editRow, m_editCol) : QString();
 }
 
 void GridControl::editCell()
@@ -611,7 +357,7 @@ void GridControl::editCell()
         m_editRequested = true;
         return;
     }
-    if (!isCell(m_row, m_col) || (m_editing && m_editRow == m_row && m_editCol == m_col))
+    if (!m_cells.isCell(m_row, m_col) || (m_editing && m_editRow == m_row && m_editCol == m_col))
         return;
     closeEditor();
     bool cancel = false;
@@ -621,7 +367,7 @@ void GridControl::editCell()
     m_editing = true;
     m_editRow = m_row;
     m_editCol = m_col;
-    m_editOpeningText = cell(m_row, m_col).text;
+    m_editOpeningText = m_cells.text(m_row, m_col);
     m_caret = int(m_editOpeningText.size());
     m_textSelected = true;
     update();
@@ -637,10 +383,9 @@ void GridControl::closeEditor()
 
 void GridControl::setEditorText(const QString &text)
 {
-    Cell &edited = cell(m_editRow, m_editCol);
-    if (edited.text == text)
+    if (m_cells.text(m_editRow, m_editCol) == text)
         return;
-    edited.text = text;
+    m_cells.setText({m_editRow, m_editCol, m_editRow, m_editCol}, text);
     update();
     emit editorTextChanged();
 }
@@ -655,10 +400,11 @@ void GridControl::keyPressEvent(QKeyEvent *event)
     m_inKeystroke = true;
     const int row = m_editRow;
     const int col = m_editCol;
-    emit editorKeyPressed(row, col, virtualKeyCode(event->key(), event->modifiers()), shiftState(event->modifiers()));
+    emit editorKeyPressed(row, col, gridKeyCode(event->key(), event->modifiers()),
+                          gridShiftState(event->modifiers()));
     // The handler may have ended the edit, for instance by moving the focus.
     if (m_editing) {
-        int code = characterCode(*event);
+        int code = gridCharacterCode(event->key(), event->text());
         if (code != 0) {
             emit editorCharacterTyped(row, col, code);
             if (m_editing)
@@ -678,9 +424,9 @@ void GridControl::applyCharacter(int code)
     QString text = editText();
     m_caret = std::min(m_caret, int(text.size()));
     switch (code) {
-    case 0:
+    case GridCharacter::None:
         return;
-    case 8:
+    case GridCharacter::Backspace:
         if (m_textSelected) {
             text.clear();
             m_caret = 0;
@@ -688,11 +434,11 @@ void GridControl::applyCharacter(int code)
             text.remove(--m_caret, 1);
         }
         break;
-    case 10:
-    case 13:
+    case GridCharacter::LineFeed:
+    case GridCharacter::Return:
         closeEditor();
         return;
-    case 27:
+    case GridCharacter::Escape:
         setEditorText(m_editOpeningText);
         closeEditor();
         return;
@@ -764,87 +510,6 @@ void GridControl::settleEditor()
     }
 }
 
-int GridControl::virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
-{
-    if (modifiers & Qt::KeypadModifier) {
-        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-            return 96 + (qtKey - Qt::Key_0);
-        switch (qtKey) {
-        case Qt::Key_Asterisk:
-            return 106;
-        case Qt::Key_Plus:
-            return 107;
-        case Qt::Key_Minus:
-            return 109;
-        case Qt::Key_Period:
-        case Qt::Key_Comma:
-            return 110;
-        case Qt::Key_Slash:
-            return 111;
-        default:
-            break;  // Enter and the arrows read as on the main keyboard
-        }
-    }
-    // Qt numbers digits and letters by their ASCII codes, as Windows does.
-    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 112 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        return 187;
-    case Qt::Key_Comma:
-        return 188;
-    case Qt::Key_Minus:
-        return 189;
-    case Qt::Key_Period:
-        return 190;
-    case Qt::Key_Slash:
-        return 191;
-    default:
-        return 0;
-    }
-}
-
 // ---- painting ----
 
 QRect GridControl::cellRect(int row, int col) const
@@ -854,10 +519,10 @@ QRect GridControl::cellRect(int row, int col) const
 
 QRect GridControl::rangeRect(const CellRange &range) const
 {
-    const std::size_t r1 = std::size_t(range.row1), c1 = std::size_t(range.col1);
-    const std::size_t r2 = std::size_t(range.row2) + 1, c2 = std::size_t(range.col2) + 1;
-    return QRect(m_frameWidth + m_colEdges[c1], m_frameWidth + m_rowEdges[r1], m_colEdges[c2] - m_colEdges[c1],
-                 m_rowEdges[r2] - m_rowEdges[r1]);
+    const int left = m_cells.colEdge(range.col1);
+    const int top = m_cells.rowEdge(range.row1);
+    return QRect(m_frameWidth + left, m_frameWidth + top, m_cells.colEdge(range.col2 + 1) - left,
+                 m_cells.rowEdge(range.row2 + 1) - top);
 }
 
 // Shaping a text is most of what painting it costs, so each text is laid
@@ -894,27 +559,27 @@ void GridControl::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(inside);
     // The cells paint their own backgrounds; only the area beyond them is filled here.
-    const int cellsRight = m_frameWidth + m_colEdges.back();
-    const int cellsBottom = m_frameWidth + m_rowEdges.back();
+    const int cellsRight = m_frameWidth + m_cells.colEdge(m_cells.colCount());
+    const int cellsBottom = m_frameWidth + m_cells.rowEdge(m_cells.rowCount());
     painter.fillRect(QRect(QPoint(cellsRight, 0), QPoint(width(), height())), m_defaultBackground);
     painter.fillRect(QRect(QPoint(0, cellsBottom), QPoint(cellsRight, height())), m_defaultBackground);
-    for (int r = 0; r < m_rowCount; ++r) {
-        for (int c = 0; c < m_colCount; ++c) {
+    for (int r = 0; r < m_cells.rowCount(); ++r) {
+        for (int c = 0; c < m_cells.colCount(); ++c) {
             const CellRange range = mergedRange(r, c);
             if (range.row1 != r || range.col1 != c)
                 continue;  // painted with the first cell of its range
             const QRect area = rangeRect(range);
             if (area.intersects(inside))
-                paintContent(painter, cell(r, c), c, area);
+                paintContent(painter, m_cells.cell(r, c), c, area);
         }
     }
     if (m_editing)
         paintEditor(painter);
-    for (int r = 0; r < m_rowCount; ++r) {
-        for (int c = 0; c < m_colCount; ++c) {
+    for (int r = 0; r < m_cells.rowCount(); ++r) {
+        for (int c = 0; c < m_cells.colCount(); ++c) {
             const QRect area = cellRect(r, c);
             if (area.intersects(inside))
-                paintBorders(painter, cell(r, c), area);
+                paintBorders(painter, m_cells.cell(r, c), area);
         }
     }
     painter.restore();
@@ -946,7 +611,7 @@ void GridControl::paintContent(QPainter &painter, const Cell &c, int col, const 
         return;
     const QFont f = fontFor(c);
     const QStaticText &laidOut = laidOutText(c.text, f);
-    const QRect box = alignedBox(laidOut.size().toSize(), c.alignment.value_or(m_colAlignments[std::size_t(col)]),
+    const QRect box = alignedBox(laidOut.size().toSize(), c.alignment.value_or(m_cells.colAlignment(col)),
                                  content);
     const bool clip = !area.contains(box);
     if (clip) {
@@ -962,7 +627,7 @@ void GridControl::paintContent(QPainter &painter, const Cell &c, int col, const 
 
 void GridControl::paintEditor(QPainter &painter) const
 {
-    const Cell &c = cell(m_editRow, m_editCol);
+    const Cell &c = m_cells.cell(m_editRow, m_editCol);
     const QRect area = cellRect(m_editRow, m_editCol);
     if (area.isEmpty())
         return;
@@ -971,7 +636,7 @@ void GridControl::paintEditor(QPainter &painter) const
     const QFontMetrics metrics(f);
     // The same box paintContent placed the text in, also for an empty text.
     const QSize size = c.text.isEmpty() ? QSize(0, metrics.height()) : laidOutText(c.text, f).size().toSize();
-    const QRect box = alignedBox(size, c.alignment.value_or(m_colAlignments[std::size_t(m_editCol)]),
+    const QRect box = alignedBox(size, c.alignment.value_or(m_cells.colAlignment(m_editCol)),
                                  area.adjusted(textPadding, 0, -textPadding, 0));
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);

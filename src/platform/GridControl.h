@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GridCells.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -8,24 +10,15 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <optional>
-#include <vector>
 
 namespace platform {
 
-// A block of cells, rows row1..row2 and columns col1..col2, both ends included.
-struct CellRange
-{
-    int row1 = 0;
-    int col1 = 0;
-    int row2 = 0;
-    int col2 = 0;
-    bool operator==(const CellRange &) const = default;
-};
-
 // The table the question lists, the answer grid and the score table are
-// built from: a painted grid of cells with an in-place one-line editor.
+// built from: a painted grid of cells with an in-place one-line editor. The
+// cells, their sizes, merging and borders live in a GridCells store the grid
+// owns; the grid adds the current cell, the editor, keystrokes, the mouse and
+// painting, and repaints after every change it makes to the store.
 //
 // Model
 // - Rows and columns count from 0; there is no fixed header, every cell is an
@@ -41,9 +34,9 @@ struct CellRange
 // - Alignment code = 3 x horizontal + vertical; horizontal 0 left, 1 centre,
 //   2 right; vertical 0 top, 1 centre, 2 bottom. The callers use 1, 4, 5 and
 //   7. A column starts at 1 (left, centred); a cell may override its column.
-// - Text sizes are in points at 96 pixels per inch, the screen the twips
-//   sizes are laid out for, rounded to whole pixels (11.25 pt is 15 px, 22 pt
-//   is 29 px). The grid-wide size is the point size of the widget's font,
+// - Text sizes are in points at 96 pixels per inch, the same scale as 15
+//   twips to the pixel, so texts keep their size against the cells; they are
+//   rounded to whole pixels (11.25 pt is 15 px, 22 pt is 29 px). The grid-wide size is the point size of the widget's font,
 //   whose family and weight every cell uses.
 // - Any cell call with an index or range reaching outside the grid does
 //   nothing (a getter returns the empty value).
@@ -115,33 +108,30 @@ struct CellRange
 //   printable one, Backspace, Enter, Escape) then raises
 //   editorCharacterTyped with the character code, which the handler may
 //   replace; 0 discards the character. What arrives is then applied: 8
-//   (Backspace) deletes the selection or the character before the caret; 13
-//   (Enter) closes the editor; 27 (Escape) puts back the text the cell had
-//   when the editor opened and closes it; other control codes do nothing;
-//   any other code is typed. Delete, Left, Right, Home and End edit and move
-//   the caret; Tab stays in the grid while editing; other keys do nothing.
+//   (Backspace) deletes the selection or the character before the caret; 10
+//   and 13 (line feed, Enter) close the editor; 27 (Escape) puts back the
+//   text the cell had when the editor opened and closes it; other control
+//   codes do nothing; any other code is typed. Delete, Left, Right, Home and
+//   End edit and move the caret; Tab stays in the grid while editing; other
+//   keys do nothing.
 // - A keystroke belongs to the cell it started on. While a handler of that
 //   keystroke runs, moving the current cell leaves the editor on the edited
 //   cell, and editCell() only notes the request. When the keystroke is done,
 //   the editor closes if the current cell has moved, and a noted request
 //   then opens it on the current cell with its text selected. So a handler
-//   that moves the cursor on a typed digit gets: the character event, the
-//   cell-change events, the digit in the edited cell, editorTextChanged, and
-//   then the editor open on the new cell.
+//   that moves the cursor on a typed digit gets: the key event, the
+//   character event, the cell-change events, the digit in the edited cell,
+//   editorTextChanged, and then beforeEditorOpen and the editor open on the
+//   new cell.
 // - Outside a keystroke, a move of the current cell closes the editor when
 //   it leaves the edited cell. The focus moving to another widget closes it
 //   too; the window losing activation does not.
 //
-// Key codes (editorKeyPressed) are Windows virtual-key codes, the numbers
-// the stage's key commands are written in. Keypad keys (Qt::KeypadModifier):
-// 0-9 96-105, * 106, + 107, - 109, . 110, / 111, Enter 13. Others:
-// Backspace 8, Tab 9, Return 13, Shift 16, Ctrl 17, Alt 18, Escape 27,
-// Space 32, Page Up 33, Page Down 34, End 35, Home 36, Left 37, Up 38,
-// Right 39, Down 40, Insert 45, Delete 46, digits 48-57, letters 65-90,
-// F1-F12 112-123; on the main keyboard + and = 187, comma 188, - 189,
-// . 190, / 191. Any other key gives 0. Shift state: Shift 1 + Ctrl 2 + Alt 4.
-// Mouse button: 1 left, 2 right, 4 middle (buttons held, for moves); x and
-// y are in pixels from the grid's top left corner.
+// Key codes, shift state and mouse buttons are the numbers of
+// GridInputCodes.h: a keypad key has a code of its own, apart from its
+// main-keyboard twin; shift state adds Shift 1, Ctrl 2 and Alt 4; a mouse
+// button is 1 left, 2 right, 4 middle (buttons held, for moves). x and y are
+// in pixels from the grid's top left corner.
 //
 // Mouse and focus: a left press on a cell makes it the current cell (after
 // mousePressed is raised). mouseRow()/mouseCol() give the cell under the
@@ -159,29 +149,26 @@ class GridControl : public QWidget
     Q_OBJECT
 
 public:
-    enum Edge { Left, Top, Right, Bottom };
-    struct BorderLine
-    {
-        int width = 0;  // pixels, 0 for no line
-        QColor colour;
-    };
+    using Edge = GridCells::Edge;
+    using enum GridCells::Edge;
+    using BorderLine = GridCells::BorderLine;
 
     explicit GridControl(QWidget *parent = nullptr);
 
-    static constexpr int twipsPerPixel = 15;
+    static constexpr int twipsPerPixel = GridCells::twipsPerPixel;
 
     // Layout, sizes in twips.
-    int rowCount() const { return m_rowCount; }
-    int colCount() const { return m_colCount; }
+    int rowCount() const { return m_cells.rowCount(); }
+    int colCount() const { return m_cells.colCount(); }
     void setRowCount(int rows);
     void setColCount(int cols);
-    int rowHeight(int row) const;
-    int colWidth(int col) const;
+    int rowHeight(int row) const { return m_cells.rowHeight(row); }
+    int colWidth(int col) const { return m_cells.colWidth(col); }
     void setRowHeight(int row, int twips);  // row -1: every row
     void setColWidth(int col, int twips);   // col -1: every column
-    int rowPos(int row) const;  // top of the row, from the top of row 0
-    int colPos(int col) const;  // left position of the column, from the left of column 0
-    int colAlignment(int col) const;
+    int rowPos(int row) const { return m_cells.rowPos(row); }  // top of the row, from the top of row 0
+    int colPos(int col) const { return m_cells.colPos(col); }  // left of the column, from the left of column 0
+    int colAlignment(int col) const { return m_cells.colAlignment(col); }
     void setColAlignment(int col, int code);  // col -1: every column
 
     // Grid-wide look.
@@ -197,33 +184,33 @@ public:
     void setFrameColour(const QColor &colour);
 
     // Merging.
-    int mergeCells() const { return m_mergeMode; }
+    int mergeCells() const { return m_cells.mergeMode(); }
     void setMergeCells(int mode);
-    bool mergeRow(int row) const;
+    bool mergeRow(int row) const { return m_cells.mergeRow(row); }
     void setMergeRow(int row, bool merge);
-    bool mergeCol(int col) const;
+    bool mergeCol(int col) const { return m_cells.mergeCol(col); }
     void setMergeCol(int col, bool merge);
     // The cells shown as one with (row, col); the cell alone when unmerged.
-    CellRange mergedRange(int row, int col) const;
+    CellRange mergedRange(int row, int col) const { return m_cells.mergedRange(row, col); }
 
     // Cells.
-    QString text(int row, int col) const;
+    QString text(int row, int col) const { return m_cells.text(row, col); }
     void setText(int row, int col, const QString &text);
     void setCellText(int row1, int col1, int row2, int col2, const QString &text);  // code 0
-    QPixmap cellPicture(int row, int col) const;
+    QPixmap cellPicture(int row, int col) const { return m_cells.picture(row, col); }
     // code 3; a null picture removes it
     void setCellPicture(int row1, int col1, int row2, int col2, const QPixmap &picture);
-    int cellPictureAlignment(int row, int col) const;
+    int cellPictureAlignment(int row, int col) const { return m_cells.pictureAlignment(row, col); }
     void setCellPictureAlignment(int row1, int col1, int row2, int col2, int code);  // code 4
-    std::optional<QColor> cellBackground(int row, int col) const;
+    std::optional<QColor> cellBackground(int row, int col) const { return m_cells.background(row, col); }
     void setCellBackground(int row1, int col1, int row2, int col2, std::optional<QColor> colour);  // code 6
-    std::optional<QColor> cellTextColour(int row, int col) const;
+    std::optional<QColor> cellTextColour(int row, int col) const { return m_cells.textColour(row, col); }
     void setCellTextColour(int row1, int col1, int row2, int col2, std::optional<QColor> colour);  // code 7
-    std::optional<double> cellFontSize(int row, int col) const;
+    std::optional<double> cellFontSize(int row, int col) const { return m_cells.fontSize(row, col); }
     void setCellFontSize(int row1, int col1, int row2, int col2, std::optional<double> points);  // code 12
-    std::optional<int> cellData(int row, int col) const;
+    std::optional<int> cellData(int row, int col) const { return m_cells.data(row, col); }
     void setCellData(int row1, int col1, int row2, int col2, std::optional<int> data);  // code 20
-    std::optional<int> cellAlignment(int row, int col) const;
+    std::optional<int> cellAlignment(int row, int col) const { return m_cells.alignment(row, col); }
     void setCellAlignment(int row1, int col1, int row2, int col2, std::optional<int> code);
 
     // Borders on the selected range. The selection is only the target of
@@ -232,7 +219,7 @@ public:
     CellRange selection() const { return m_selection; }
     void setBorders(const QColor &colour, int left, int top, int right, int bottom,
                     int innerVertical, int innerHorizontal);
-    BorderLine cellBorder(int row, int col, Edge edge) const;
+    BorderLine cellBorder(int row, int col, Edge edge) const { return m_cells.border(row, col, edge); }
 
     // Current cell. Setting it raises beforeCurrentCellChange, which may
     // cancel, and then currentCellChanged; nothing is raised when the cell
@@ -256,9 +243,6 @@ public:
     QString editText() const;
     int editMaxLength() const { return m_editMaxLength; }
     void setEditMaxLength(int length);
-
-    // The code editorKeyPressed reports for a Qt key (table above).
-    static int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
     QSize sizeHint() const override;  // the cells and the frame, in pixels
 
@@ -293,29 +277,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    struct Cell
-    {
-        QString text;
-        QPixmap picture;
-        int pictureAlignment = 4;
-        std::optional<QColor> background;
-        std::optional<QColor> textColour;
-        std::optional<double> fontSize;
-        std::optional<int> alignment;
-        std::optional<int> data;
-        std::array<BorderLine, 4> borders;
-    };
+    using Cell = GridCells::Cell;
 
-    bool isCell(int row, int col) const;
-    const Cell &cell(int row, int col) const { return m_cells[std::size_t(row * m_colCount + col)]; }
-    Cell &cell(int row, int col) { return m_cells[std::size_t(row * m_colCount + col)]; }
-    void resizeCells(int rows, int cols);
-    template<typename Change>
-    void changeCells(int row1, int col1, int row2, int col2, Change change);
-    void updateEdges();
+    void cellsChanged(bool changed);
+    void layoutChanged();
     QRect cellRect(int row, int col) const;
     QRect rangeRect(const CellRange &range) const;
-    bool mergesAcross(int row, int col) const;
     int rowAt(int y) const;
     int colAt(int x) const;
 
@@ -331,20 +298,7 @@ private:
     void applyEditingKey(int key);
     void settleEditor();
 
-    int m_rowCount = 0;
-    int m_colCount = 0;
-    std::vector<Cell> m_cells;
-    std::vector<int> m_rowHeights;  // twips
-    std::vector<int> m_colWidths;   // twips
-    std::vector<int> m_colAlignments;
-    std::vector<bool> m_mergeRows;
-    std::vector<bool> m_mergeCols;
-    std::vector<int> m_rowEdges;  // pixels from the cells' top, rowCount + 1 entries
-    std::vector<int> m_colEdges;  // pixels from the cells' left, colCount + 1 entries
-    int m_newRowHeight = 300;
-    int m_newColWidth = 1200;
-    int m_newColAlignment = 1;
-    int m_mergeMode = 0;
+    GridCells m_cells;
 
     QColor m_defaultBackground = Qt::white;
     QColor m_defaultTextColour = Qt::black;

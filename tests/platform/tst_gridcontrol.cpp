@@ -1,6 +1,8 @@
 #include "platform/GridControl.h"
 #include "skin/ProgramFonts.h"
 
+#include "GridTestTypes.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -11,28 +13,14 @@
 #include <QTest>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 using platform::CellRange;
 using platform::GridControl;
 
-namespace QTest {
-template<>
-char *toString(const CellRange &r)
-{
-    return qstrdup(QByteArray::number(r.row1) + "," + QByteArray::number(r.col1) + " .. "
-                   + QByteArray::number(r.row2) + "," + QByteArray::number(r.col2));
-}
-}  // namespace QTest
-
-struct BorderCall
-{
-    CellRange range;
-    QColor colour;
-    int left, top, right, bottom, innerVertical, innerHorizontal;
-};
-Q_DECLARE_METATYPE(BorderCall)
-Q_DECLARE_METATYPE(CellRange)
+using GridChange = std::function<void(GridControl &)>;
+Q_DECLARE_METATYPE(GridChange)
 
 namespace {
 
@@ -129,6 +117,17 @@ struct EventLog : QObject
     }
 };
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void sendMouse(GridControl &grid, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton,
                Qt::MouseButtons buttons = Qt::NoButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -170,6 +169,8 @@ private slots:
     void alignment_data();
     void alignment();
     void cellFontSize();
+    void everyChangeRepaints_data();
+    void everyChangeRepaints();
 
     void columnEdgesAccumulateTwips();
     void settingsForEveryColumnReachLaterColumns();
@@ -798,6 +799,58 @@ void TestGridControl::cellFontSize()
 
     grid->setCellFontSize(0, 0, 0, 0, std::nullopt);
     QCOMPARE(inkHeight(0), inkHeight(1));
+}
+
+void TestGridControl::everyChangeRepaints_data()
+{
+    QTest::addColumn<GridChange>("change");
+
+    const auto row = [](const char *name, GridChange change) { QTest::newRow(name) << change; };
+    row("text", [](GridControl &g) { g.setText(1, 1, "8"); });
+    row("picture", [](GridControl &g) {
+        QPixmap square(4, 4);
+        square.fill(red);
+        g.setCellPicture(0, 0, 1, 1, square);
+    });
+    row("picture alignment", [](GridControl &g) { g.setCellPictureAlignment(0, 0, 0, 0, 0); });
+    row("background", [](GridControl &g) { g.setCellBackground(0, 0, 2, 2, red); });
+    row("text colour", [](GridControl &g) { g.setCellTextColour(1, 1, 1, 1, red); });
+    row("font size", [](GridControl &g) { g.setCellFontSize(1, 1, 1, 1, 20.0); });
+    row("cell alignment", [](GridControl &g) { g.setCellAlignment(1, 1, 1, 1, 7); });
+    row("user data", [](GridControl &g) { g.setCellData(1, 1, 1, 1, 3); });
+    row("borders", [](GridControl &g) {
+        g.selectRange(0, 0, 1, 1);
+        g.setBorders(dark, 1, 1, 1, 1, -1, -1);
+    });
+    row("merge mode", [](GridControl &g) { g.setMergeCells(2); });
+    row("merge row", [](GridControl &g) { g.setMergeRow(1, true); });
+    row("merge column", [](GridControl &g) { g.setMergeCol(1, true); });
+    row("column alignment", [](GridControl &g) { g.setColAlignment(-1, 4); });
+    row("row height", [](GridControl &g) { g.setRowHeight(0, 300); });
+    row("column width", [](GridControl &g) { g.setColWidth(-1, 300); });
+    row("row count", [](GridControl &g) { g.setRowCount(2); });
+    row("column count", [](GridControl &g) { g.setColCount(4); });
+}
+
+// Guards the screen against a change it never shows: the cell store does not
+// repaint, so every grid call that changes it must repaint the grid.
+void TestGridControl::everyChangeRepaints()
+{
+    QFETCH(GridChange, change);
+    auto grid = makeGrid(3, 3);
+    grid->show();
+    grid->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+    PaintCounter counter;
+    grid->installEventFilter(&counter);
+    grid->repaint();  // paints what showing and activation left to paint
+    QCOMPARE(counter.paints, 1);
+    counter.paints = 0;
+
+    change(*grid);
+
+    QTRY_VERIFY(counter.paints > 0);
+    grid->close();
 }
 
 // ---- layout ----
