@@ -55,6 +55,7 @@ private slots:
     void elapsedRoundsOnTheDecimalValue();
     void countdownTexts_data();
     void countdownTexts();
+    void countdownRun_data();
     void countdownRun();
     void remainingTimeToTheLimit();
     void elapsedTimeToTheLimit();
@@ -164,12 +165,23 @@ void TestStageClocks::countdownTexts()
     QCOMPARE(countdown.ended, ended);
 }
 
+void TestStageClocks::countdownRun_data()
+{
+    QTest::addColumn<long long>("origin");  // milliseconds
+    QTest::newRow("clock at 0") << 0LL;
+    QTest::newRow("clock at 0.525 s: differences off by a binary hair") << 525LL;
+    QTest::newRow("clock a day on") << 86'399'000LL;
+}
+
 // Guards the countdown as the window runs it, every 10 ms on a fake clock:
 // "05" first, a repaint only when the number changes, "04" at 0.5 s, "00"
 // from 4.5 s, the end at exactly 5 s, and the stage clock starting then.
+// The time left is rounded to two decimals first, so a difference of two
+// readings that misses 3.5 s by a binary hair still keeps "02" until 3.51 s.
 void TestStageClocks::countdownRun()
 {
-    FakeMonotonicClock clock(86'399'000);  // any origin: only differences count
+    QFETCH(long long, origin);
+    FakeMonotonicClock clock(origin);
     StageClocks clocks(5, 225, true);
     QCOMPARE(clocks.phase(), StageClocks::Phase::Loaded);
     QCOMPARE(QString::fromStdString(clocks.startConcentration(clock.seconds())), QStringLiteral("05"));

@@ -380,6 +380,9 @@ void TestStageGrids::answerGridShape()
     QCOMPARE(int(columnsOfWidth(grid.rowHeights(), 510).size()), rows - int(thinRows.size()));
     QCOMPARE(grid.width(), width);
     QCOMPARE(grid.height(), height);
+    // The grid is never asked to size a column it does not have.
+    for (const stage::SizeStep &step : grid.colWidthSteps())
+        QVERIFY2(step.index >= -1 && step.index < cols, qPrintable(QString::number(step.index)));
 }
 
 void TestStageGrids::answerCells_data()
