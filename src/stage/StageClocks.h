@@ -1,0 +1,93 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The stage's two clocks: the concentration countdown and the stage clock,
+// as texts computed from readings of a monotonic clock (platform/
+// MonotonicClock.h). The window's 10 ms timers only decide when to look; each
+// tick passes the current reading and draws what comes back.
+namespace stage {
+
+// "mm:ss" for a number of seconds: rounded to a whole second, halves to the
+// even neighbour (0.5 is 00:00, 1.5 is 00:02); negative is 00:00. Each field
+// is the last two digits of its number.
+std::string clockText(double seconds);
+
+// The clock before the stage clock runs: the limit, whole minutes and seconds.
+std::string initialClockText(int stageTimeLimit);
+
+// The elapsed seconds between two readings, rounded half-even to two decimals.
+double elapsedSeconds(double start, double now);
+
+// The countdown's two digits `elapsed` seconds into a countdown of
+// `concentrationSeconds`: the time left, rounded to two decimals and then to
+// a whole second (halves to even), so "05" turns "04" at 0.5 s; "00" once
+// nothing is left, which is also when the countdown ends.
+struct CountdownText
+{
+    std::string text;
+    bool ended = false;
+    bool operator==(const CountdownText &) const = default;
+};
+CountdownText countdownText(int concentrationSeconds, double elapsed);
+
+// The clocks of one stage: loaded, then the countdown, then the stage clock
+// running, then time up at the limit. Ticks outside their phase do nothing.
+class StageClocks
+{
+public:
+    enum class Phase { Loaded, Countdown, Running, TimeUp };
+
+    StageClocks(int concentrationSeconds, int stageTimeLimit, bool timerEnabled);
+
+    Phase phase() const { return m_phase; }
+
+    // The clock box's text before the stage clock runs; nothing to draw when
+    // the timer is not shown.
+    std::optional<std::string> initialClockDisplay() const;
+
+    // Starts the countdown at `now` and gives its first text ("05" for 5).
+    std::string startConcentration(double now);
+
+    struct CountdownTick
+    {
+        std::string text;
+        bool changed = false;  // differs from the text last given: repaint
+        bool ended = false;  // the countdown is over and the stage clock starts at `now`
+    };
+    CountdownTick countdownTick(double now);
+
+    struct StageTick
+    {
+        double elapsedSeconds = 0.0;
+        std::optional<std::string> redraw;  // the clock box's new text, when it changes
+        bool reachedLimit = false;  // time is up on this tick: end the stage
+    };
+    // Redraws the box only when the elapsed time passes a whole second (and
+    // only when the timer is shown), then in the chosen display: the time
+    // left, or the time used. After the limit nothing changes any more.
+    StageTick stageTick(double now);
+
+    // A click on the clock: the other display, seen at the next redraw.
+    void toggleShowRemainingTime() { m_showRemainingTime = !m_showRemainingTime; }
+    bool showRemainingTime() const { return m_showRemainingTime; }
+
+    // When the running countdown, later the stage clock, started.
+    double clockStart() const { return m_clockStart; }
+    // The stage time used so far (two decimals), 0 until the stage clock runs.
+    double elapsedSeconds() const { return m_elapsedSeconds; }
+
+private:
+    int m_concentrationSeconds;
+    int m_stageTimeLimit;
+    bool m_timerEnabled;
+    bool m_showRemainingTime = true;
+    Phase m_phase = Phase::Loaded;
+    double m_clockStart = 0.0;
+    double m_elapsedSeconds = 0.0;
+    std::string m_countdownText;
+    std::string m_lastClockText;
+};
+
+}  // namespace stage

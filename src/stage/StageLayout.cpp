@@ -1,0 +1,93 @@
+#include "stage/StageLayout.h"
+
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace stage {
+
+namespace {
+
+int roundPixel(double value)
+{
+    return int(numbers::roundHalfEven(value));
+}
+
+constexpr int markSize = 32;
+constexpr int markStep = 34;
+constexpr int circleSize = 20;
+constexpr int circleStep = 34;
+constexpr int buttonWidth = 150;
+constexpr int buttonHeight = 50;
+
+}  // namespace
+
+AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int digitCount,
+                                    const std::function<double(int column)> &columnLeft)
+{
+    const int n = digitCount;
+    const auto columnWidth = [&](int c) { return columnLeft(c + 1) - columnLeft(c); };
+    AnswerPanelLayout layout;
+    const bool inLine = questionFormat == 2;
+    layout.grid = {4, 50, panelWidth - 8, panelHeight - (inLine ? 89 : 54)};
+    const PixelRect &grid = layout.grid;
+
+    const int markTop = grid.top - 40;
+    int markLeft = inLine ? roundPixel(grid.left + columnLeft(2 * n + 1) + 1) : grid.left + grid.width - 8 - markSize;
+    for (int i = 0; i < n; ++i, markLeft -= markStep)
+        layout.marks.push_back({markLeft, markTop, markSize, markSize});
+
+    if (inLine) {
+        const double d = numbers::roundHalfEven((columnWidth(1) - circleSize) / 2.0);
+        const double signWidth = columnWidth(n + 1);  // operand 2's circles skip the "x" column
+        for (int i = 0; i < 2 * n; ++i) {
+            const int left = roundPixel((i / n) * signWidth + columnLeft(1) + grid.left + d + circleStep * i);
+            layout.circles.push_back({left, panelHeight - 8 - circleSize, circleSize, circleSize});
+        }
+    }
+    return layout;
+}
+
+StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionsPerBand,
+                                    int questionListWidth, int answerGridWidth, int answerGridHeight)
+{
+    const int W = width;
+    const int H = height;
+    StageScreenLayout layout;
+
+    const double plateLeft = (W - 300) / 2.0 + 140;
+    layout.clockPlateLeftCap = roundPixel(plateLeft);
+    for (int k = 0; k < StageScreenLayout::clockPlateMiddleColumns; ++k)
+        layout.clockPlateMiddle[std::size_t(k)] = roundPixel(plateLeft + 69 + 2 * k);
+    layout.clockPlateRightCap = roundPixel(plateLeft + 69 + 162);
+    layout.picTime = {roundPixel((W - 162) / 2.0 + 140), 0, 162, 81};
+
+    const bool inLine = questionFormat == 2;
+    const int listHeight = questionsPerBand == 5 ? 191 : 291;
+    const int panelExtra = inLine ? 89 : 54;  // the panel's height beyond the grid
+    const int listTop = roundPixel((H - (listHeight + answerGridHeight + 100 + panelExtra)) / 2.0);
+    layout.gTumSorular = {roundPixel((W - questionListWidth) / 2.0), listTop, questionListWidth, listHeight};
+
+    const int panelWidth = answerGridWidth + 8;
+    const int panelTop = listTop + listHeight + (inLine ? 70 : 100);
+    const PixelRect panel{roundPixel((W - panelWidth) / 2.0), panelTop, panelWidth, answerGridHeight + panelExtra};
+    layout.pSoruAlt = panel;
+
+    if (inLine) {
+        const int buttonTop = panel.top + panel.height + 30;
+        layout.btnBack = {panel.left, buttonTop, buttonWidth, buttonHeight};
+        layout.btnFinish = {panel.left + panel.width - buttonWidth, buttonTop, buttonWidth, buttonHeight};
+    } else {
+        const int buttonTop = panel.top + panel.height - buttonHeight;
+        layout.btnBack = {panel.left - buttonWidth - 30, buttonTop, buttonWidth, buttonHeight};
+        layout.btnFinish = {panel.left + panel.width + 30, buttonTop, buttonWidth, buttonHeight};
+    }
+
+    const int countdownWidth = W - 40;
+    const int countdownHeight = H - 120;
+    layout.picConcentration = {roundPixel((W - countdownWidth) / 2.0), roundPixel((H - countdownHeight) / 2.0) + 30,
+                               countdownWidth, countdownHeight};
+    return layout;
+}
+
+}  // namespace stage
