@@ -100,19 +100,26 @@ for needed in "--help" "--version" "~/.config/kalvoret/settings.xml" "XDG_CONFIG
 done
 
 # --- The program from the package, as an ordinary user --------------------------
-user=nobody
-group=$(id -gn "$user")
+# As root the program runs as nobody; anyone else is an ordinary user already.
 home=$work/home
 runtime=$work/runtime
 mkdir -p "$home" "$runtime"
-chown "$user:$group" "$home" "$runtime"
 chmod 700 "$runtime"
 cp "$screen_json" "$work/screen.json"
 chmod 644 "$work/screen.json"
 as_user() {
-  setpriv --reuid="$user" --regid="$group" --clear-groups \
-    env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
+  env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
 }
+user=$(id -un)
+if [[ $(id -u) == 0 ]]; then
+  user=nobody
+  group=$(id -gn "$user")
+  chown "$user:$group" "$home" "$runtime"
+  as_user() {
+    setpriv --reuid="$user" --regid="$group" --clear-groups \
+      env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
+  }
+fi
 kalvoret=$root/usr/bin/kalvoret
 
 # Without a display or platform: --version and --help end before any window.
