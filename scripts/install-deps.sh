@@ -9,6 +9,7 @@ packages=(
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xfonts-base xdotool
   clang libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -5,6 +5,8 @@
 // drawn from code at logical atlas coordinates; the @2x pictures come from the
 // same code under a 2x scale, so pieces that must line up do so at both sizes.
 // Runs at build time on the offscreen platform.
+// It also draws the program's icon at each size of the desktop's icon theme
+// (icons/NxN.png), each size on its own pixel grid.
 
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
@@ -22,6 +24,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -757,6 +760,99 @@ bool save(const QImage& image, const QString& outputDir, const pictures::Picture
     return true;
 }
 
+// ---- The program's icon -------------------------------------------------------
+
+// The sizes the desktop's icon theme takes; resources/CMakeLists.txt names
+// the same files.
+constexpr int programIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The program's icon: a card with a multiplication written out as the
+// settings screen's format pictures show it, the operands stacked, the sign
+// before the lower one, a rule and the product in the ticks' green. It is laid
+// out on a 16 x 16 grid and drawn afresh for each size, every edge rounded to
+// that size's whole pixels; from 48 pixels up the rows are digits, below that
+// bars, which stay sharp where digits would blur.
+QImage drawProgramIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+
+    const qreal unit = size / 16.0;
+    auto px = [&](qreal v) { return std::round(v * unit); };
+    auto box = [&](qreal left, qreal top, qreal right, qreal bottom) {
+        return QRectF(QPointF(px(left), px(top)), QPointF(px(right), px(bottom)));
+    };
+
+    const int outline = std::max(1, size / 32);
+    const qreal half = outline / 2.0;
+    QLinearGradient paper(0, 0, 0, size);
+    paper.setColorAt(0, Qt::white);
+    paper.setColorAt(1, QColor(0xDC, 0xE8, 0xF8));
+    p.setPen(QPen(QColor(0x40, 0x6D, 0xA9), outline));
+    p.setBrush(paper);
+    p.drawRoundedRect(box(1, 1, 15, 15).adjusted(half, half, -half, -half), px(2), px(2));
+    p.setPen(Qt::NoPen);
+
+    p.fillRect(box(3, 10, 13, 10).adjusted(0, 0, 0, std::max<qreal>(1, px(0.75))), operandColour);
+
+    const QColor productColour(0x2E, 0xA0, 0x2E);
+    if (size >= 48) {
+        const QRectF top = box(6, 2.5, 13, 5.5);
+        const QRectF bottom = box(6, 6, 13, 9);
+        const QRectF product = box(3, 10.5, 13, 15);
+        const QFont font = tahoma(int(bottom.height() * 1.15));
+        p.setFont(font);
+        p.setPen(operandColour);
+        p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("47"));
+        p.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("39"));
+        p.setFont(fitted(font, QStringLiteral("1833"), product.width()));
+        p.setPen(productColour);
+        p.drawText(product, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1833"));
+
+        const QPointF centre(px(4.5), px(7.5));
+        const qreal arm = px(1.5);
+        p.setPen(QPen(signColour, unit * 1.1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
+        p.drawLine(centre + QPointF(arm, -arm), centre + QPointF(-arm, arm));
+    } else {
+        // Bars with a whole pixel between them at every small size.
+        p.fillRect(box(8, 3, 13, 5), operandColour);
+        p.fillRect(box(8, 6.5, 13, 8.5), operandColour);
+        p.fillRect(box(5, 12, 13, 13.5), productColour);
+
+        // The sign pixel by pixel: a square pen stepped along both diagonals
+        // of a square, one pixel thick at 16 pixels, two above.
+        const int pen = size >= 22 ? 2 : 1;
+        const int side = int(std::round(size * 0.3));
+        const int steps = side - pen + 1;
+        const int left = int(px(4.5)) - side / 2;
+        const int topRow = int(px(6.5)) - side / 2;
+        for (int i = 0; i < steps; ++i) {
+            p.fillRect(QRect(left + i, topRow + i, pen, pen), signColour);
+            p.fillRect(QRect(left + steps - 1 - i, topRow + i, pen, pen), signColour);
+        }
+    }
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// OUTPUT_DIR/icons/NxN.png for each size of programIconSizes.
+bool writeProgramIcons(const QString& outputDir)
+{
+    QDir().mkpath(outputDir + QStringLiteral("/icons"));
+    bool ok = true;
+    for (int size : programIconSizes) {
+        const QString path = outputDir + QStringLiteral("/icons/%1x%1.png").arg(size);
+        if (!drawProgramIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -796,5 +892,6 @@ int main(int argc, char** argv)
         for (const auto& [pic, draw] : smallPictures)
             ok = save(drawSmallPicture(pic, scale, draw), outputDir, pic, scale) && ok;
     }
+    ok = writeProgramIcons(outputDir) && ok;
     return ok ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
 #include "skin/Pictures.h"
@@ -7,11 +8,16 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 int main(int argc, char *argv[])
 {
+    if (const auto text = commandline::answerToArguments(argc, argv)) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // The atlas decodes on another thread while the fonts load and the
     // window is built.

@@ -1,0 +1,45 @@
+#include "app/CommandLine.h"
+
+#include "app/Version.h"
+
+#include <string_view>
+
+namespace commandline {
+
+namespace {
+
+std::string versionText()
+{
+    return std::string("kalvoret ") + programVersion + "\n";
+}
+
+std::string helpText()
+{
+    return "Usage: kalvoret [--help | --version]\n"
+           "\n"
+           "Kalvoret Mental Multiplications: a trainer for timed mental multiplication.\n"
+           "Choose the operand size and how answers are typed, then START a stage of\n"
+           "ten products to work out in your head against the clock.\n"
+           "\n"
+           "  --help     print this help and exit\n"
+           "  --version  print the version and exit\n"
+           "\n"
+           "The choices are kept in settings.xml beside the program when its folder is\n"
+           "writable, else in $XDG_CONFIG_HOME/kalvoret/ (by default ~/.config/kalvoret/).\n";
+}
+
+}  // namespace
+
+std::optional<std::string> answerToArguments(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i] ? argv[i] : "";
+        if (argument == "--version")
+            return versionText();
+        if (argument == "--help")
+            return helpText();
+    }
+    return std::nullopt;
+}
+
+}  // namespace commandline

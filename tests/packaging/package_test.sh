@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Debian package, built from the build folder into a throwaway folder:
+# its files and dependencies exactly, lintian without errors, the desktop
+# entry, metainfo, icons and manual page as installed, and the program from
+# the package's layout, run as an unprivileged user with a throwaway home,
+# keeping its settings in that home's configuration folder.
+# Usage: package_test.sh CPACK BUILD_DIR VERSION APP_ID SCREEN_JSON "ICON SIZES"
+set -uo pipefail
+cpack=$1
+build=$2
+version=$3
+app_id=$4
+screen_json=$5
+read -r -a icon_sizes <<<"$6"
+
+work=$(mktemp -d)
+chmod 755 "$work"
+failures=0
+program=""
+cleanup() {
+  [[ -n $program ]] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+check() { # check NAME ACTUAL EXPECTED
+  if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
+}
+
+# --- The package builds -----------------------------------------------------
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  fail "cpack"
+  echo "$failures failed"
+  exit 1
+fi
+deb=$(ls "$work"/package/kalvoret_"$version"_*.deb 2>/dev/null | head -n1)
+[[ -f $deb ]] || { fail "no kalvoret_${version}_*.deb"; exit 1; }
+pass "package built: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB"
+
+# --- Its files, and nothing else ----------------------------------------------
+expected=(
+  ./usr/bin/kalvoret
+  "./usr/share/applications/$app_id.desktop"
+  "./usr/share/metainfo/$app_id.metainfo.xml"
+  ./usr/share/man/man1/kalvoret.1.gz
+  ./usr/share/doc/kalvoret/copyright
+  ./usr/share/doc/kalvoret/changelog.gz
+)
+for size in "${icon_sizes[@]}"; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+check "package files" \
+  "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort | tr '\n' ' ')" \
+  "$(printf '%s\n' "${expected[@]}" | sort | tr '\n' ' ')"
+
+# --- Its dependencies: the linked libraries' packages and the fonts ---------------
+check "dependencies" \
+  "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g' | sort | tr '\n' ' ')" \
+  "fonts-dejavu-core fonts-liberation2 fonts-wine libc6 libgcc-s1 libpugixml1v5 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 "
+
+# --- lintian: no error; whatever else it says is shown ------------------------
+if lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
+  pass "lintian: no error ($(grep -c '^W:' "$work/lintian.log") warnings, $(grep -c '^I:' "$work/lintian.log") infos)"
+else
+  fail "lintian"
+fi
+grep -E '^[EWI]:' "$work/lintian.log"
+
+# --- The installed files, unpacked ------------------------------------------------
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+share=$root/usr/share
+desktop-file-validate "$share/applications/$app_id.desktop" && pass "desktop-file-validate" \
+  || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >"$work/appstream.log" 2>&1 \
+  && pass "appstreamcli validate" || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+check "desktop entry's icon" "$(sed -n 's/^Icon=//p' "$share/applications/$app_id.desktop")" "$app_id"
+check "metainfo's launchable" \
+  "$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$share/metainfo/$app_id.metainfo.xml")" \
+  "$app_id.desktop"
+grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" \
+  && pass "metainfo names release $version" || fail "no release $version in the metainfo"
+
+# Each icon is a PNG of the size its folder names (width and height from IHDR).
+for size in "${icon_sizes[@]}"; do
+  png="$share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+  check "icon ${size}x${size}" "$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null \
+    | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')" "${size}x${size}"
+done
+
+page="$share/man/man1/kalvoret.1.gz"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+check "manual page renders without warnings" "$warnings" ""
+text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+for needed in "--help" "--version" "~/.config/kalvoret/settings.xml" "XDG_CONFIG_HOME"; do
+  grep -qF -- "$needed" <<<"$text" && pass "manual page names $needed" || fail "manual page lacks $needed"
+done
+
+# --- The program from the package, as an ordinary user --------------------------
+# As root the program runs as nobody; anyone else is an ordinary user already.
+home=$work/home
+runtime=$work/runtime
+mkdir -p "$home" "$runtime"
+chmod 700 "$runtime"
+cp "$screen_json" "$work/screen.json"
+chmod 644 "$work/screen.json"
+as_user() {
+  env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
+}
+user=$(id -un)
+if [[ $(id -u) == 0 ]]; then
+  user=nobody
+  group=$(id -gn "$user")
+  chown "$user:$group" "$home" "$runtime"
+  as_user() {
+    setpriv --reuid="$user" --regid="$group" --clear-groups \
+      env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
+  }
+fi
+kalvoret=$root/usr/bin/kalvoret
+
+# Without a display or platform: --version and --help end before any window.
+check "--version" "$(as_user "$kalvoret" --version)" "kalvoret $version"
+as_user "$kalvoret" --help >"$work/help.txt" 2>&1 && head -n1 "$work/help.txt" | grep -q '^Usage: kalvoret' \
+  && pass "--help prints its usage and exits 0" || fail "--help: $(cat "$work/help.txt")"
+
+as_user QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" "$kalvoret" --unknown-option \
+  >"$work/run.log" 2>&1 &
+program=$!
+settings=$home/.config/kalvoret/settings.xml
+for _ in $(seq 200); do
+  [[ -s $settings ]] && break
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.05
+done
+if [[ -s $settings ]]; then
+  pass "settings.xml in the home's configuration folder"
+  check "settings.xml belongs to the user" "$(stat -c %U "$settings")" "$user"
+  grep -q 'set01="0" set02="5" set03="1" set04="0" set05="60"' "$settings" \
+    && pass "default choices written" || fail "settings.xml: $(cat "$settings")"
+  kill -0 "$program" 2>/dev/null && pass "the program keeps running" || fail "the program ended: $(cat "$work/run.log")"
+else
+  fail "no $settings: $(cat "$work/run.log")"
+fi
+check "nothing written into the unpacked package" "$(find "$root" -newer "$deb" -type f | tr '\n' ' ')" ""
+
+echo "$failures failed"
+exit $((failures > 0))
