@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKALVORET_CORE_ONLY=ON -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON > /dev/null
+  -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON > /dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_settings fuzz_clean_answer
 
 for target in fuzz_settings fuzz_clean_answer; do

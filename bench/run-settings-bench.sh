@@ -9,7 +9,9 @@ runs=${2:-15}
 bench=$build/bench/bench_settings_window
 
 fifo=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+# -noreset: otherwise the server resets whenever its last client leaves (each
+# run of the benchmark), and the next run may fail to connect.
+Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xpid=$!
 trap 'kill $xpid; rm -f "$fifo"' EXIT
 for _ in $(seq 100); do [[ -s $fifo ]] && break; sleep 0.1; done

@@ -1,20 +1,67 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite:
-# first the normal build, then the widget-free core once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
-set -euo pipefail
+# Installs what is missing, builds everything and runs the whole test suite
+# twice: the normal build, then a clang build of everything (windows and all)
+# under AddressSanitizer and UndefinedBehaviorSanitizer, with the libFuzzer
+# targets and their smoke runs. The last line totals both runs as
+# "N passed, N failed" (a configure or build that fails counts as one failed
+# test); exits non-zero on any failure.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-
 jobs=$(nproc)
+passed=0
+failed=0
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+finish() {
+  echo "$passed passed, $failed failed"
+  exit $((failed > 0))
+}
 
-CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
-  -DKALVORET_CORE_ONLY=ON -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# Builds in FOLDER with the given configure arguments, runs its ctest and
+# adds the summary ("95% tests passed, 1 tests failed out of 20") to the
+# totals.
+build_and_test() {
+  local folder=$1
+  shift
+  if ! cmake -S . -B "$folder" "$@" || ! cmake --build "$folder" -j"$jobs"; then
+    echo "ERROR: $folder did not build"
+    failed=$((failed + 1))
+    return
+  fi
+  local log rc summary ran=0 broke=0
+  log=$(mktemp)
+  ctest --test-dir "$folder" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$log" | tail -n1)
+  rm -f "$log"
+  if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+)$ ]]; then
+    broke=${BASH_REMATCH[1]}
+    ran=${BASH_REMATCH[2]}
+  fi
+  passed=$((passed + ran - broke))
+  failed=$((failed + broke))
+  # ctest failing with no failed test (no summary at all) still fails the run.
+  if ((rc != 0 && broke == 0)); then
+    echo "ERROR: ctest in $folder failed"
+    failed=$((failed + 1))
+  fi
+}
+
+if ! bash scripts/install-deps.sh; then
+  echo "ERROR: the dependencies could not be installed"
+  failed=1
+  finish
+fi
+
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The sanitizers stop at the first fault; leaks count, except what the
+# libraries under Qt keep (tests/lsan-suppressions.txt). make_pictures runs
+# under them during the build as well.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0
+build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON
+
+finish

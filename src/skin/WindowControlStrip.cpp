@@ -105,8 +105,11 @@ void WindowControlStrip::mouseMoveEvent(QMouseEvent *event)
     stripMouseMove(event->buttons(), event->position().x());
 }
 
-void WindowControlStrip::mousePressEvent(QMouseEvent *)
+void WindowControlStrip::mousePressEvent(QMouseEvent *event)
 {
+    // The click of item 1 or 2 has ended the hover; no move need come before
+    // the next press at the same spot.
+    stripMouseMove(event->buttons(), event->position().x());
     stripMouseDown();
 }
 
@@ -119,6 +122,7 @@ void WindowControlStrip::mouseReleaseEvent(QMouseEvent *event)
 
 void WindowControlStrip::leaveEvent(QEvent *event)
 {
+    // Below the items as much as beside them: see the class comment.
     Surface::leaveEvent(event);
     if (m_capture)
         stripMouseMove(Qt::NoButton, -1.0);

@@ -14,6 +14,15 @@
 // a move onto no item (a leave event stands in for the moves outside the
 // strip that a mouse grab would report; while a button is held Qt's implicit
 // grab reports them anyway).
+//
+// Deliberately, the strip takes no mouse grab of its own: leaving it in any
+// direction ends the hover, downwards as much as sideways, although the hit
+// test looks at x alone. The header below the close item is not the close
+// item, and a press there must never close the program.
+//
+// A press acts on the item under the pointer whether or not a move came
+// first: a second click at the same spot (after item 1 or 2 has gone back
+// to idle) works like the first.
 class WindowControlStrip : public Surface
 {
     Q_OBJECT

@@ -211,6 +211,9 @@ void TestFrmMain::startSavesTheScreenValues()
                                      "set05=\"60\"/><Extra/></Ayarlar>\n";
     QVERIFY(m_window->load());
     m_window->show();
+    // The offscreen platform activates a window when it is shown; on an X
+    // server without a window manager nothing does, so the test asks.
+    m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QCOMPARE(QApplication::focusWidget(), m_window->btnStart);
 

@@ -17,24 +17,53 @@ check() { # check NAME ACTUAL EXPECTED
   if [[ "$2" == "$3" ]]; then echo "PASS: $1"; else fail "$1: got '$2', expected '$3'"; fi
 }
 
-# Starts an X server of WxH and sets DISPLAY to it.
-start_x() {
-  local fifo=$work/display-$1
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do [[ -s $fifo ]] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n1 "$fifo")
+# Runs the command until it succeeds or SECONDS seconds have passed; every
+# wait of this script is one of these, for the thing awaited, never a sleep.
+# Usage: wait_until SECONDS COMMAND [ARGUMENTS...]
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS <= deadline)) || return 1
+    sleep 0.05
+  done
 }
 
-# Waits for a window with the program's title of the given size (e.g. 1280x800).
-wait_window() {
-  for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" 2>/dev/null); do
-      if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1"; then echo "$id"; return 0; fi
-    done
-    sleep 0.1
+program_window_shown() { xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1; }
+program_window_gone() { ! program_window_shown; }
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+pixels_are() { # pixels_are "EXPECTED COLOURS " X,Y ...
+  local expected=$1
+  shift
+  [[ "$("$x_pixels" "$@" | tr '\n' ' ')" == "$expected" ]]
+}
+file_has() { grep -q "$1" "$2" 2>/dev/null; }
+focus_is() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+
+# Starts an X server of WxH and sets DISPLAY to it. -noreset: without it the
+# server resets whenever its last client leaves (each xdotool call below is a
+# client), and a program connecting during the reset fails to start.
+start_x() {
+  local display_file=$work/display-$1
+  Xvfb -noreset -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  pids+=($!)
+  wait_until 10 test -s "$display_file"
+  export DISPLAY=:$(head -n1 "$display_file")
+}
+
+# Prints the id of a shown window with the program's title of the given size
+# (e.g. 1280x800); fails when there is none.
+window_of_size() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" 2>/dev/null); do
+    if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1"; then echo "$id"; return 0; fi
   done
   return 1
+}
+
+# Waits for that window and prints its id.
+wait_window() {
+  wait_until 20 window_of_size "$1" >/dev/null && window_of_size "$1"
 }
 
 # --- 1280 x 1024: the window is 1280 x 800, centred ---------------------
@@ -48,24 +77,27 @@ first=$!
 pids+=($first)
 if id=$(wait_window 1280x800); then
   check "window place" "$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p')" "0,112"
-  sleep 0.5
-  # Outline row 23, the panel's control frame (outermost left ring), interior.
-  check "settings look pixels" "$("$x_pixels" 600,135 261,682 100,412 | tr '\n' ' ')" "#969a92 #9b9b9d #c5d6ed "
+  # Outline row 23, the panel's control frame (outermost left ring), interior,
+  # once the window has painted them.
+  settings_look="#969a92 #9b9b9d #c5d6ed "
+  wait_until 10 pixels_are "$settings_look" 600,135 261,682 100,412
+  check "settings look pixels" "$("$x_pixels" 600,135 261,682 100,412 | tr '\n' ' ')" "$settings_look"
   cmp -s "$work/a/settings.xml" "$work/odd.xml" && echo "PASS: valid file untouched at start-up" || fail "file rewritten at start-up"
   # START: the panel stands at (265, 470) in the window, START at (288, 220) in it.
   xdotool mousemove 640 $((112 + 470 + 242)) click 1
-  sleep 0.5
-  grep -q 'set01="1" set02="5" set03="1" set04="1" set05="5"' "$work/a/settings.xml" \
+  saved='set01="1" set02="5" set03="1" set04="1" set05="5"'
+  wait_until 10 file_has "$saved" "$work/a/settings.xml" \
     && echo "PASS: START saved the screen's values" || fail "START did not save: $(cat "$work/a/settings.xml")"
   grep -q $'<Not>\xe7ok</Not>' "$work/a/settings.xml" && echo "PASS: extra content kept" || fail "extra content lost"
+  wait_until 10 pixels_are "#d7e5f8 " 600,140
   check "competition background header bar" "$("$x_pixels" 600,140)" "#d7e5f8"
-  # The close item, the fourth of the strip at (1280 - 72, 4), ends the program.
-  xdotool mousemove $((1280 - 72 + 60)) $((112 + 4 + 7)) sleep 0.2 click 1
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1 || break; sleep 0.1; done
-  xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1 \
-    && fail "the close item left the window open" || echo "PASS: the close item closes the window"
-  for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$first" 2>/dev/null && fail "still running after the close item" || echo "PASS: the close item ends the program"
+  # The close item, the fourth of the strip at (1280 - 72, 4), ends the program;
+  # its press acts on the item under the pointer even before the move arrives.
+  xdotool mousemove $((1280 - 72 + 60)) $((112 + 4 + 7)) click 1
+  wait_until 10 program_window_gone \
+    && echo "PASS: the close item closes the window" || fail "the close item left the window open"
+  wait_until 10 process_ended "$first" \
+    && echo "PASS: the close item ends the program" || fail "still running after the close item"
 else
   fail "no 1280 x 800 window on a 1280 x 1024 screen"
 fi
@@ -89,18 +121,17 @@ mkdir -p "$work/c" && cp "$kalvoret" "$work/c/"
 (cd "$work/c" && exec ./kalvoret) &
 low=$!
 pids+=($low)
-box=""
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" 2>/dev/null | head -n1)
-  [[ -n $box ]] && break
-  sleep 0.1
-done
-if [[ -n $box ]]; then
+if wait_until 20 program_window_shown; then
+  box=$(xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" | head -n1)
   size=$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: //p')
   [[ $size != 1024x700 ]] && echo "PASS: a message box, not the window ($size)" || fail "the window was shown"
-  xdotool windowfocus "$box" key Return
-  for _ in $(seq 50); do kill -0 "$low" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$low" 2>/dev/null && fail "still running after OK" || echo "PASS: the program ended after OK"
+  # No window manager gives the box the focus: the script does, and waits
+  # until the server reports it before it sends the key.
+  xdotool windowfocus "$box"
+  wait_until 10 focus_is "$box"
+  xdotool key Return
+  wait_until 10 process_ended "$low" \
+    && echo "PASS: the program ended after OK" || fail "still running after OK"
 else
   fail "no message box on a 1024 x 700 screen"
 fi

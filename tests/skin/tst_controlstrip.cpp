@@ -28,6 +28,32 @@ QString looks(const WindowControlStrip &strip)
     return result;
 }
 
+// The idle strip at (100, 10) in a shown 200 x 100 window.
+struct StripInWindow
+{
+    QWidget window;
+    WindowControlStrip *strip = new WindowControlStrip(&window);
+
+    StripInWindow()
+    {
+        window.resize(200, 100);
+        strip->move(100, 10);
+        strip->drawIdleLook();
+        window.show();
+    }
+
+    // Moves the pointer from outside the strip onto x, y of the strip,
+    // through the window as the window system delivers it (Qt drops a move
+    // to where the pointer already is).
+    QPoint pointOnto(int x, int y)
+    {
+        const QPoint at = strip->mapTo(&window, QPoint(x, y));
+        QTest::mouseMove(window.windowHandle(), QPoint(5, 5));
+        QTest::mouseMove(window.windowHandle(), at);
+        return at;
+    }
+};
+
 }  // namespace
 
 class TestControlStrip : public QObject
@@ -43,6 +69,9 @@ private slots:
     void clicksAct_data();
     void clicksAct();
     void realMouseEvents();
+    void secondClickInPlaceActs_data();
+    void secondClickInPlaceActs();
+    void pressBelowTheCloseItemDoesNotClose();
 };
 
 void TestControlStrip::hitTest_data()
@@ -153,24 +182,76 @@ void TestControlStrip::clicksAct()
 // a release after dragging out of the strip is not, leaving drops the hover.
 void TestControlStrip::realMouseEvents()
 {
-    QWidget window;
-    window.resize(200, 100);
-    auto *strip = new WindowControlStrip(&window);
-    strip->move(100, 10);
-    strip->drawIdleLook();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StripInWindow shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    WindowControlStrip *strip = shown.strip;
     QSignalSpy minimise(strip, &WindowControlStrip::minimiseClicked);
 
+    // These moves go through the window system (the pointer itself moves):
+    // under X they arrive after a round trip to the server.
     QTest::mouseMove(strip, QPoint(20, 7));
-    QCOMPARE(strip->hotStripItem(), 2);
+    QTRY_COMPARE(strip->hotStripItem(), 2);
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(20, 7));
     QCOMPARE(minimise.count(), 1);
 
     QTest::mouseMove(strip, QPoint(5, 7));
-    QCOMPARE(looks(*strip), QString("HNNN"));
+    QTRY_COMPARE(looks(*strip), QString("HNNN"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(strip, &leave);
+    QCOMPARE(strip->hotStripItem(), 0);
+    QCOMPARE(looks(*strip), QString("NNNN"));
+}
+
+void TestControlStrip::secondClickInPlaceActs_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("toggles");
+    QTest::addColumn<int>("minimises");
+    QTest::newRow("item 1 switches the backdrop on and off") << 5 << 2 << 0;
+    QTest::newRow("item 2 minimises again after a restore") << 20 << 0 << 2;
+}
+
+// Guards the second click at one spot: the first click of item 1 or 2 ends
+// its hover, and the press of the next click must find the item again
+// without a move in between.
+void TestControlStrip::secondClickInPlaceActs()
+{
+    QFETCH(int, x);
+    QFETCH(int, toggles);
+    QFETCH(int, minimises);
+    StripInWindow shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    WindowControlStrip *strip = shown.strip;
+    QSignalSpy toggle(strip, &WindowControlStrip::toggleBackdropClicked);
+    QSignalSpy minimise(strip, &WindowControlStrip::minimiseClicked);
+
+    // The pointer comes onto the item, then two clicks with no move between.
+    const QPoint at = shown.pointOnto(x, 7);
+    QCOMPARE(strip->hotStripItem(), WindowControlStrip::hitTest(x));
+    QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(toggle.count() + minimise.count(), 1);
+    QCOMPARE(strip->hotStripItem(), 0);
+    QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(toggle.count(), toggles);
+    QCOMPARE(minimise.count(), minimises);
+    QCOMPARE(strip->hotStripItem(), 0);
+    QCOMPARE(looks(*strip), QString("NNNN"));
+}
+
+// Guards the strip's own extent: the hit test looks at x alone, yet a press
+// in the header below the close item, after hovering it, must not close.
+void TestControlStrip::pressBelowTheCloseItemDoesNotClose()
+{
+    StripInWindow shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    WindowControlStrip *strip = shown.strip;
+    QSignalSpy close(strip, &WindowControlStrip::closeClicked);
+
+    const QPoint onClose = shown.pointOnto(60, 7);
+    QCOMPARE(strip->hotStripItem(), 4);
+    const QPoint below = onClose + QPoint(0, WindowControlStrip::stripHeight + 10);
+    QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {}, below);
+    QCOMPARE(close.count(), 0);
     QCOMPARE(strip->hotStripItem(), 0);
     QCOMPARE(looks(*strip), QString("NNNN"));
 }

@@ -203,9 +203,14 @@ void TestStageRecord::usedTimeIsLocaleFree()
 {
     QFETCH(double, seconds);
     QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(stage::usedTimeText(seconds)), text);
+    QVERIFY(!stage::readUsedTime("37,52").has_value());
+
     const char *previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // a comma locale, where installed
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        QSKIP("no de_DE.UTF-8 locale on this machine (scripts/install-deps.sh makes it): the decimal-comma half "
+              "did not run");
     const std::string written = stage::usedTimeText(seconds);
     const std::optional<double> readBack = stage::readUsedTime(written);
     std::setlocale(LC_ALL, saved.c_str());
