@@ -17,12 +17,12 @@ finish() {
   exit $((failed > 0))
 }
 
-# Builds in FOLDER with the given configure arguments, runs its ctest and
-# adds the summary ("95% tests passed, 1 tests failed out of 20") to the
-# totals.
+# Builds in FOLDER with the given configure arguments, runs its ctest (with
+# CTEST_ARGS, a list of extra ctest arguments) and adds the summary
+# ("95% tests passed, 1 tests failed out of 20") to the totals.
 build_and_test() {
-  local folder=$1
-  shift
+  local folder=$1 ctest_args=$2
+  shift 2
   if ! cmake -S . -B "$folder" "$@" || ! cmake --build "$folder" -j"$jobs"; then
     echo "ERROR: $folder did not build"
     failed=$((failed + 1))
@@ -30,7 +30,8 @@ build_and_test() {
   fi
   local log rc summary ran=0 broke=0
   log=$(mktemp)
-  ctest --test-dir "$folder" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+  # shellcheck disable=SC2086
+  ctest --test-dir "$folder" --output-on-failure -j"$jobs" $ctest_args 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$log" | tail -n1)
   rm -f "$log"
@@ -53,7 +54,7 @@ if ! bash scripts/install-deps.sh; then
   finish
 fi
 
-build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # The sanitizers stop at the first fault; leaks count, except what the
 # libraries under Qt keep (tests/lsan-suppressions.txt). make_pictures runs
@@ -61,7 +62,9 @@ build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0
-build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+# The package is built and checked once, from the normal build: a package of
+# the sanitizer build is not one anybody would install.
+build_and_test build-asan "-LE package" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON
 
 finish
