@@ -7,9 +7,6 @@
 #include <QApplication>
 #include <QScreen>
 
-#include <cstdlib>
-#include <filesystem>
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -19,11 +16,7 @@ int main(int argc, char *argv[])
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();
 
-    const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path folder
-        = settings::settingsFolder(programFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-
-    frmMain window(folder / "settings.xml", QGuiApplication::primaryScreen());
+    frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
     if (!window.load())
         return 0;
     window.show();
