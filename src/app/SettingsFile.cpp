@@ -4,24 +4,69 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace settings {
 
-std::filesystem::path settingsFolder(const std::filesystem::path &programFolder, const char *xdgConfigHome,
-                                     const char *home)
+namespace {
+
+bool isAbsolute(const std::filesystem::path &path) { return path.is_absolute(); }
+
+std::filesystem::path pathOrEmpty(const char *text) { return text ? std::filesystem::path(text) : std::filesystem::path(); }
+
+// The program file itself, as the kernel names it: bytes, never converted,
+// and absolute.
+std::filesystem::path executablePath()
 {
-    if (platform::folderIsWritable(programFolder))
-        return programFolder;
+    std::error_code ec;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec || !isAbsolute(executable) ? std::filesystem::path() : executable;
+}
+
+// The user's home folder in the password database; empty when there is none.
+std::filesystem::path accountHome()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? std::filesystem::path(found->pw_dir) : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path settingsFolder(const std::filesystem::path &executable, const char *xdgConfigHome,
+                                     const char *home, const std::filesystem::path &accountHome)
+{
+    if (isAbsolute(executable) && platform::folderIsWritable(executable.parent_path()))
+        return executable.parent_path();
     std::filesystem::path config;
-    if (xdgConfigHome && std::filesystem::path(xdgConfigHome).is_absolute())
+    if (isAbsolute(pathOrEmpty(xdgConfigHome)))
         config = std::filesystem::path(xdgConfigHome) / "kalvoret";
+    else if (isAbsolute(pathOrEmpty(home)))
+        config = std::filesystem::path(home) / ".config" / "kalvoret";
+    else if (isAbsolute(accountHome))
+        config = accountHome / ".config" / "kalvoret";
     else
-        config = std::filesystem::path(home ? home : "") / ".config" / "kalvoret";
+        return {};
     std::error_code ignored;
     std::filesystem::create_directories(config, ignored);
     return config;
+}
+
+std::filesystem::path settingsFilePath()
+{
+    const std::filesystem::path folder
+        = settingsFolder(executablePath(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), accountHome());
+    return folder.empty() ? folder : folder / "settings.xml";
 }
 
 namespace {
@@ -47,12 +92,39 @@ platform::XmlElement SettingsFile::mentalMultiplication() const
 
 void SettingsFile::loadSettings()
 {
-    if (!m_settingsDocument.load(m_filePath) || !mentalMultiplication()) {
+    if (!isAbsolute(m_filePath)) {
+        keepInMemory("kalvoret: there is no folder to keep settings.xml in (the program's folder is not writable "
+                     "and no home folder is known); the settings are kept in memory for this run");
+        createDefaultSettings();
+        return;
+    }
+    platform::removeStaleTemporaries(m_filePath);
+    const platform::FileRead file = platform::readRegularFile(m_filePath, maxSettingsBytes);
+    if (file.outcome == platform::ReadOutcome::NotRegular || file.outcome == platform::ReadOutcome::TooLarge) {
+        keepInMemory("kalvoret: " + m_filePath.string() + " is not read (" + file.why
+                     + "); the default settings are used for this run and the file is left as it is");
+        createDefaultSettings();
+        return;
+    }
+    if (file.outcome != platform::ReadOutcome::Read || !m_settingsDocument.loadFromBytes(file.bytes)
+        || !mentalMultiplication()) {
         createDefaultSettings();
         return;
     }
     m_settingsLanguage
         = numbers::parseInteger(m_settingsDocument.selectChild("Ayarlar").attribute("language")).value_or(1);
+}
+
+void SettingsFile::keepInMemory(const std::string &why)
+{
+    m_keptInMemory = why;
+    report(why);
+}
+
+void SettingsFile::report(const std::string &message)
+{
+    if (m_reported.insert(message).second)
+        std::cerr << message << '\n';
 }
 
 void SettingsFile::createDefaultSettings()
@@ -75,11 +147,13 @@ void SettingsFile::storeSettings(const Choices &screen, int stageOpen)
 
 bool SettingsFile::saveSettings()
 {
-    if (m_settingsDocument.save(m_filePath))
-        return true;
-    std::cerr << "kalvoret: could not save the settings to " << m_filePath.string()
-              << "; the file keeps its earlier content\n";
-    return false;
+    if (!m_keptInMemory.empty())
+        return false;
+    const platform::FileResult saved = m_settingsDocument.save(m_filePath);
+    if (!saved)
+        report("kalvoret: could not save the settings to " + m_filePath.string() + " (" + saved.why
+               + "); the file keeps its earlier content");
+    return saved.ok;
 }
 
 Choices SettingsFile::choices() const

@@ -3,7 +3,9 @@
 #include "platform/XmlDocument.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 
 // settings.xml: the user's five choices between runs.
@@ -32,29 +34,48 @@ struct Choices
     bool operator==(const Choices &) const = default;
 };
 
-// Where settings.xml lives: the program's own folder when a file can be
-// created there, else the user's configuration folder ($XDG_CONFIG_HOME/kalvoret,
-// or ~/.config/kalvoret when XDG_CONFIG_HOME is unset, empty or relative),
-// which is created when missing. `xdgConfigHome` and `home` may be null.
-std::filesystem::path settingsFolder(const std::filesystem::path &programFolder, const char *xdgConfigHome,
-                                     const char *home);
+// The most a settings file may hold; a larger file is not read.
+inline constexpr std::size_t maxSettingsBytes = 1024 * 1024;
+
+// Where settings.xml lives. `executable` is the program file's absolute path
+// (empty when unknown); its folder is used when files can be created and
+// renamed there. Else the user's configuration folder, created when missing:
+// $XDG_CONFIG_HOME/kalvoret when that is absolute, else <home>/.config/kalvoret
+// with home being $HOME when absolute, else `accountHome` (the user's entry in
+// the password database). Empty when none is known: the settings then live in
+// memory only. Never a relative path. `xdgConfigHome` and `home` may be null.
+std::filesystem::path settingsFolder(const std::filesystem::path &executable, const char *xdgConfigHome,
+                                     const char *home, const std::filesystem::path &accountHome);
+
+// settings.xml in settingsFolder for this process: the executable's real path
+// (from /proc/self/exe, as bytes, whatever their encoding), the environment and
+// the password database. Empty when there is no folder for it.
+std::filesystem::path settingsFilePath();
 
 class SettingsFile
 {
 public:
+    // `filePath` must be absolute; an empty or relative one keeps the
+    // settings in memory only, with one line on standard error saying so.
     explicit SettingsFile(std::filesystem::path filePath);
 
     // Loads the file; a missing, unreadable or not well-formed file, a root
     // other than Ayarlar or an Ayarlar without MentalMultiplication is
-    // replaced by the defaults, saved at once. Afterwards the document always
-    // has Ayarlar with a MentalMultiplication child.
+    // replaced by the defaults, saved at once. Only a regular file of at most
+    // maxSettingsBytes is read: anything else (a FIFO, a device, a folder, a
+    // larger file) gives the defaults for this run, is named on standard error
+    // and is never written over. Afterwards the document always has Ayarlar
+    // with a MentalMultiplication child.
     void loadSettings();
     void createDefaultSettings();
     // With stageOpen 1, copies the screen's values into the document (language
     // and any other content untouched); saves in every case.
     void storeSettings(const Choices &screen, int stageOpen);
-    // Writes the whole document over the file, never leaving a truncated one.
-    // A failure keeps the old file and is reported once on standard error.
+    // Writes the whole document over the file (through a link to its target),
+    // never leaving a truncated one. False without writing while keptInMemory
+    // says why not; false when the write failed (the file is read-only, the
+    // folder is not writable...), which is said on standard error once per
+    // reason. The old file then stays as it was.
     bool saveSettings();
 
     // The values to show: each set attribute that is missing, empty, not a
@@ -66,13 +87,20 @@ public:
     // language of Ayarlar; 1 when it is missing or not a whole number.
     int settingsLanguage() const { return m_settingsLanguage; }
     const std::filesystem::path &filePath() const { return m_filePath; }
+    // Why this run's settings are never written to the file; empty while saves
+    // go to it.
+    const std::string &keptInMemory() const { return m_keptInMemory; }
 
 private:
     platform::XmlElement mentalMultiplication() const;
+    void keepInMemory(const std::string &why);
+    void report(const std::string &message);
 
     std::filesystem::path m_filePath;
     platform::XmlDocument m_settingsDocument;
     int m_settingsLanguage = 1;
+    std::string m_keptInMemory;
+    std::set<std::string> m_reported;
 };
 
 }  // namespace settings

@@ -9,8 +9,6 @@
 #include <QScreen>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 int main(int argc, char *argv[])
 {
@@ -25,11 +23,7 @@ int main(int argc, char *argv[])
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();
 
-    const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path folder
-        = settings::settingsFolder(programFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-
-    frmMain window(folder / "settings.xml", QGuiApplication::primaryScreen());
+    frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
     if (!window.load())
         return 0;
     window.show();

@@ -1,9 +1,9 @@
 #include "platform/XmlDocument.h"
 
-#include "platform/AtomicFile.h"
-
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 
@@ -11,15 +11,114 @@ namespace {
 
 std::string str(std::string_view s) { return std::string(s); }
 
-// Comments, processing instructions, the declaration and the white space
-// between elements are all kept, and line ends are not normalised, so a file
-// written back after a load differs from the original only where values
-// changed (and in the quotes around attribute values).
-constexpr unsigned parseOptions = (pugi::parse_default | pugi::parse_declaration | pugi::parse_pi
-                                   | pugi::parse_comments | pugi::parse_ws_pcdata)
-    & ~pugi::parse_eol;
+// Nothing is converted on load: references, white space inside values and
+// line ends stay as the file wrote them, so every name and value pugixml gives
+// is the file's own bytes at their own offset.
+constexpr unsigned parseOptions = pugi::parse_cdata | pugi::parse_pi | pugi::parse_comments | pugi::parse_declaration
+    | pugi::parse_doctype | pugi::parse_ws_pcdata;
 
-constexpr unsigned saveOptions = pugi::format_raw | pugi::format_no_declaration;
+// Values are held escaped (as loaded, or as setAttribute made them), so they
+// are written as they are.
+constexpr unsigned saveOptions = pugi::format_raw | pugi::format_no_declaration | pugi::format_no_escapes;
+
+// Visits every node under `root` in document order, without recursion (a
+// file may nest as deep as it likes).
+template <typename Visit>
+void forEachNode(pugi::xml_node root, Visit &&visit)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        visit(node);
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        if (node == root)
+            break;
+        node = node.next_sibling();
+    }
+}
+
+bool isXmlCharacter(unsigned long c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// pugixml takes control characters that XML forbids; a file holding one is
+// not well-formed, and writing it back would not be either.
+bool hasForbiddenControl(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
+}
+
+// True when every character reference in the raw text of a value names a
+// character XML allows ("&#1;" does not).
+bool referencesAllowed(std::string_view text)
+{
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        size_t i = at + 2;
+        const bool hex = i < text.size() && text[i] == 'x';
+        i += hex;
+        unsigned long code = 0;
+        size_t digits = 0;
+        for (; i < text.size() && text[i] != ';'; ++i, ++digits) {
+            const char c = text[i];
+            const int digit = c >= '0' && c <= '9'       ? c - '0'
+                : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                              : -1;
+            if (digit < 0 || code > 0x10FFFF)
+                return false;
+            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+        }
+        if (digits == 0 || i == text.size() || !isXmlCharacter(code))
+            return false;
+    }
+    return true;
+}
+
+// A value as it goes into the document: markup characters and the white
+// space that attribute-value normalisation would turn into spaces as
+// references; other control characters and non-ASCII bytes left out.
+std::string escapedValue(std::string_view value)
+{
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80)
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The raw text of a value with its references resolved, by pugixml itself.
+std::string resolvedValue(const char *raw)
+{
+    if (!std::strchr(raw, '&'))
+        return raw;
+    const char quote = std::strchr(raw, '"') ? '\'' : '"';
+    const std::string wrapped = std::string("<v a=") + quote + raw + quote + "/>";
+    pugi::xml_document value;
+    if (!value.load_buffer(wrapped.data(), wrapped.size(), pugi::parse_escapes, pugi::encoding_utf8))
+        return raw;
+    return value.first_child().attribute("a").value();
+}
 
 }  // namespace
 
@@ -44,7 +143,7 @@ bool XmlElement::hasAttribute(std::string_view name) const
 
 std::string XmlElement::attribute(std::string_view name) const
 {
-    return m_node.attribute(str(name).c_str()).value();
+    return resolvedValue(m_node.attribute(str(name).c_str()).value());
 }
 
 void XmlElement::setAttribute(std::string_view name, std::string_view value)
@@ -53,45 +152,110 @@ void XmlElement::setAttribute(std::string_view name, std::string_view value)
     pugi::xml_attribute attr = m_node.attribute(key.c_str());
     if (!attr)
         attr = m_node.append_attribute(key.c_str());
-    attr.set_value(str(value).c_str());
+    attr.set_value(escapedValue(value).c_str());
 }
 
 void XmlDocument::clear()
 {
     m_doc.reset();
+    m_source.clear();
+    m_parsed.clear();
+    m_loaded = false;
+    m_loadedNodes = 0;
+    m_valueSpans.clear();
+    m_attributeEnds.clear();
     m_lineEnd = "\n";
-}
-
-bool XmlDocument::load(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!(in && bytes << in.rdbuf())) {
-        clear();
-        return false;
-    }
-    return loadFromBytes(bytes.str());
 }
 
 bool XmlDocument::loadFromBytes(std::string_view bytes)
 {
     clear();
+    m_source.assign(bytes);
+    m_parsed = m_source;
     const pugi::xml_parse_result result
-        = m_doc.load_buffer(bytes.data(), bytes.size(), parseOptions, pugi::encoding_utf8);
+        = m_doc.load_buffer_inplace(m_parsed.data(), m_parsed.size(), parseOptions, pugi::encoding_utf8);
     int elements = 0;
     for (pugi::xml_node child : m_doc.children())
         elements += child.type() == pugi::node_element;
     // pugixml accepts a fragment with several top-level elements; a document has one.
-    if (!result || elements != 1) {
+    if (!result || elements != 1 || hasForbiddenControl(m_source) || !recordSpans()) {
         clear();
         return false;
     }
+    m_loaded = true;
+    m_loadedNodes = nodeCount();
     m_lineEnd = bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     return true;
 }
 
+bool XmlDocument::recordSpans()
+{
+    const char *base = m_parsed.data();
+    auto offsetOf = [&](const char *text) { return static_cast<size_t>(text - base); };
+    bool wellFormed = true;
+    forEachNode(m_doc, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_pcdata)
+            wellFormed = wellFormed && referencesAllowed(node.value());
+        if (node.type() != pugi::node_element)
+            return;
+        size_t end = offsetOf(node.name()) + std::strlen(node.name());
+        for (pugi::xml_attribute attr : node.attributes()) {
+            wellFormed = wellFormed && referencesAllowed(attr.value());
+            const Span span{offsetOf(attr.value()), std::strlen(attr.value())};
+            m_valueSpans[attr.internal_object()] = span;
+            end = span.offset + span.length + 1;  // past the closing quote
+        }
+        m_attributeEnds[node.internal_object()] = end;
+    });
+    return wellFormed;
+}
+
+size_t XmlDocument::nodeCount() const
+{
+    size_t count = 0;
+    forEachNode(m_doc, [&](pugi::xml_node) { ++count; });
+    return count;
+}
+
+std::string XmlDocument::loadedBytesWithChanges() const
+{
+    struct Edit
+    {
+        size_t offset;
+        size_t length;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    forEachNode(m_doc, [&](pugi::xml_node node) {
+        if (node.type() != pugi::node_element)
+            return;
+        for (pugi::xml_attribute attr : node.attributes()) {
+            const auto span = m_valueSpans.find(attr.internal_object());
+            if (span == m_valueSpans.end()) {
+                edits.push_back({m_attributeEnds.at(node.internal_object()), 0,
+                                 std::string(" ") + attr.name() + "=\"" + attr.value() + "\""});
+            } else if (std::string_view(m_source).substr(span->second.offset, span->second.length) != attr.value()) {
+                edits.push_back({span->second.offset, span->second.length, attr.value()});
+            }
+        }
+    });
+    // Attributes added to one element keep the order they were added in.
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.offset < b.offset; });
+    std::string out;
+    size_t copied = 0;
+    for (const Edit &edit : edits) {
+        out.append(m_source, copied, edit.offset - copied);
+        out += edit.text;
+        copied = edit.offset + edit.length;
+    }
+    out.append(m_source, copied);
+    return out;
+}
+
 std::string XmlDocument::toBytes() const
 {
+    if (m_loaded && nodeCount() == m_loadedNodes)
+        return loadedBytesWithChanges();
     // Top-level nodes (declaration, comments, the root) each on a line of
     // their own, in the line ends the loaded file used.
     std::ostringstream out;
@@ -102,7 +266,7 @@ std::string XmlDocument::toBytes() const
     return out.str();
 }
 
-bool XmlDocument::save(const std::filesystem::path &path) const
+FileResult XmlDocument::save(const std::filesystem::path &path) const
 {
     return writeFileAtomically(path, toBytes());
 }

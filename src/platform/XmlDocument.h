@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -10,12 +14,18 @@
 // in: create, load, save, processing instructions, elements, select a child
 // element by name, attributes as text. A thin layer over pugixml.
 //
-// A saved document has each top-level node (declaration, root) on a line of
-// its own, in the line ends of the file it was loaded from.
+// A loaded document is written back byte for byte as the file held it, except
+// for the attribute values set since (in place) and the attributes added (after
+// the element's others): its encoding, declaration, DOCTYPE, entity and
+// character references, quotes, comments and line ends all stay. Nothing is
+// converted on load, so a reference such as "&#305;" is still that reference
+// in the saved file. A document built in memory (or one whose elements changed
+// after the load) is written with each top-level node on a line of its own.
 //
-// Text is kept as the bytes the file holds: nothing is converted on load or on
-// save, so single-byte (ISO-8859-9) text in a file survives a load and a save
-// unchanged, whatever its declaration says.
+// Values we set are ASCII-safe: markup characters and tab, line feed and
+// carriage return go in as references, other control characters and bytes
+// above 127 are left out, so whatever the file's encoding the saved document
+// is well-formed.
 namespace platform {
 
 class XmlElement
@@ -32,7 +42,7 @@ public:
     XmlElement appendChild(std::string_view name);
 
     bool hasAttribute(std::string_view name) const;
-    // "" when the attribute is missing.
+    // The value with its references resolved; "" when the attribute is missing.
     std::string attribute(std::string_view name) const;
     // Replaces the value in place, or appends the attribute after the others.
     void setAttribute(std::string_view name, std::string_view value);
@@ -51,15 +61,14 @@ public:
     // Empties the document.
     void clear();
 
-    // Replaces the document with the file's content. False, with the document
-    // empty, when the file is missing, unreadable or not well-formed.
-    bool load(const std::filesystem::path &path);
+    // Replaces the document with `bytes`. False, with the document empty, when
+    // they are not a well-formed document with one root element (control
+    // characters XML does not allow, raw or as references, count as not
+    // well-formed).
     bool loadFromBytes(std::string_view bytes);
 
-    // Writes the whole document to `path` through a temporary file in the same
-    // folder that replaces the old file only once it is complete. False when it
-    // could not be written; the old file is then untouched.
-    bool save(const std::filesystem::path &path) const;
+    // Writes the whole document to `path` with writeFileAtomically.
+    FileResult save(const std::filesystem::path &path) const;
     std::string toBytes() const;
 
     void appendProcessingInstruction(std::string_view target, std::string_view data);
@@ -69,7 +78,27 @@ public:
     XmlElement selectChild(std::string_view name) const;
 
 private:
+    struct Span
+    {
+        size_t offset = 0;
+        size_t length = 0;
+    };
+
+    bool recordSpans();
+    size_t nodeCount() const;
+    std::string loadedBytesWithChanges() const;
+
     pugi::xml_document m_doc;
+    // A loaded document: the file's bytes as they were, and the copy pugixml
+    // parsed in place (so every name and value points into it).
+    std::string m_source;
+    std::string m_parsed;
+    bool m_loaded = false;
+    size_t m_loadedNodes = 0;
+    // Where each loaded attribute's value stands in m_source, and where a new
+    // attribute of each loaded element goes.
+    std::unordered_map<const void *, Span> m_valueSpans;
+    std::unordered_map<const void *, size_t> m_attributeEnds;
     const char *m_lineEnd = "\n";
 };
 

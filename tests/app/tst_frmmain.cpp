@@ -229,7 +229,7 @@ void TestFrmMain::startSavesTheScreenValues()
     }
     QCOMPARE(m_window->stageOpen(), 1);
     QCOMPARE(QString::fromStdString(readFile(settingsPath())),
-             QString("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"4\"><MentalMultiplication "
+             QString("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"4\"><MentalMultiplication "
                      "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/><Extra/></Ayarlar>\n"));
 }
 

@@ -1,11 +1,21 @@
 #include "app/SettingsFile.h"
+#include "platform/AtomicFile.h"
 
 #include "TestFiles.h"
 
 #include <QtTest>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <iostream>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using settings::Choices;
 using settings::SettingsFile;
@@ -22,6 +32,61 @@ std::string valuesFile(const std::string &attributes)
         + attributes + "/>\n</Ayarlar>\n";
 }
 
+// A valid file choosing "left to right", "10 x 10", stacked, "No" and "5",
+// padded with a comment to exactly `size` bytes.
+std::string paddedFile(size_t size)
+{
+    const std::string head = "<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"1\"><MentalMultiplication "
+                             "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/></Ayarlar>\n<!--";
+    const std::string tail = "-->\n";
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+}
+
+const Choices paddedChoices{1, 7, 1, 1, "5"};
+
+// Standard error caught in a file while it lives, so a test can count what
+// the code under test said.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(std::filesystem::path file) : m_file(std::move(file))
+    {
+        std::cerr.flush();
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StderrCapture() { restore(); }
+
+    // The lines said so far; ends the capture.
+    QStringList lines()
+    {
+        restore();
+        return QString::fromStdString(readFile(m_file)).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::cerr.flush();
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    std::filesystem::path m_file;
+    int m_saved = -1;
+};
+
+std::filesystem::perms permissionsOf(const std::filesystem::path &path)
+{
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Choices)
@@ -32,6 +97,7 @@ class TestSettingsFile : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void unusableFilesGetDefaults_data();
     void unusableFilesGetDefaults();
     void oddButValidFilesAreKept_data();
@@ -42,16 +108,46 @@ private slots:
     void storeWithoutStageOnlySaves();
     void failedSaveKeepsOldFileAndRunsOn();
     void settingsFolderFallsBackToConfig();
+    void settingsFolderChoice_data();
+    void settingsFolderChoice();
+    void settingsFolderCreatesNothing();
+    void settingsFilePathIsBesideThisProgram();
+    void noFolderKeepsSettingsInMemory_data();
+    void noFolderKeepsSettingsInMemory();
+    void oddFilesAreNotReadNorWritten_data();
+    void oddFilesAreNotReadNorWritten();
+    void fileAtTheSizeLimitIsRead();
+    void savesThroughLinks_data();
+    void savesThroughLinks();
+    void savesKeepTheMode_data();
+    void savesKeepTheMode();
+    void readOnlyFileIsNotReplaced_data();
+    void readOnlyFileIsNotReplaced();
+    void staleTemporariesAreRemoved_data();
+    void staleTemporariesAreRemoved();
+    void extraContentRoundTripsExactly_data();
+    void extraContentRoundTripsExactly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_logDir;
+    std::filesystem::path m_folder;
     std::filesystem::path m_path;
 };
 
 void TestSettingsFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_path = std::filesystem::path(m_dir->path().toStdString()) / "settings.xml";
+    m_logDir = std::make_unique<QTemporaryDir>();
+    m_folder = std::filesystem::path(m_dir->path().toStdString());
+    m_path = m_folder / "settings.xml";
+}
+
+void TestSettingsFile::cleanup()
+{
+    // QTemporaryDir cannot remove a folder whose name is not UTF-8.
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
 }
 
 void TestSettingsFile::unusableFilesGetDefaults_data()
@@ -66,6 +162,10 @@ void TestSettingsFile::unusableFilesGetDefaults_data()
     QTest::newRow("no MentalMultiplication") << true << QByteArray("<Ayarlar language=\"3\"><Other/></Ayarlar>");
     QTest::newRow("MentalMultiplication one level too deep")
         << true << QByteArray("<Ayarlar language=\"3\"><X><MentalMultiplication/></X></Ayarlar>");
+    QTest::newRow("control character XML forbids")
+        << true << QByteArray("<Ayarlar language=\"3\" not=\"a\x01z\"><MentalMultiplication/></Ayarlar>");
+    QTest::newRow("reference to a control character XML forbids")
+        << true << QByteArray("<Ayarlar language=\"3\" not=\"a&#1;z\"><MentalMultiplication/></Ayarlar>");
 }
 
 // Guards the first run and broken files: the defaults are on screen and on
@@ -184,8 +284,8 @@ void TestSettingsFile::startWritesScreenValuesAndKeepsTheRest()
     file.loadSettings();
     file.storeSettings(Choices{1, 7, 1, 1, "5"}, 1);
     QCOMPARE(QString::fromStdString(readFile(m_path)),
-             QString("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"7\"><MentalMultiplication "
-                     "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\" extra=\"e\"/></Ayarlar>\n"));
+             QString("<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language=\"7\"><MentalMultiplication "
+                     "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\" extra=\"e\"/></Ayarlar>"));
     file.storeSettings(Choices{0, 0, 2, 0, "3"}, 1);
     SettingsFile reread(m_path);
     reread.loadSettings();
@@ -225,12 +325,445 @@ void TestSettingsFile::failedSaveKeepsOldFileAndRunsOn()
 void TestSettingsFile::settingsFolderFallsBackToConfig()
 {
     const std::filesystem::path tmp = m_dir->path().toStdString();
-    QCOMPARE(settings::settingsFolder(tmp, nullptr, nullptr), tmp);
-    QCOMPARE(settings::settingsFolder("/proc", (tmp / "xdg").c_str(), "/nonexistent"), tmp / "xdg" / "kalvoret");
+    QCOMPARE(settings::settingsFolder(tmp / "kalvoret", nullptr, nullptr, {}), tmp);
+    QCOMPARE(settings::settingsFolder("/proc/kalvoret", (tmp / "xdg").c_str(), "/nonexistent", {}),
+             tmp / "xdg" / "kalvoret");
     QVERIFY(std::filesystem::is_directory(tmp / "xdg" / "kalvoret"));
-    QCOMPARE(settings::settingsFolder("/proc", "", tmp.c_str()), tmp / ".config" / "kalvoret");
-    QCOMPARE(settings::settingsFolder("/proc", "relative/path", tmp.c_str()), tmp / ".config" / "kalvoret");
+    QCOMPARE(settings::settingsFolder("/proc/kalvoret", "", tmp.c_str(), {}), tmp / ".config" / "kalvoret");
+    QCOMPARE(settings::settingsFolder("/proc/kalvoret", "relative/path", tmp.c_str(), {}),
+             tmp / ".config" / "kalvoret");
     QVERIFY(std::filesystem::is_directory(tmp / ".config" / "kalvoret"));
+}
+
+void TestSettingsFile::settingsFolderChoice_data()
+{
+    // Paths start at the test's folder, written "{tmp}"; a null text is an
+    // unset variable.
+    QTest::addColumn<QByteArray>("executable");
+    QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("accountHome");
+    QTest::addColumn<QByteArray>("chosen");
+    const QByteArray latin5 = "{tmp}/program-\xDE\xFD\xF0";
+    QTest::newRow("program folder named in Latin-5 bytes")
+        << latin5 + "/kalvoret" << QByteArray() << QByteArray() << QByteArray() << latin5;
+    QTest::newRow("program file unknown")
+        << QByteArray("") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray() << QByteArray("{tmp}/xdg/kalvoret");
+    QTest::newRow("relative program file")
+        << QByteArray("bin/kalvoret") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray()
+        << QByteArray("{tmp}/xdg/kalvoret");
+    QTest::newRow("program folder nobody may write")
+        << QByteArray("{tmp}/locked/kalvoret") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray()
+        << QByteArray("{tmp}/xdg/kalvoret");
+    QTest::newRow("relative XDG_CONFIG_HOME, absolute HOME")
+        << QByteArray("/proc/kalvoret") << QByteArray("xdg") << QByteArray("{tmp}/home") << QByteArray("{tmp}/account")
+        << QByteArray("{tmp}/home/.config/kalvoret");
+    QTest::newRow("HOME unset, home in the password database")
+        << QByteArray("/proc/kalvoret") << QByteArray() << QByteArray() << QByteArray("{tmp}/account")
+        << QByteArray("{tmp}/account/.config/kalvoret");
+    QTest::newRow("HOME relative, home in the password database")
+        << QByteArray("/proc/kalvoret") << QByteArray() << QByteArray("home") << QByteArray("{tmp}/account")
+        << QByteArray("{tmp}/account/.config/kalvoret");
+    QTest::newRow("HOME empty, home in the password database")
+        << QByteArray("/proc/kalvoret") << QByteArray("") << QByteArray("") << QByteArray("{tmp}/account")
+        << QByteArray("{tmp}/account/.config/kalvoret");
+    QTest::newRow("HOME unset, no home anywhere")
+        << QByteArray("/proc/kalvoret") << QByteArray() << QByteArray() << QByteArray() << QByteArray("");
+    QTest::newRow("HOME relative, relative home in the password database")
+        << QByteArray("/proc/kalvoret") << QByteArray() << QByteArray(".") << QByteArray("home") << QByteArray("");
+}
+
+// Guards the folder choice: a program folder whose name is not UTF-8 is used
+// as it is (not lost to a relative path), and without a usable HOME the
+// password database's home, or nothing at all (memory), never a relative folder.
+void TestSettingsFile::settingsFolderChoice()
+{
+    QFETCH(QByteArray, executable);
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, accountHome);
+    QFETCH(QByteArray, chosen);
+    const QByteArray tmp = QByteArray::fromStdString(m_folder.native());
+    auto expand = [&](QByteArray text) { return text.isNull() ? text : text.replace("{tmp}", tmp); };
+    std::filesystem::create_directory(m_folder / "program-\xDE\xFD\xF0");
+    std::filesystem::create_directory(m_folder / "locked");
+    std::filesystem::permissions(m_folder / "locked", std::filesystem::perms(0555));
+    const QByteArray xdg = expand(xdgConfigHome);
+    const QByteArray homeText = expand(home);
+
+    const std::filesystem::path folder = settings::settingsFolder(
+        expand(executable).toStdString(), xdg.isNull() ? nullptr : xdg.constData(),
+        homeText.isNull() ? nullptr : homeText.constData(), expand(accountHome).toStdString());
+
+    QCOMPARE(QByteArray::fromStdString(folder.native()), expand(chosen));
+    QVERIFY(folder.empty() || folder.is_absolute());
+    QVERIFY(folder.empty() || std::filesystem::is_directory(folder));
+}
+
+// Guards against a probe file made and removed beside the program at every
+// start: judging the folder must leave it untouched, to its change time.
+void TestSettingsFile::settingsFolderCreatesNothing()
+{
+    const std::filesystem::path program = m_folder / "program";
+    std::filesystem::create_directory(program);
+    const auto anHourAgo = std::filesystem::last_write_time(program) - std::chrono::hours(1);
+    std::filesystem::last_write_time(program, anHourAgo);
+    QCOMPARE(settings::settingsFolder(program / "kalvoret", nullptr, nullptr, {}), program);
+    QVERIFY(std::filesystem::last_write_time(program) == anHourAgo);
+    QVERIFY(entryNames(program).empty());
+}
+
+// Guards the real process: the file goes beside the executable as the kernel
+// names it, by an absolute path.
+void TestSettingsFile::settingsFilePathIsBesideThisProgram()
+{
+    const std::filesystem::path program = std::filesystem::canonical(program_invocation_name).parent_path();
+    if (!platform::folderIsWritable(program))
+        QSKIP("the test program's folder is not writable, so the settings would go elsewhere");
+    QCOMPARE(settings::settingsFilePath(), program / "settings.xml");
+}
+
+void TestSettingsFile::noFolderKeepsSettingsInMemory_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("no folder known") << QByteArray("");
+    QTest::newRow("relative path") << QByteArray("settings.xml");
+}
+
+// Guards against settings written relative to the working folder: without a
+// folder they live in memory, said once, and the program runs on.
+void TestSettingsFile::noFolderKeepsSettingsInMemory()
+{
+    QFETCH(QByteArray, path);
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder);
+    StderrCapture said(std::filesystem::path(m_logDir->path().toStdString()) / "stderr");
+    SettingsFile file(path.toStdString());
+    file.loadSettings();
+    QCOMPARE(file.choices(), Choices{});
+    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    const QStringList lines = said.lines();
+    std::filesystem::current_path(working);
+
+    QCOMPARE(file.choices(), (Choices{1, 7, 2, 1, "5"}));
+    QVERIFY(!file.keptInMemory().empty());
+    QVERIFY(entryNames(m_folder).empty());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains("in memory"), qPrintable(lines[0]));
+}
+
+void TestSettingsFile::oddFilesAreNotReadNorWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "fifo link";
+    QTest::newRow("link to /dev/zero") << "/dev/zero";
+    QTest::newRow("link to /dev/null") << "/dev/null";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("one byte over the size limit") << "large";
+}
+
+// Guards start-up against files that are not ours to read: a FIFO must not
+// block it, a device must not be read without end, a huge file must not be
+// read at all; the defaults are used for the run, the reason is said once, and
+// the thing on disk is never written over.
+void TestSettingsFile::oddFilesAreNotReadNorWritten()
+{
+    QFETCH(QString, kind);
+    const std::filesystem::path fifo = m_folder / (kind == "fifo" ? "settings.xml" : "elsewhere");
+    std::string large;
+    if (kind.startsWith("fifo"))
+        QCOMPARE(::mkfifo(fifo.c_str(), 0644), 0);
+    if (kind == "fifo link")
+        std::filesystem::create_symlink(fifo, m_path);
+    if (kind.startsWith("/dev/"))
+        std::filesystem::create_symlink(kind.toStdString(), m_path);
+    if (kind == "folder")
+        std::filesystem::create_directory(m_path);
+    if (kind == "large") {
+        large = paddedFile(settings::maxSettingsBytes + 1);
+        writeFile(m_path, large);
+    }
+    const std::vector<std::string> before = entryNames(m_folder);
+    const auto type = std::filesystem::symlink_status(m_path).type();
+
+    StderrCapture said(std::filesystem::path(m_logDir->path().toStdString()) / "stderr");
+    SettingsFile file(m_path);
+    // Loaded aside: should the load wait on the FIFO, a writer comes and goes
+    // so the test ends and reports it.
+    auto loading = std::async(std::launch::async, [&file] { file.loadSettings(); });
+    if (loading.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        loading.wait();
+        QFAIL("loading the settings waited on the FIFO");
+    }
+    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    const bool saved = file.saveSettings();
+    const QStringList lines = said.lines();
+
+    QCOMPARE(file.choices(), (Choices{1, 7, 2, 1, "5"}));
+    QVERIFY(!saved);
+    QVERIFY(!file.keptInMemory().empty());
+    QVERIFY(std::filesystem::symlink_status(m_path).type() == type);
+    QVERIFY(entryNames(m_folder) == before);
+    if (kind.startsWith("/dev/"))
+        QCOMPARE(QString::fromStdString(std::filesystem::read_symlink(m_path).string()), kind);
+    if (kind == "large")
+        QVERIFY(readFile(m_path) == large);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QString::fromStdString(m_path.string())), qPrintable(lines[0]));
+}
+
+// Guards the size limit from the other side: a file of exactly the limit is
+// still read and used.
+void TestSettingsFile::fileAtTheSizeLimitIsRead()
+{
+    const std::string content = paddedFile(settings::maxSettingsBytes);
+    writeFile(m_path, content);
+    SettingsFile file(m_path);
+    file.loadSettings();
+    QCOMPARE(file.choices(), paddedChoices);
+    QVERIFY(file.keptInMemory().empty());
+    QVERIFY(readFile(m_path) == content);
+}
+
+void TestSettingsFile::savesThroughLinks_data()
+{
+    // settings.xml links to `link`; when `hop` is given, `link` is itself a
+    // link with that text. `target` is the file that finally holds the values,
+    // from the test's folder. "{tmp}" is the test's folder.
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("hop");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("link beside its target") << "real.xml" << "" << "real.xml" << true;
+    QTest::newRow("relative link into another folder") << "data/settings.xml" << "" << "data/settings.xml" << true;
+    QTest::newRow("absolute link") << "{tmp}/data/settings.xml" << "" << "data/settings.xml" << true;
+    QTest::newRow("chain of two links") << "hop.xml" << "data/settings.xml" << "data/settings.xml" << true;
+    QTest::newRow("link to a file not made yet") << "data/new.xml" << "" << "data/new.xml" << false;
+}
+
+// Guards against a link replaced by a plain file: the save replaces the
+// link's final target, in the target's own folder, and every link stays.
+void TestSettingsFile::savesThroughLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, hop);
+    QFETCH(QString, target);
+    QFETCH(bool, exists);
+    const QString tmp = QString::fromStdString(m_folder.string());
+    std::filesystem::create_directory(m_folder / "data");
+    if (exists)
+        writeFile(m_folder / target.toStdString(), valuesFile("set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\""));
+    const std::filesystem::path linkText = QString(link).replace("{tmp}", tmp).toStdString();
+    std::filesystem::create_symlink(linkText, m_path);
+    if (!hop.isEmpty())
+        std::filesystem::create_symlink(hop.toStdString(), m_folder / link.toStdString());
+
+    SettingsFile file(m_path);
+    file.loadSettings();
+    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+
+    QVERIFY(std::filesystem::is_symlink(m_path));
+    QCOMPARE(std::filesystem::read_symlink(m_path), linkText);
+    if (!hop.isEmpty())
+        QCOMPARE(std::filesystem::read_symlink(m_folder / link.toStdString()), hop.toStdString());
+    QVERIFY(std::filesystem::is_regular_file(std::filesystem::symlink_status(m_folder / target.toStdString())));
+    SettingsFile reread(m_folder / target.toStdString());
+    reread.loadSettings();
+    QCOMPARE(reread.choices(), (Choices{1, 7, 2, 1, "5"}));
+    for (const auto &folder : {m_folder, m_folder / "data"}) {
+        for (const std::string &name : entryNames(folder))
+            QVERIFY2(name.front() != '.', name.c_str());
+    }
+}
+
+void TestSettingsFile::savesKeepTheMode_data()
+{
+    QTest::addColumn<int>("mode");  // -1: no file yet
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0600 stays 0600") << 0600 << 022 << 0600;
+    QTest::newRow("0640 stays 0640") << 0640 << 022 << 0640;
+    QTest::newRow("0664 stays 0664 under umask 077") << 0664 << 077 << 0664;
+    QTest::newRow("new file under umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file under umask 027") << -1 << 027 << 0640;
+    QTest::newRow("new file under umask 077") << -1 << 077 << 0600;
+}
+
+// Guards against every save resetting the file to 0644: an existing file keeps
+// its mode, a new one gets 0666 less the umask.
+void TestSettingsFile::savesKeepTheMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    QFETCH(int, expected);
+    if (mode >= 0) {
+        writeFile(m_path, defaultFile);
+        std::filesystem::permissions(m_path, std::filesystem::perms(mode));
+    }
+    const mode_t oldMask = ::umask(static_cast<mode_t>(mask));
+    SettingsFile file(m_path);
+    file.loadSettings();
+    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    ::umask(oldMask);
+    QCOMPARE(int(permissionsOf(m_path)), expected);
+}
+
+void TestSettingsFile::readOnlyFileIsNotReplaced_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only for everyone") << 0444;
+    QTest::newRow("read-only, for its owner only") << 0400;
+    QTest::newRow("read-only for owner and group") << 0440;
+}
+
+// Guards a file the user made read-only: it is read, never replaced, its mode
+// stays, the failed save is said once however often START is pressed, and
+// the program runs on with the screen's values. (No write bit counts as
+// read-only even for root, so this holds for every user.)
+void TestSettingsFile::readOnlyFileIsNotReplaced()
+{
+    QFETCH(int, mode);
+    const std::string content = valuesFile("set01=\"1\" set02=\"2\" set03=\"2\" set04=\"1\" set05=\"10\"");
+    writeFile(m_path, content);
+    std::filesystem::permissions(m_path, std::filesystem::perms(mode));
+
+    StderrCapture said(std::filesystem::path(m_logDir->path().toStdString()) / "stderr");
+    SettingsFile file(m_path);
+    file.loadSettings();
+    const Choices loaded = file.choices();
+    file.storeSettings(Choices{0, 7, 1, 0, "5"}, 1);
+    file.storeSettings(Choices{0, 7, 1, 0, "5"}, 1);
+    const bool saved = file.saveSettings();
+    const QStringList lines = said.lines();
+
+    QCOMPARE(loaded, (Choices{1, 2, 2, 1, "10"}));
+    QVERIFY(!saved);
+    QCOMPARE(file.choices(), (Choices{0, 7, 1, 0, "5"}));
+    QCOMPARE(QString::fromStdString(readFile(m_path)), QString::fromStdString(content));
+    QCOMPARE(int(permissionsOf(m_path)), mode);
+    QCOMPARE(entryNames(m_folder), std::vector<std::string>{"settings.xml"});
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains("read-only"), qPrintable(lines[0]));
+}
+
+void TestSettingsFile::staleTemporariesAreRemoved_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("kind");  // file, locked (a save is writing it), folder, link
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ours, left by a killed save") << QByteArray(".settings.xml.kalvoret-Ab3dE9.tmp") << "file" << true;
+    QTest::newRow("ours, all digits") << QByteArray(".settings.xml.kalvoret-012345.tmp") << "file" << true;
+    QTest::newRow("ours, while a save writes it")
+        << QByteArray(".settings.xml.kalvoret-Ab3dE9.tmp") << "locked" << false;
+    QTest::newRow("five letters") << QByteArray(".settings.xml.kalvoret-Ab3dE.tmp") << "file" << false;
+    QTest::newRow("seven letters") << QByteArray(".settings.xml.kalvoret-Ab3dE9x.tmp") << "file" << false;
+    QTest::newRow("punctuation among the letters")
+        << QByteArray(".settings.xml.kalvoret-Ab-dE9.tmp") << "file" << false;
+    QTest::newRow("another ending") << QByteArray(".settings.xml.kalvoret-Ab3dE9.tmp~") << "file" << false;
+    QTest::newRow("the user's own backup") << QByteArray(".settings.xml.Ab3dE9") << "file" << false;
+    QTest::newRow("another file's") << QByteArray(".other.xml.kalvoret-Ab3dE9.tmp") << "file" << false;
+    QTest::newRow("without the leading dot") << QByteArray("settings.xml.kalvoret-Ab3dE9.tmp") << "file" << false;
+    QTest::newRow("a folder of that name") << QByteArray(".settings.xml.kalvoret-Ab3dE9.tmp") << "folder" << false;
+    QTest::newRow("a link of that name") << QByteArray(".settings.xml.kalvoret-Ab3dE9.tmp") << "link" << false;
+}
+
+// Guards against temporary files a killed save leaves for ever: ours are
+// removed at start-up and at every save; nothing else is, however alike its
+// name, nor a temporary file a save is still writing.
+void TestSettingsFile::staleTemporariesAreRemoved()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    writeFile(m_path, defaultFile);
+    writeFile(m_folder / "kept.txt", "x");
+    const std::filesystem::path entry = m_folder / name.toStdString();
+    int lock = -1;
+    auto make = [&] {
+        if (kind == "folder") {
+            std::filesystem::create_directory(entry);
+        } else if (kind == "link") {
+            std::filesystem::create_symlink("kept.txt", entry);
+        } else {
+            writeFile(entry, "<Ayarlar/>");
+            if (kind == "locked") {
+                lock = ::open(entry.c_str(), O_RDONLY);
+                ::flock(lock, LOCK_EX);
+            }
+        }
+    };
+    auto present = [&] { return std::filesystem::exists(std::filesystem::symlink_status(entry)); };
+
+    make();
+    SettingsFile file(m_path);
+    file.loadSettings();
+    const bool keptAtLoad = present();
+    std::filesystem::remove(entry);
+    if (lock >= 0)
+        ::close(lock);
+    make();
+    QVERIFY(file.saveSettings());
+    const bool keptAtSave = present();
+    if (lock >= 0)
+        ::close(lock);
+
+    QCOMPARE(keptAtLoad, !removed);
+    QCOMPARE(keptAtSave, !removed);
+    QVERIFY(std::filesystem::exists(m_folder / "kept.txt"));
+}
+
+void TestSettingsFile::extraContentRoundTripsExactly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("character references in extra attributes and text")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"1\" ad=\"Kal&#305;n &amp; "
+                      "&#x131;nce\"><Not>&#231;ok &lt;g&#252;zel&gt;</Not><MentalMultiplication set01=\"0\" "
+                      "set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\" not=\"a&#9;b&#10;c&#13;\"/></Ayarlar>\n")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"1\" ad=\"Kal&#305;n &amp; "
+                      "&#x131;nce\"><Not>&#231;ok &lt;g&#252;zel&gt;</Not><MentalMultiplication set01=\"1\" "
+                      "set02=\"7\" set03=\"2\" set04=\"1\" set05=\"5\" not=\"a&#9;b&#10;c&#13;\"/></Ayarlar>\n");
+    QTest::newRow("DOCTYPE with an entity used in text and attributes")
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<!DOCTYPE Ayarlar [\n  <!ENTITY yazar "
+                      "\"Kalvoret\">\n]>\n<Ayarlar language='1' yazan='&yazar;'>&yazar; <MentalMultiplication "
+                      "set01='0' set02='5' set03='1' set04='0' set05='60'/></Ayarlar>")
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<!DOCTYPE Ayarlar [\n  <!ENTITY yazar "
+                      "\"Kalvoret\">\n]>\n<Ayarlar language='1' yazan='&yazar;'>&yazar; <MentalMultiplication "
+                      "set01='1' set02='7' set03='2' set04='1' set05='5'/></Ayarlar>");
+    QTest::newRow("comments, CDATA, spacing inside tags")
+        << QByteArray("<Ayarlar  language = \"1\" >\r\n<!-- not -->\r\n<![CDATA[<x>&]]><MentalMultiplication\r\n"
+                      "   set05=\"60\"  set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" />\r\n</Ayarlar >\r\n")
+        << QByteArray("<Ayarlar  language = \"1\" >\r\n<!-- not -->\r\n<![CDATA[<x>&]]><MentalMultiplication\r\n"
+                      "   set05=\"5\"  set01=\"1\" set02=\"7\" set03=\"2\" set04=\"1\" />\r\n</Ayarlar >\r\n");
+    QTest::newRow("missing values are added after the others")
+        << QByteArray("<Ayarlar language=\"1\"><MentalMultiplication set02=\"5\" keep=\"&#305;\"/></Ayarlar>")
+        << QByteArray("<Ayarlar language=\"1\"><MentalMultiplication set02=\"7\" keep=\"&#305;\" set01=\"1\" "
+                      "set03=\"2\" set04=\"1\" set05=\"5\"/></Ayarlar>");
+    QTest::newRow("element without attributes gets them")
+        << QByteArray("<Ayarlar language=\"1\"><MentalMultiplication></MentalMultiplication></Ayarlar>")
+        << QByteArray("<Ayarlar language=\"1\"><MentalMultiplication set01=\"1\" set02=\"7\" set03=\"2\" set04=\"1\" "
+                      "set05=\"5\"></MentalMultiplication></Ayarlar>");
+}
+
+// Guards the extra content of a file through START: character and entity
+// references, a DOCTYPE, comments, quotes and spacing come back byte for
+// byte; only our five values change.
+void TestSettingsFile::extraContentRoundTripsExactly()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, saved);
+    writeFile(m_path, content.toStdString());
+    SettingsFile file(m_path);
+    file.loadSettings();
+    QCOMPARE(QByteArray::fromStdString(readFile(m_path)), content);
+    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    QCOMPARE(QByteArray::fromStdString(readFile(m_path)), saved);
+    SettingsFile reread(m_path);
+    reread.loadSettings();
+    QCOMPARE(reread.choices(), (Choices{1, 7, 2, 1, "5"}));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)

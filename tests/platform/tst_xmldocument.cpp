@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <unistd.h>
 #include <sstream>
@@ -24,6 +25,11 @@ private slots:
     void rejectsBrokenFiles_data();
     void rejectsBrokenFiles();
     void failedSaveKeepsOldFile();
+    void setValuesChangeOnlyThemselves_data();
+    void setValuesChangeOnlyThemselves();
+    void valuesWeSetStayWellFormed();
+    void valuesReadWithReferencesResolved_data();
+    void valuesReadWithReferencesResolved();
     void interruptedSaveKeepsOldFile();
     void probesWritableFolders();
 };
@@ -65,29 +71,32 @@ void TestXmlDocument::attributesReplaceInPlace()
 void TestXmlDocument::roundTripKeepsBytes_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QByteArray>("saved");
     QTest::newRow("CRLF and indentation")
-        << QByteArray("<?xml version=\"1.0\"?>\r\n<A>\r\n  <B x=\"1\"/>\r\n</A>\r\n")
         << QByteArray("<?xml version=\"1.0\"?>\r\n<A>\r\n  <B x=\"1\"/>\r\n</A>\r\n");
-    QTest::newRow("Latin-5 bytes in values and text")
-        << QByteArray("<A n=\"\xDE\xF0\xFD\xDD\xFE\xD0\">\xE7\xF6</A>")
-        << QByteArray("<A n=\"\xDE\xF0\xFD\xDD\xFE\xD0\">\xE7\xF6</A>\n");
+    QTest::newRow("Latin-5 bytes in values and text") << QByteArray("<A n=\"\xDE\xF0\xFD\xDD\xFE\xD0\">\xE7\xF6</A>");
     QTest::newRow("single-quoted declaration and comment")
-        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?><!-- note --><A/>")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<!-- note -->\n<A/>\n");
-    QTest::newRow("UTF-8 byte-order mark is dropped")
-        << QByteArray("\xEF\xBB\xBF<A/>") << QByteArray("<A/>\n");
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?><!-- note --><A/>");
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF<A/>");
+    QTest::newRow("character references in a file declared ISO-8859-9")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<A x=\"&#305;&#x131;\">&#305;</A>\n");
+    QTest::newRow("DOCTYPE with an internal subset and entity references")
+        << QByteArray("<!DOCTYPE A [\n<!ENTITY e \"&#305;\">\n<!ATTLIST A x CDATA #IMPLIED>\n]>\n<A x=\"&e;\">&e;&amp;</A>");
+    QTest::newRow("tab, line feed and carriage return as references")
+        << QByteArray("<A x=\"&#9;&#10;&#13;&#x9;\">&#9;</A>");
+    QTest::newRow("raw white space inside a value") << QByteArray("<A x=\"a\tb\nc\r\nd\"/>");
+    QTest::newRow("quotes, spacing and empty forms")
+        << QByteArray("<A  x = 'say \"hi\"'  y=\"it's\" ><B></B><C /><![CDATA[<&>]]></A >");
 }
 
-// Guards that a load and a save change nothing but quoting: no encoding
-// conversion, no line-end normalisation, no lost nodes.
+// Guards that a load and a save change nothing at all: no encoding
+// conversion, no resolved or re-escaped references, no lost DOCTYPE, no
+// line-end or quote normalisation.
 void TestXmlDocument::roundTripKeepsBytes()
 {
     QFETCH(QByteArray, file);
-    QFETCH(QByteArray, saved);
     XmlDocument doc;
     QVERIFY(doc.loadFromBytes(std::string_view(file.constData(), size_t(file.size()))));
-    QCOMPARE(QByteArray::fromStdString(doc.toBytes()), saved);
+    QCOMPARE(QByteArray::fromStdString(doc.toBytes()), file);
 }
 
 void TestXmlDocument::rejectsBrokenFiles_data()
@@ -97,6 +106,17 @@ void TestXmlDocument::rejectsBrokenFiles_data()
     QTest::newRow("truncated") << QByteArray("<Ayarlar language=\"1\"><MentalMultip");
     QTest::newRow("two roots") << QByteArray("<A/><B/>");
     QTest::newRow("not XML") << QByteArray("set01=0\n");
+    QTest::newRow("raw control character in a value") << QByteArray("<A x=\"a\x01z\"/>");
+    QTest::newRow("raw control character in text") << QByteArray("<A>a\x1Fz</A>");
+    QTest::newRow("raw NUL") << QByteArray("<A>a\0z</A>", 9);
+    QTest::newRow("reference to a control character") << QByteArray("<A x=\"&#1;\"/>");
+    QTest::newRow("hex reference to a control character") << QByteArray("<A>&#x1F;</A>");
+    QTest::newRow("reference to NUL") << QByteArray("<A x=\"&#0;\"/>");
+    QTest::newRow("reference to a surrogate") << QByteArray("<A x=\"&#xD800;\"/>");
+    QTest::newRow("reference to U+FFFE") << QByteArray("<A>&#65534;</A>");
+    QTest::newRow("reference beyond Unicode") << QByteArray("<A>&#x110000;</A>");
+    QTest::newRow("reference without digits") << QByteArray("<A x=\"&#;\"/>");
+    QTest::newRow("reference with a letter") << QByteArray("<A x=\"&#12a;\"/>");
 }
 
 // Guards that a broken file reads as a failure with nothing half-loaded.
@@ -108,6 +128,88 @@ void TestXmlDocument::rejectsBrokenFiles()
     QVERIFY(!doc.loadFromBytes(std::string_view(file.constData(), size_t(file.size()))));
     QVERIFY(!doc.selectChild("Old"));
     QCOMPARE(QString::fromStdString(doc.toBytes()), QString());
+}
+
+void TestXmlDocument::setValuesChangeOnlyThemselves_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("longer value in single quotes")
+        << QByteArray("<?xml version='1.0'?>\n<A b='1' c='&#305;'/>") << QByteArray("b") << QByteArray("12345")
+        << QByteArray("<?xml version='1.0'?>\n<A b='12345' c='&#305;'/>");
+    QTest::newRow("shorter value")
+        << QByteArray("<A b=\"12345\" c=\"&#305;\"/>") << QByteArray("b") << QByteArray("1")
+        << QByteArray("<A b=\"1\" c=\"&#305;\"/>");
+    QTest::newRow("value with quotes and markup in single quotes")
+        << QByteArray("<A b='1'/>") << QByteArray("b") << QByteArray("'\"<&>")
+        << QByteArray("<A b='&apos;&quot;&lt;&amp;&gt;'/>");
+    QTest::newRow("new attribute after the others")
+        << QByteArray("<!DOCTYPE A>\r\n<A  b = \"1\" >&#9;</A>\r\n") << QByteArray("c") << QByteArray("2")
+        << QByteArray("<!DOCTYPE A>\r\n<A  b = \"1\" c=\"2\" >&#9;</A>\r\n");
+    QTest::newRow("new attribute on an element without any")
+        << QByteArray("<A><B/></A>") << QByteArray("c") << QByteArray("2") << QByteArray("<A c=\"2\"><B/></A>");
+    QTest::newRow("same value: nothing changes")
+        << QByteArray("<A b = '1'/>") << QByteArray("b") << QByteArray("1") << QByteArray("<A b = '1'/>");
+}
+
+// Guards the write-back of a loaded file: the value set (escaped) or the
+// attribute added is the only difference from the file's bytes.
+void TestXmlDocument::setValuesChangeOnlyThemselves()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, saved);
+    XmlDocument doc;
+    QVERIFY(doc.loadFromBytes(file.toStdString()));
+    doc.selectChild("A").setAttribute(name.toStdString(), value.toStdString());
+    QCOMPARE(QByteArray::fromStdString(doc.toBytes()), saved);
+    QCOMPARE(QByteArray::fromStdString(doc.selectChild("A").attribute(name.toStdString())), value);
+}
+
+// Guards against writing a document no XML parser takes: whatever we set, the
+// saved bytes are ASCII, parse again, and give back the value without the
+// characters XML cannot hold; references of a loaded file survive an element
+// added after the load.
+void TestXmlDocument::valuesWeSetStayWellFormed()
+{
+    XmlDocument doc;
+    doc.appendProcessingInstruction("xml", "version='1.0' encoding='iso-8859-9'");
+    doc.appendElement("A").setAttribute("v", "a\x01\tb\nc\r<&>\"'\xFD\x7F");
+    const std::string bytes = doc.toBytes();
+    QVERIFY2(std::all_of(bytes.begin(), bytes.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x80 && (c >= 0x20 || c == '\n'); }),
+             bytes.c_str());
+    XmlDocument again;
+    QVERIFY(again.loadFromBytes(bytes));
+    QCOMPARE(QByteArray::fromStdString(again.selectChild("A").attribute("v")), QByteArray("a\tb\nc\r<&>\"'\x7F"));
+
+    QVERIFY(again.loadFromBytes("<A x=\"&#305;&amp;\">&#9;</A>"));
+    again.selectChild("A").appendChild("B");
+    QCOMPARE(QByteArray::fromStdString(again.toBytes()), QByteArray("<A x=\"&#305;&amp;\">&#9;<B/></A>\n"));
+}
+
+void TestXmlDocument::valuesReadWithReferencesResolved_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("decimal and hex references") << QByteArray("<A v=\"&#49;&#x32;3\"/>") << QByteArray("123");
+    QTest::newRow("predefined entities") << QByteArray("<A v='&lt;&amp;&quot;&apos;&gt;'/>") << QByteArray("<&\"'>");
+    QTest::newRow("double quotes inside single") << QByteArray("<A v='a\"b&amp;'/>") << QByteArray("a\"b&");
+    QTest::newRow("plain text") << QByteArray("<A v=\"60\"/>") << QByteArray("60");
+}
+
+// Guards reading a value held raw: its references are resolved, so "&#54;0"
+// reads as "60".
+void TestXmlDocument::valuesReadWithReferencesResolved()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, value);
+    XmlDocument doc;
+    QVERIFY(doc.loadFromBytes(file.toStdString()));
+    QCOMPARE(QByteArray::fromStdString(doc.selectChild("A").attribute("v")), value);
 }
 
 // Guards the old file when the new one cannot replace it (here the target is
@@ -135,7 +237,7 @@ void TestXmlDocument::interruptedSaveKeepsOldFile()
         const auto half = bytes.substr(0, bytes.size() / 2);
         [[maybe_unused]] const auto written = ::write(fd, half.data(), half.size());
         return false;
-    });
+    }).ok;
     QVERIFY(!saved);
     QCOMPARE(QString::fromStdString(readFile(path)), QString("<old/>"));
     QCOMPARE(std::distance(std::filesystem::directory_iterator(path.parent_path()),
@@ -145,13 +247,19 @@ void TestXmlDocument::interruptedSaveKeepsOldFile()
     QCOMPARE(QString::fromStdString(readFile(path)), QString("<new/>"));
 }
 
-// Guards the writability probe: it must try, since permission bits say
-// nothing for root (these tests may run as root) or read-only mounts.
+// Guards the writability check: it creates nothing, and a folder without a
+// write bit counts as not writable even for root (these tests may run as root).
 void TestXmlDocument::probesWritableFolders()
 {
     QTemporaryDir dir;
     QVERIFY(platform::folderIsWritable(dir.path().toStdString()));
     QVERIFY(!platform::folderIsWritable("/proc"));
+    // A folder nobody may write is left alone, whoever runs the program.
+    const std::filesystem::path locked = std::filesystem::path(dir.path().toStdString()) / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms(0555));
+    QVERIFY(!platform::folderIsWritable(locked));
+    std::filesystem::remove(locked);
     QVERIFY(!platform::folderIsWritable(std::filesystem::path(dir.path().toStdString()) / "missing"));
     QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()),
                            std::filesystem::directory_iterator()), 0);
