@@ -27,5 +27,8 @@ int main(int argc, char *argv[])
     if (!window.load())
         return 0;
     window.show();
+    // Without a window manager nothing activates a new window, and START
+    // takes the keyboard only when the window is active.
+    window.activateWindow();
     return app.exec();
 }
