@@ -112,7 +112,7 @@ void SettingsFile::loadSettings()
         return;
     }
     m_settingsLanguage
-        = numbers::parseInteger(m_settingsDocument.selectChild("Ayarlar").attribute("language")).value_or(1);
+        = platform::numbers::parseInteger(m_settingsDocument.selectChild("Ayarlar").attribute("language")).value_or(1);
 }
 
 void SettingsFile::keepInMemory(const std::string &why)
@@ -161,7 +161,7 @@ Choices SettingsFile::choices() const
     const platform::XmlElement values = mentalMultiplication();
     const Choices defaults;
     auto listIndex = [&](const char *name, int lowest, int highest, int fallback) {
-        const std::optional<int> value = numbers::parseInteger(values.attribute(name));
+        const std::optional<int> value = platform::numbers::parseInteger(values.attribute(name));
         return value && *value >= lowest && *value <= highest ? *value : fallback;
     };
     Choices result;

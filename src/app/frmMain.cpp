@@ -32,7 +32,7 @@ const char *const makerAddress = "www.kalvoret.example";
 
 int roundPixel(double v)
 {
-    return static_cast<int>(numbers::roundHalfEven(v));
+    return static_cast<int>(platform::numbers::roundHalfEven(v));
 }
 
 QCursor handCursor()

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace numbers {
+namespace platform::numbers {
 
 double roundHalfEven(double value)
 {
@@ -104,4 +104,4 @@ std::string formatDecimal(double value, int decimals)
     return text;
 }
 
-}  // namespace numbers
+}  // namespace platform::numbers

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Number conversions that never depend on the user's locale.
-namespace numbers {
+namespace platform::numbers {
 
 // Nearest integer, a half going to the even neighbour (294.5 -> 294, 295.5 -> 296).
 double roundHalfEven(double value);
@@ -26,4 +26,4 @@ std::optional<double> parseDecimal(std::string_view text);
 // 37.52, 120, 45.5. "." is the separator whatever the locale.
 std::string formatDecimal(double value, int decimals);
 
-}  // namespace numbers
+}  // namespace platform::numbers

@@ -36,7 +36,7 @@ std::int64_t speedScore(int maxTime, std::int64_t usedHundredths)
 StageScore computeScore(platform::XmlElement stageElement)
 {
     StageScore result;
-    const int limit = numbers::parseInteger(stageElement.attribute("etapSuresi")).value_or(0);
+    const int limit = platform::numbers::parseInteger(stageElement.attribute("etapSuresi")).value_or(0);
     result.maxTime = std::clamp(limit, int{std::numeric_limits<std::int16_t>::min()},
                                 int{std::numeric_limits<std::int16_t>::max()});
     result.usedTime = stage::readUsedTime(stageElement.attribute("used_time")).value_or(0.0);

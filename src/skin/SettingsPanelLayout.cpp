@@ -6,7 +6,7 @@ namespace {
 
 int place(double v)
 {
-    return static_cast<int>(numbers::roundHalfEven(v));
+    return static_cast<int>(platform::numbers::roundHalfEven(v));
 }
 
 QRect placed(double left, double top, int width, int height)

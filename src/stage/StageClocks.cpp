@@ -19,7 +19,7 @@ std::string clockText(double seconds)
 {
     if (seconds < 0)
         return "00:00";
-    const auto whole = static_cast<long long>(numbers::roundHalfEven(seconds));
+    const auto whole = static_cast<long long>(platform::numbers::roundHalfEven(seconds));
     return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
 }
 
@@ -31,14 +31,14 @@ std::string initialClockText(int stageTimeLimit)
 
 double elapsedSeconds(double start, double now)
 {
-    return numbers::roundHalfEven(now - start, 2);
+    return platform::numbers::roundHalfEven(now - start, 2);
 }
 
 CountdownText countdownText(int concentrationSeconds, double elapsed)
 {
-    const double remaining = numbers::roundHalfEven(concentrationSeconds - elapsed, 2);
+    const double remaining = platform::numbers::roundHalfEven(concentrationSeconds - elapsed, 2);
     if (remaining > 0)
-        return {twoDigits(static_cast<long long>(numbers::roundHalfEven(remaining))), false};
+        return {twoDigits(static_cast<long long>(platform::numbers::roundHalfEven(remaining))), false};
     return {"00", true};
 }
 

@@ -30,7 +30,7 @@ std::vector<int> appliedSizes(int count, const std::vector<SizeStep> &steps)
 int pixelsFromTwips(const std::vector<int> &twips, double extraPixels)
 {
     const long total = std::accumulate(twips.begin(), twips.end(), 0L);
-    return int(numbers::roundHalfEven(double(total) / twipsPerPixel + extraPixels));
+    return int(platform::numbers::roundHalfEven(double(total) / twipsPerPixel + extraPixels));
 }
 
 int questionsPerBand(int digitCount)

@@ -10,7 +10,7 @@ namespace {
 
 int roundPixel(double value)
 {
-    return int(numbers::roundHalfEven(value));
+    return int(platform::numbers::roundHalfEven(value));
 }
 
 constexpr int markSize = 32;
@@ -38,7 +38,7 @@ AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questio
         layout.marks.push_back({markLeft, markTop, markSize, markSize});
 
     if (inLine) {
-        const double d = numbers::roundHalfEven((columnWidth(1) - circleSize) / 2.0);
+        const double d = platform::numbers::roundHalfEven((columnWidth(1) - circleSize) / 2.0);
         const double signWidth = columnWidth(n + 1);  // operand 2's circles skip the "x" column
         for (int i = 0; i < 2 * n; ++i) {
             const int left = roundPixel((i / n) * signWidth + columnLeft(1) + grid.left + d + circleStep * i);

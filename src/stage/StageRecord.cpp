@@ -80,12 +80,12 @@ platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, int d
 
 std::string usedTimeText(double seconds)
 {
-    return numbers::formatDecimal(seconds, 2);
+    return platform::numbers::formatDecimal(seconds, 2);
 }
 
 std::optional<double> readUsedTime(const std::string &text)
 {
-    return numbers::parseDecimal(text);
+    return platform::numbers::parseDecimal(text);
 }
 
 }  // namespace stage
