@@ -84,9 +84,10 @@ void frmMain::createControls()
     picAyarlar = new Surface(this);
     picAyarlar->setObjectName("picAyarlar");
     picAyarlar->setBackgroundColour(windowColour);
-    picAyarlar->setAutoRedraw(true);
-    picAyarlar->clear();
-    picAyarlar->setAutoRedraw(false);
+    {
+        PersistentDrawing persistent(*picAyarlar);
+        picAyarlar->clear();
+    }
     picAyarlar->hide();
     connect(picAyarlar, &Surface::resized, this, &frmMain::layoutSettingsPanel);
 
@@ -271,6 +272,7 @@ void frmMain::temelYarismaEkraniCiz()
 {
     const int W = width();
     const int H = height();
+    PersistentDrawing persistent(*this);
     if (m_stageOpen == 0) {
         skin::drawWindowFrame(*this, skin::Look::Settings);
         // The title keeps the window's face: Tahoma until the competition
@@ -294,7 +296,6 @@ void frmMain::temelYarismaEkraniCiz()
     lbKucukURL->move(PFormKontrol->x() - lbKucukURL->width() - 20, 3);
     lbKucukURLGolge->move(lbKucukURL->x() + 1, lbKucukURL->y() + 1);
     refresh();
-    setAutoRedraw(false);
     m_composedSize = size();
 }
 

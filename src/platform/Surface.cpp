@@ -24,8 +24,8 @@ void Surface::fitImages()
     const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
-    // Growing keeps what was drawn, as a picture box does; the new part shows
-    // the background.
+    // Growing keeps what was drawn, so a window enlarged before its next
+    // composition still shows its old one; the new part shows the background.
     QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(m_background);
@@ -44,20 +44,20 @@ QImage &Surface::target()
     // A hidden window gets its resize event only when shown; its images
     // follow its size from the first drawing on.
     fitImages();
-    return m_autoRedraw ? m_image : m_transient;
+    return m_persistent ? m_image : m_transient;
 }
 
 void Surface::afterDrawing()
 {
     // Persistent drawing shows at the refresh; screen drawing at once.
-    if (!m_autoRedraw)
+    if (!m_persistent)
         update();
 }
 
 void Surface::clear()
 {
     fitImages();
-    if (m_autoRedraw)
+    if (m_persistent)
         m_image.fill(m_background);
     else
         m_transient.fill(Qt::transparent);

@@ -94,7 +94,7 @@ void drawWindowFrame(Surface &window, Look look)
     const int H = window.height();
     const TopPieces top = topPieces(look);
 
-    window.setAutoRedraw(true);
+    Surface::PersistentDrawing persistent(window);
     window.clear();
     Surface::Batch batch(window);
     // ceil(W / 10) tiles: the last one is clipped at the window's edge.
@@ -127,8 +127,8 @@ void drawControlFrame(Surface &window, const QRect &control)
     const int T = control.top();
     const int w = control.width();
     const int h = control.height();
-    window.setAutoRedraw(true);
     {
+        Surface::PersistentDrawing persistent(window);
         Surface::Batch batch(window);
         for (int i = 0; 4 * i < w; ++i) {
             copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
@@ -144,7 +144,6 @@ void drawControlFrame(Surface &window, const QRect &control)
         copyFromAtlas(window, atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
     }
     window.refresh();
-    window.setAutoRedraw(false);
 }
 
 }  // namespace skin

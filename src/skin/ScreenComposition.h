@@ -27,9 +27,9 @@ void preloadTemplateAtlas(qreal devicePixelRatio);
 
 void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y);
 
-// Switches `window` to its persistent image, clears it and draws the frame
-// of `look`: top, bottom, left and right bands of tiles, then the look's top
-// pieces and the bottom corners. Leaves the drawing in the persistent image.
+// Clears `window`'s persistent image and draws into it the frame of `look`:
+// top, bottom, left and right bands of tiles, then the look's top pieces and
+// the bottom corners. Shown at the caller's refresh.
 void drawWindowFrame(Surface &window, Look look);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into
