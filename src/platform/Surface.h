@@ -132,7 +132,7 @@ private:
     void fitImages();
 
     QImage m_image;
-    QImage m_transient;
+    QImage m_transient;  // null while nothing is drawn on the screen
     QColor m_background = Qt::white;
     QFont m_font;
     QColor m_textColour = Qt::black;
