@@ -21,7 +21,7 @@ enum class Look {
 // The template atlas for a surface of that device pixel ratio (the double-size
 // atlas above a ratio of 1). Loaded once.
 const QImage &pSablon(qreal devicePixelRatio);
-// Starts decoding the atlas of that ratio on another thread, so start-up
+// Starts unpacking the atlas of that ratio on another thread, so start-up
 // does not wait for it.
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
