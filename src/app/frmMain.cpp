@@ -84,6 +84,9 @@ void frmMain::createControls()
     picAyarlar = new Surface(this);
     picAyarlar->setObjectName("picAyarlar");
     picAyarlar->setBackgroundColour(windowColour);
+    // The panel's controls inherit its font as they are made: a font set on
+    // a made list box makes it build its drop-down list at once.
+    picAyarlar->setFont(controlFont);
     {
         PersistentDrawing persistent(*picAyarlar);
         picAyarlar->clear();
@@ -96,7 +99,6 @@ void frmMain::createControls()
     for (int i = 0; i < 5; ++i) {
         QLabel *label = new QLabel(QString::fromLatin1(captions[i]), picAyarlar);
         label->setObjectName(QString("lbBilgi(%1)").arg(i));
-        label->setFont(controlFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->setAutoFillBackground(true);
         setColours(label, captionColour, windowColour);
@@ -107,7 +109,6 @@ void frmMain::createControls()
     auto makeList = [&](const char *name, const QStringList &entries) {
         QComboBox *list = new QComboBox(picAyarlar);
         list->setObjectName(name);
-        list->setFont(controlFont);
         list->addItems(entries);
         list->setFixedHeight(27);
         return list;
@@ -137,7 +138,6 @@ void frmMain::createControls()
 
     btnStart = new QPushButton("START", picAyarlar);
     btnStart->setObjectName("btnStart");
-    btnStart->setFont(controlFont);
     btnStart->installEventFilter(this);
     connect(btnStart, &QPushButton::clicked, this, &frmMain::btnStartClick);
 
