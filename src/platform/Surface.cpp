@@ -18,17 +18,29 @@ void Surface::setBackgroundColour(const QColor &colour)
     m_background = colour;
 }
 
-void Surface::fitImages()
+QImage Surface::backgroundImage() const
 {
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(m_background);
+    return image;
+}
+
+void Surface::fitImages(bool makeImage)
+{
+    // Until something is drawn into it, the persistent image would be all
+    // background: it is not made (a panel that only shows its colour never
+    // needs one).
+    if (m_image.isNull() && !makeImage)
+        return;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
     // Growing keeps what was drawn, so a window enlarged before its next
     // composition still shows its old one; the new part shows the background.
-    QImage image(pixels, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(m_background);
+    QImage image = backgroundImage();
     if (!m_image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(QPointF(0, 0), m_image);
@@ -41,7 +53,7 @@ QImage &Surface::target()
 {
     // A hidden window gets its resize event only when shown; its images
     // follow its size from the first drawing on.
-    fitImages();
+    fitImages(true);
     if (m_persistent)
         return m_image;
     // Screen drawing gets its image when there is some: most surfaces never
@@ -63,8 +75,8 @@ void Surface::afterDrawing()
 
 void Surface::clear()
 {
-    fitImages();
-    if (m_persistent)
+    fitImages(false);
+    if (m_persistent && !m_image.isNull())
         m_image.fill(m_background);
     else if (!m_transient.isNull())
         m_transient.fill(Qt::transparent);
@@ -117,9 +129,14 @@ void Surface::refresh()
     update();
 }
 
+QImage Surface::persistentImage() const
+{
+    return m_image.isNull() ? backgroundImage() : m_image;
+}
+
 QImage Surface::screenImage() const
 {
-    QImage shown = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shown = persistentImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!m_transient.isNull()) {
         QPainter painter(&shown);
         painter.drawImage(QPointF(0, 0), m_transient);
@@ -129,10 +146,15 @@ QImage Surface::screenImage() const
 
 void Surface::paintEvent(QPaintEvent *event)
 {
-    fitImages();
+    fitImages(false);
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_image, QRectF(QPointF(event->rect().topLeft()) * m_image.devicePixelRatio(),
-                                                     QSizeF(event->rect().size()) * m_image.devicePixelRatio()));
+    if (m_image.isNull()) {
+        painter.fillRect(event->rect(), m_background);
+    } else {
+        painter.drawImage(event->rect(), m_image,
+                          QRectF(QPointF(event->rect().topLeft()) * m_image.devicePixelRatio(),
+                                 QSizeF(event->rect().size()) * m_image.devicePixelRatio()));
+    }
     if (!m_transient.isNull()) {
         painter.drawImage(event->rect(), m_transient,
                           QRectF(QPointF(event->rect().topLeft()) * m_transient.devicePixelRatio(),
@@ -143,6 +165,6 @@ void Surface::paintEvent(QPaintEvent *event)
 void Surface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitImages();
+    fitImages(false);
     emit resized();
 }

@@ -115,7 +115,7 @@ public:
     // Shows the persistent image, dropping any transient drawing.
     void refresh();
 
-    const QImage &persistentImage() const { return m_image; }
+    QImage persistentImage() const;
     // What the screen shows: the persistent image with the transient drawing over it.
     QImage screenImage() const;
 
@@ -129,9 +129,10 @@ protected:
 private:
     QImage &target();
     void afterDrawing();
-    void fitImages();
+    void fitImages(bool makeImage);
+    QImage backgroundImage() const;
 
-    QImage m_image;
+    QImage m_image;  // null while nothing has been drawn into it
     QImage m_transient;  // null while nothing is drawn on the screen
     QColor m_background = Qt::white;
     QFont m_font;
