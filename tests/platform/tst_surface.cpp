@@ -110,6 +110,8 @@ private slots:
     void drawingGoesWhereTheScopeSays();
     void clearWipesWhereTheScopeSays_data();
     void clearWipesWhereTheScopeSays();
+    void showsItsBackgroundWhereNothingIsDrawn_data();
+    void showsItsBackgroundWhereNothingIsDrawn();
 };
 
 void TestSurface::drawingGoesWhereTheScopeSays_data()
@@ -178,6 +180,40 @@ void TestSurface::clearWipesWhereTheScopeSays()
     QCOMPARE(at(surface.screenImage(), mark.center()), inScope ? background : markColour);
     // Drawing on the screen survives a clear of the persistent image alone.
     QCOMPARE(at(surface.screenImage(), screenMark.center()), inScope ? QColor(Qt::black) : background);
+}
+
+void TestSurface::showsItsBackgroundWhereNothingIsDrawn_data()
+{
+    QTest::addColumn<bool>("drawFirst");
+    QTest::addColumn<bool>("clearAfter");
+    QTest::newRow("nothing drawn yet") << false << false;
+    QTest::newRow("cleared before any drawing") << false << true;
+    QTest::newRow("drawn, then cleared") << true << true;
+}
+
+// Guards the painting of a surface whose persistent image is all background
+// (or not made yet): it must show the background colour on the screen, not
+// whatever the window held before.
+void TestSurface::showsItsBackgroundWhereNothingIsDrawn()
+{
+    QFETCH(bool, drawFirst);
+    QFETCH(bool, clearAfter);
+    Surface surface;
+    surface.setBackgroundColour(background);
+    surface.resize(40, 30);
+    if (drawFirst) {
+        Surface::PersistentDrawing scope(surface);
+        drawMark(surface);
+    }
+    if (clearAfter) {
+        Surface::PersistentDrawing scope(surface);
+        surface.clear();
+    }
+    const QImage shown = surface.grab().toImage();
+    QCOMPARE(shown.size(), QSize(40, 30));
+    for (const QPoint &point : {QPoint(0, 0), mark.center(), QPoint(39, 29)})
+        QCOMPARE(at(shown, point), background);
+    QCOMPARE(at(surface.persistentImage(), mark.center()), background);
 }
 
 QTEST_MAIN(TestSurface)
