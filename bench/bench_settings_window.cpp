@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -101,6 +102,10 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
+    const bool settingsStartup = argc > 3 && std::strcmp(argv[1], "startup") == 0 && std::strcmp(argv[2], "frmMain") == 0;
+    // As the program's main() starts; the bare window has no text to set up.
+    if (settingsStartup)
+        startFontSetup();
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? argv[1] : "compose";
 

@@ -12,8 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    startFontSetup();
     QApplication app(argc, argv);
-    // The atlas decodes on another thread while the fonts load and the
+    // fontconfig sets itself up on another thread while the application
+    // starts; the atlas unpacks on another while the faces load and the
     // window is built.
     initPictures();
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
