@@ -33,13 +33,22 @@ TopPieces topPieces(Look look)
     return {atlas::stageTopTile, atlas::headerLeftPieceStage, atlas::headerRightPieceStage};
 }
 
-// Unpacks the atlas's stored pixels into an image that owns them; a null
-// image if the resource is missing or of the wrong size.
+// The atlas's stored pixels as an image: read in place when they are stored
+// uncompressed (and we share their byte order and they are word-aligned, as
+// an image's rows must be), else unpacked into an image that owns them;
+// a null image if the resource is missing or of the wrong size.
 QImage loadAtlas(const pictures::Picture &stored, qreal ratio)
 {
     const QResource resource(QString::fromLatin1(stored.resourcePath));
-    auto *pixels = new QByteArray(resource.uncompressedData());
     const qsizetype count = qsizetype(stored.width) * stored.height;
+    if (resource.compressionAlgorithm() == QResource::NoCompression && resource.size() == count * 4
+        && QSysInfo::ByteOrder == QSysInfo::LittleEndian
+        && reinterpret_cast<quintptr>(resource.data()) % alignof(quint32) == 0) {
+        QImage image(resource.data(), stored.width, stored.height, stored.width * 4, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }
+    auto *pixels = new QByteArray(resource.uncompressedData());
     if (pixels->size() != count * 4) {
         delete pixels;
         return QImage();
