@@ -1,7 +1,8 @@
 // Start-up and composition of the settings window, each beside the toolkit's
 // floor: a bare Qt Widgets window that paints one 1280 x 800 image.
 //
-//   bench_settings_window startup frmMain|floor T0   (T0: CLOCK_REALTIME ns at launch)
+//   bench_settings_window startup frmMain|floor T0 [FOLDER]
+//       (T0: CLOCK_REALTIME ns at launch; FOLDER: where settings.xml is kept)
 //       prints the milliseconds from T0 to the end of the window's first paint
 //       and the process's peak resident memory (VmHWM) at that moment in kB
 //   bench_settings_window compose [RUNS]
@@ -111,14 +112,17 @@ int main(int argc, char *argv[])
 
     if (mode == "startup" && argc > 3) {
         FirstPaint watcher(std::atoll(argv[3]));
+        // A folder given after T0 keeps the settings.xml of an earlier run, as
+        // at a usual start; without one, each run makes it, as at the first.
         QTemporaryDir dir;
+        const std::string folder = argc > 4 ? argv[4] : dir.path().toStdString();
         std::unique_ptr<QWidget> window;
         if (QString(argv[2]) == "frmMain") {
             // As the program's main() starts.
             initPictures();
             skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
             registerProgramFonts();
-            auto settings = std::make_unique<frmMain>(std::filesystem::path(dir.path().toStdString()) / "settings.xml",
+            auto settings = std::make_unique<frmMain>(std::filesystem::path(folder) / "settings.xml",
                                                       QGuiApplication::primaryScreen());
             if (!settings->load())
                 return 1;

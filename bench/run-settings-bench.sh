@@ -11,14 +11,16 @@ bench=$build/bench/bench_settings_window
 fifo=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 xpid=$!
-trap 'kill $xpid; rm -f "$fifo"' EXIT
+# settings.xml kept between runs, as at a usual start (the first run makes it).
+settings=$(mktemp -d)
+trap 'kill $xpid; rm -f "$fifo"; rm -rf "$settings"' EXIT
 for _ in $(seq 100); do [[ -s $fifo ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$fifo") QT_QPA_PLATFORM=xcb
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 frm=(); floor=()
 for _ in $(seq "$runs"); do
-  frm+=("$("$bench" startup frmMain "$(date +%s%N)" 2>/dev/null)")
+  frm+=("$("$bench" startup frmMain "$(date +%s%N)" "$settings" 2>/dev/null)")
   floor+=("$("$bench" startup floor "$(date +%s%N)" 2>/dev/null)")
 done
 # Each run prints "milliseconds peak-kB".
