@@ -35,8 +35,7 @@ int roundPixel(double v)
 
 QCursor handCursor()
 {
-    return QCursor(QPixmap(QString::fromLatin1(pictures::handCursor.resourcePath)), pictures::handCursorHotX,
-                   pictures::handCursorHotY);
+    return QCursor(skin::loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
 }
 
 // A label as big as its one line of text, the baseline one ascent below its top.
@@ -80,6 +79,7 @@ frmMain::~frmMain()
 void frmMain::createControls()
 {
     const QFont controlFont = pointFont("Tahoma", 12, true);
+    const QCursor hand = handCursor();
 
     picAyarlar = new Surface(this);
     picAyarlar->setObjectName("picAyarlar");
@@ -125,9 +125,9 @@ void frmMain::createControls()
     auto makePicture = [&](const char *name, const pictures::Picture &picture) {
         PictureBox *box = new PictureBox(picAyarlar);
         box->setObjectName(name);
-        box->setPixmap(QPixmap(QString::fromLatin1(picture.resourcePath)));
+        box->setPixmap(skin::loadPicture(picture));
         box->resize(picture.width, picture.height);
-        box->setCursor(handCursor());
+        box->setCursor(hand);
         connect(box, &PictureBox::clicked, this, [this, box] { formatPictureClick(box); });
         return box;
     };
@@ -152,7 +152,7 @@ void frmMain::createControls()
         *label = new QLabel(QString::fromLatin1(makerAddress), this);
         (*label)->setFont(addressFont);
         (*label)->setAttribute(Qt::WA_TranslucentBackground);
-        (*label)->setCursor(handCursor());
+        (*label)->setCursor(hand);
         sizeToText(*label);
     }
     lbKucukURL->setObjectName("lbKucukURL");

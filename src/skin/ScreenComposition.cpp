@@ -3,6 +3,7 @@
 #include "skin/Pictures.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QResource>
 #include <QtEndian>
 
@@ -110,6 +111,13 @@ const QImage &pSablon(qreal devicePixelRatio)
 void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y)
 {
     surface.copyRect(pSablon(surface.devicePixelRatioF()), QRect(region.x, region.y, region.w, region.h), QPoint(x, y));
+}
+
+QPixmap loadPicture(const pictures::Picture &picture)
+{
+    QImageReader reader(QString::fromLatin1(picture.resourcePath), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 void drawWindowFrame(Surface &window, Look look)

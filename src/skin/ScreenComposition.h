@@ -2,8 +2,10 @@
 
 #include "platform/Surface.h"
 #include "skin/AtlasRegions.h"
+#include "skin/Pictures.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -26,6 +28,11 @@ const QImage &pSablon(qreal devicePixelRatio);
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
 void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y);
+
+// One of the program's pictures (skin/Pictures.h), read as the PNG it is:
+// without asking every installed image plugin whether it knows the file
+// first, which loads them all (and their libraries) at start-up.
+QPixmap loadPicture(const pictures::Picture &picture);
 
 // Clears `window`'s persistent image and draws into it the frame of `look`:
 // top, bottom, left and right bands of tiles, then the look's top pieces and

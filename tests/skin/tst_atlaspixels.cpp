@@ -1,5 +1,5 @@
 // The atlas the windows copy from (unpacked from its stored pixels) against
-// the atlas picture tst_atlas checks.
+// the atlas picture tst_atlas checks, and the pictures as the windows read them.
 
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
@@ -51,6 +51,25 @@ private slots:
                                          .arg(want[x] & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
             }
         }
+    }
+
+    void picturesLoad_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(pictures::all)); ++i)
+            QTest::newRow(pictures::all[i].resourcePath) << i;
+    }
+
+    // Guards a picture loaded empty or at another size by the plugin-free
+    // reading the windows use.
+    void picturesLoad()
+    {
+        QFETCH(int, index);
+        const pictures::Picture &picture = pictures::all[index];
+        const QImage loaded = skin::loadPicture(picture).toImage();
+        QCOMPARE(loaded.size(), QSize(picture.width, picture.height));
+        const QImage expected(QString::fromLatin1(picture.resourcePath));
+        QCOMPARE(loaded.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     }
 };
 
