@@ -8,8 +8,8 @@
 
 Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
-    // The surface paints every pixel itself. Its images are made at the
-    // first drawing or showing, at the size it has then.
+    // The surface paints every pixel itself. Its images are made when
+    // something is drawn into them, at the size it has then.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

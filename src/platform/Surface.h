@@ -115,6 +115,7 @@ public:
     // Shows the persistent image, dropping any transient drawing.
     void refresh();
 
+    // The persistent image; all background while nothing was drawn into it.
     QImage persistentImage() const;
     // What the screen shows: the persistent image with the transient drawing over it.
     QImage screenImage() const;
