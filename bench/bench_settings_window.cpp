@@ -1,8 +1,10 @@
 // Start-up and composition of the settings window, each beside the toolkit's
 // floor: a bare Qt Widgets window that paints one 1280 x 800 image.
 //
-//   bench_settings_window startup frmMain|floor T0   (T0: CLOCK_REALTIME ns at launch)
+//   bench_settings_window startup frmMain|floor T0 [FOLDER]
+//       (T0: CLOCK_REALTIME ns at launch; FOLDER: where settings.xml is kept)
 //       prints the milliseconds from T0 to the end of the window's first paint
+//       and the process's peak resident memory (VmHWM) at that moment in kB
 //   bench_settings_window compose [RUNS]
 //       prints the median microseconds of one temelYarismaEkraniCiz at
 //       1280 x 800 and of one plain 1280 x 800 image copy
@@ -21,7 +23,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,6 +36,18 @@ long long realtimeNs()
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+// The process's peak resident set so far, in kB (0 if /proc does not say).
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
 }
 
 // Ends the run once the watched window has finished its first paint.
@@ -43,7 +60,7 @@ public:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             QTimer::singleShot(0, [this] {
-                std::printf("%.2f\n", (realtimeNs() - m_t0) / 1e6);
+                std::printf("%.2f %ld\n", (realtimeNs() - m_t0) / 1e6, peakResidentKb());
                 QCoreApplication::exit(0);
             });
         }
@@ -86,19 +103,26 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
+    const bool settingsStartup = argc > 3 && std::strcmp(argv[1], "startup") == 0 && std::strcmp(argv[2], "frmMain") == 0;
+    // As the program's main() starts; the bare window has no text to set up.
+    if (settingsStartup)
+        startFontSetup();
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? argv[1] : "compose";
 
     if (mode == "startup" && argc > 3) {
         FirstPaint watcher(std::atoll(argv[3]));
+        // A folder given after T0 keeps the settings.xml of an earlier run, as
+        // at a usual start; without one, each run makes it, as at the first.
         QTemporaryDir dir;
+        const std::string folder = argc > 4 ? argv[4] : dir.path().toStdString();
         std::unique_ptr<QWidget> window;
         if (QString(argv[2]) == "frmMain") {
             // As the program's main() starts.
             initPictures();
             skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
             registerProgramFonts();
-            auto settings = std::make_unique<frmMain>(std::filesystem::path(dir.path().toStdString()) / "settings.xml",
+            auto settings = std::make_unique<frmMain>(std::filesystem::path(folder) / "settings.xml",
                                                       QGuiApplication::primaryScreen());
             if (!settings->load())
                 return 1;

@@ -12,12 +12,14 @@
 
 int main(int argc, char *argv[])
 {
+    startFontSetup();
     if (const auto text = commandline::answerToArguments(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
     QApplication app(argc, argv);
-    // The atlas decodes on another thread while the fonts load and the
+    // fontconfig sets itself up on another thread while the application
+    // starts; the atlas unpacks on another while the faces load and the
     // window is built.
     initPictures();
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());

@@ -8,9 +8,9 @@
 
 Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
-    // The surface paints every pixel itself.
+    // The surface paints every pixel itself. Its images are made when
+    // something is drawn into them, at the size it has then.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    fitImages();
 }
 
 void Surface::setBackgroundColour(const QColor &colour)
@@ -18,48 +18,67 @@ void Surface::setBackgroundColour(const QColor &colour)
     m_background = colour;
 }
 
-void Surface::fitImages()
+QImage Surface::backgroundImage() const
 {
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(m_background);
+    return image;
+}
+
+void Surface::fitImages(bool makeImage)
+{
+    // Until something is drawn into it, the persistent image would be all
+    // background: it is not made (a panel that only shows its colour never
+    // needs one).
+    if (m_image.isNull() && !makeImage)
+        return;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
-    // Growing keeps what was drawn, as a picture box does; the new part shows
-    // the background.
-    QImage image(pixels, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(m_background);
+    // Growing keeps what was drawn, so a window enlarged before its next
+    // composition still shows its old one; the new part shows the background.
+    QImage image = backgroundImage();
     if (!m_image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(QPointF(0, 0), m_image);
     }
     m_image = image;
-    m_transient = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_transient.setDevicePixelRatio(ratio);
-    m_transient.fill(Qt::transparent);
+    m_transient = QImage();
 }
 
 QImage &Surface::target()
 {
     // A hidden window gets its resize event only when shown; its images
     // follow its size from the first drawing on.
-    fitImages();
-    return m_autoRedraw ? m_image : m_transient;
+    fitImages(true);
+    if (m_persistent)
+        return m_image;
+    // Screen drawing gets its image when there is some: most surfaces never
+    // draw on the screen, and a window-sized image is 4 MB.
+    if (m_transient.isNull()) {
+        m_transient = QImage(m_image.size(), QImage::Format_ARGB32_Premultiplied);
+        m_transient.setDevicePixelRatio(m_image.devicePixelRatio());
+        m_transient.fill(Qt::transparent);
+    }
+    return m_transient;
 }
 
 void Surface::afterDrawing()
 {
     // Persistent drawing shows at the refresh; screen drawing at once.
-    if (!m_autoRedraw)
+    if (!m_persistent)
         update();
 }
 
 void Surface::clear()
 {
-    fitImages();
-    if (m_autoRedraw)
+    fitImages(false);
+    if (m_persistent && !m_image.isNull())
         m_image.fill(m_background);
-    else
+    else if (!m_transient.isNull())
         m_transient.fill(Qt::transparent);
     afterDrawing();
 }
@@ -105,32 +124,47 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
 
 void Surface::refresh()
 {
-    m_transient.fill(Qt::transparent);
+    Q_ASSERT(!m_batch);
+    m_transient = QImage();
     update();
+}
+
+QImage Surface::persistentImage() const
+{
+    return m_image.isNull() ? backgroundImage() : m_image;
 }
 
 QImage Surface::screenImage() const
 {
-    QImage shown = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&shown);
-    painter.drawImage(QPointF(0, 0), m_transient);
-    painter.end();
+    QImage shown = persistentImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!m_transient.isNull()) {
+        QPainter painter(&shown);
+        painter.drawImage(QPointF(0, 0), m_transient);
+    }
     return shown;
 }
 
 void Surface::paintEvent(QPaintEvent *event)
 {
+    fitImages(false);
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_image, QRectF(QPointF(event->rect().topLeft()) * m_image.devicePixelRatio(),
-                                                     QSizeF(event->rect().size()) * m_image.devicePixelRatio()));
-    painter.drawImage(event->rect(), m_transient,
-                      QRectF(QPointF(event->rect().topLeft()) * m_transient.devicePixelRatio(),
-                             QSizeF(event->rect().size()) * m_transient.devicePixelRatio()));
+    if (m_image.isNull()) {
+        painter.fillRect(event->rect(), m_background);
+    } else {
+        painter.drawImage(event->rect(), m_image,
+                          QRectF(QPointF(event->rect().topLeft()) * m_image.devicePixelRatio(),
+                                 QSizeF(event->rect().size()) * m_image.devicePixelRatio()));
+    }
+    if (!m_transient.isNull()) {
+        painter.drawImage(event->rect(), m_transient,
+                          QRectF(QPointF(event->rect().topLeft()) * m_transient.devicePixelRatio(),
+                                 QSizeF(event->rect().size()) * m_transient.devicePixelRatio()));
+    }
 }
 
 void Surface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitImages();
+    fitImages(false);
     emit resized();
 }

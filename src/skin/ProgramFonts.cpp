@@ -4,7 +4,23 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <future>
+#include <mutex>
+
+namespace {
+
+std::once_flag setupStarted;
+std::future<void> setup;
+
+}  // namespace
+
+void startFontSetup()
+{
+    std::call_once(setupStarted, [] { setup = std::async(std::launch::async, [] { FcInit(); }); });
+}
 
 void registerProgramFonts()
 {
@@ -12,6 +28,9 @@ void registerProgramFonts()
     if (registered)
         return;
     registered = true;
+    // Qt's first look-up would otherwise set fontconfig up a second time.
+    if (setup.valid())
+        setup.wait();
 
     // Wine's Tahoma is not among fontconfig's fonts. Liberation Sans and
     // DejaVu Sans are, from the same Debian packages; loading their 2 MB

@@ -2,8 +2,10 @@
 
 #include "platform/Surface.h"
 #include "skin/AtlasRegions.h"
+#include "skin/Pictures.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -21,15 +23,20 @@ enum class Look {
 // The template atlas for a surface of that device pixel ratio (the double-size
 // atlas above a ratio of 1). Loaded once.
 const QImage &pSablon(qreal devicePixelRatio);
-// Starts decoding the atlas of that ratio on another thread, so start-up
+// Starts unpacking the atlas of that ratio on another thread, so start-up
 // does not wait for it.
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
 void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y);
 
-// Switches `window` to its persistent image, clears it and draws the frame
-// of `look`: top, bottom, left and right bands of tiles, then the look's top
-// pieces and the bottom corners. Leaves the drawing in the persistent image.
+// One of the program's pictures (skin/Pictures.h), read as the PNG it is:
+// without asking every installed image plugin whether it knows the file
+// first, which loads them all (and their libraries) at start-up.
+QPixmap loadPicture(const pictures::Picture &picture);
+
+// Clears `window`'s persistent image and draws into it the frame of `look`:
+// top, bottom, left and right bands of tiles, then the look's top pieces and
+// the bottom corners. Shown at the caller's refresh.
 void drawWindowFrame(Surface &window, Look look);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into

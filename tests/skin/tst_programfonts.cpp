@@ -11,7 +11,12 @@ class TestProgramFonts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerProgramFonts(); }
+    // As main() does: fontconfig set up on another thread, then the faces.
+    void initTestCase()
+    {
+        startFontSetup();
+        registerProgramFonts();
+    }
 
     // Guards against a face falling back to some other family, which changes
     // text widths and so the layout of titles, buttons and the settings panel.
