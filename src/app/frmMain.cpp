@@ -44,7 +44,7 @@ QCursor handCursor()
 void sizeToText(QLabel *label)
 {
     const QFont font = label->font();
-    const LineMetrics line = lineMetrics(font);
+    const platform::LineMetrics line = platform::lineMetrics(font);
     label->setContentsMargins(0, line.ascent - QFontMetrics(font).ascent(), 0, 0);
     label->resize(QFontMetrics(font).horizontalAdvance(label->text()), line.height());
 }
@@ -60,12 +60,12 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
 }  // namespace
 
 frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
-    : Surface(nullptr, Qt::Window | Qt::FramelessWindowHint), m_settings(std::move(settingsPath)), m_screen(screen)
+    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint), m_settings(std::move(settingsPath)), m_screen(screen)
 {
     setObjectName("frmMain");
     setWindowTitle(programTitle);
     setBackgroundColour(windowColour);
-    setFont(pointFont("Tahoma", 8.25));
+    setFont(platform::pointFont("Tahoma", 8.25));
     setTextFont(font());
     // Designed at 14010 x 6435 twips, in the middle of the screen.
     const QSize designed(934, 429);
@@ -80,10 +80,10 @@ frmMain::~frmMain()
 
 void frmMain::createControls()
 {
-    const QFont controlFont = pointFont("Tahoma", 12, true);
+    const QFont controlFont = platform::pointFont("Tahoma", 12, true);
     const QCursor hand = handCursor();
 
-    picAyarlar = new Surface(this);
+    picAyarlar = new platform::Surface(this);
     picAyarlar->setObjectName("picAyarlar");
     picAyarlar->setBackgroundColour(windowColour);
     // The panel's controls inherit its font as they are made: a font set on
@@ -94,7 +94,7 @@ void frmMain::createControls()
         picAyarlar->clear();
     }
     picAyarlar->hide();
-    connect(picAyarlar, &Surface::resized, this, &frmMain::layoutSettingsPanel);
+    connect(picAyarlar, &platform::Surface::resized, this, &frmMain::layoutSettingsPanel);
 
     const char *const captions[] = {"Type the answer from :", "Question type :", "Question format :",
                                     "Timer is enabled :", "Concentration Time (sec.) :"};
@@ -125,12 +125,12 @@ void frmMain::createControls()
     connect(cmbSoruTipi, &QComboBox::activated, this, &frmMain::cmbSoruTipiClick);
 
     auto makePicture = [&](const char *name, const pictures::Picture &picture, settings::FormatPicture role) {
-        PictureBox *box = new PictureBox(picAyarlar);
+        platform::PictureBox *box = new platform::PictureBox(picAyarlar);
         box->setObjectName(name);
         box->setPixmap(skin::loadPicture(picture));
         box->resize(picture.width, picture.height);
         box->setCursor(hand);
-        connect(box, &PictureBox::clicked, this, [this, role] { formatPictureClick(role); });
+        connect(box, &platform::PictureBox::clicked, this, [this, role] { formatPictureClick(role); });
         return box;
     };
     imgCarpma1D = makePicture("imgCarpma1D", pictures::imgCarpma1D, settings::FormatPicture::imgCarpma1D);
@@ -149,7 +149,7 @@ void frmMain::createControls()
     connect(PFormKontrol, &WindowControlStrip::closeClicked, this, &frmMain::close);
 
     // The shadow first, so the address itself stands in front of it.
-    const QFont addressFont = pointFont("Tahoma", 9, false, true);
+    const QFont addressFont = platform::pointFont("Tahoma", 9, false, true);
     for (QLabel **label : {&lbKucukURLGolge, &lbKucukURL}) {
         *label = new QLabel(QString::fromLatin1(makerAddress), this);
         (*label)->setFont(addressFont);
@@ -216,7 +216,7 @@ void frmMain::cmbSoruTipiClick()
     showFormatPictures();
 }
 
-std::array<std::pair<PictureBox *, settings::FormatPicture>, 4> frmMain::formatPictures() const
+std::array<std::pair<platform::PictureBox *, settings::FormatPicture>, 4> frmMain::formatPictures() const
 {
     using settings::FormatPicture;
     return {{{imgCarpma1D, FormatPicture::imgCarpma1D},
@@ -276,7 +276,7 @@ void frmMain::temelYarismaEkraniCiz()
         skin::drawWindowFrame(*this, skin::Look::Settings);
         // The title keeps the window's face: Tahoma until the competition
         // background has been drawn once, Arial after.
-        QFont title = withPoints(textFont(), 28);
+        QFont title = platform::withPoints(textFont(), 28);
         title.setBold(true);
         setTextFont(title);
         skin::drawTitle(*this, "KALVORET MENTAL MULTIPLICATIONS", QRect(4, 47, W - 4, H - 47), QRect(0, 45, W, H - 45),
@@ -289,7 +289,7 @@ void frmMain::temelYarismaEkraniCiz()
         skin::drawControlFrame(*this, picAyarlar->geometry());
     } else {
         skin::drawWindowFrame(*this, skin::Look::CompetitionBackground);
-        setTextFont(pointFont("Arial", 12, true));
+        setTextFont(platform::pointFont("Arial", 12, true));
     }
     lbKucukURL->raise();
     lbKucukURL->move(PFormKontrol->x() - lbKucukURL->width() - 20, 3);
@@ -300,7 +300,7 @@ void frmMain::temelYarismaEkraniCiz()
 
 void frmMain::resizeEvent(QResizeEvent *event)
 {
-    Surface::resizeEvent(event);
+    platform::Surface::resizeEvent(event);
     windowResized();
 }
 
@@ -317,7 +317,7 @@ void frmMain::windowResized()
 
 void frmMain::changeEvent(QEvent *event)
 {
-    Surface::changeEvent(event);
+    platform::Surface::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         btnStart->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -332,7 +332,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return Surface::eventFilter(watched, event);
+    return platform::Surface::eventFilter(watched, event);
 }
 
 void frmMain::toggleBackdrop()

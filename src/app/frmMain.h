@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <utility>
 
+namespace platform {
 class PictureBox;
+}
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +25,7 @@ class WindowControlStrip;
 // settings, checks the screen, shows the settings panel and, on START, saves
 // the choices and turns into the competition background behind the stage.
 // Closing it ends the program.
-class frmMain : public Surface
+class frmMain : public platform::Surface
 {
     Q_OBJECT
 
@@ -51,16 +53,16 @@ public:
     bool backdropShown() const { return m_backdropShown; }
 
     // The controls, by their names, for the tests.
-    Surface *picAyarlar = nullptr;
+    platform::Surface *picAyarlar = nullptr;
     std::array<QLabel *, 5> lbBilgi{};
     QComboBox *cmbGirisYonu = nullptr;
     QComboBox *cmbSoruTipi = nullptr;
     QComboBox *cmbTimer = nullptr;
     QComboBox *cmbConTime = nullptr;
-    PictureBox *imgCarpma1D = nullptr;
-    PictureBox *imgCarpma1B = nullptr;
-    PictureBox *imgCarpma2D = nullptr;
-    PictureBox *imgCarpma2B = nullptr;
+    platform::PictureBox *imgCarpma1D = nullptr;
+    platform::PictureBox *imgCarpma1B = nullptr;
+    platform::PictureBox *imgCarpma2D = nullptr;
+    platform::PictureBox *imgCarpma2B = nullptr;
     QPushButton *btnStart = nullptr;
     WindowControlStrip *PFormKontrol = nullptr;
     QLabel *lbKucukURL = nullptr;
@@ -85,7 +87,7 @@ private:
     void cmbSoruTipiClick();
     void formatPictureClick(settings::FormatPicture picture);
     // Each format picture with its role in the format rules.
-    std::array<std::pair<PictureBox *, settings::FormatPicture>, 4> formatPictures() const;
+    std::array<std::pair<platform::PictureBox *, settings::FormatPicture>, 4> formatPictures() const;
     void toggleBackdrop();
     void centreInWorkArea();
     void minimise();

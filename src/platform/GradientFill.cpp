@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace platform {
+
 void gradientFill(QImage &image, const std::vector<GradientVertex> &vertices,
                   const std::vector<GradientTriangle> &triangles)
 {
@@ -38,3 +40,5 @@ void gradientFill(QImage &image, const std::vector<GradientVertex> &vertices,
         }
     }
 }
+
+}  // namespace platform

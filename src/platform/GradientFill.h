@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+
 // Triangle gradients: every pixel inside a triangle gets the linear mix of
 // its three corners' colours, weighted by the pixel's position. Colour
 // channels are 16-bit (8-bit value x 256), for smooth mixes between close
@@ -27,3 +29,5 @@ using GradientTriangle = std::array<int, 3>;  // indexes into the vertex list
 // pixels on an edge two triangles share get the same colour from both.
 void gradientFill(QImage &image, const std::vector<GradientVertex> &vertices,
                   const std::vector<GradientTriangle> &triangles);
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+namespace platform {
+
 // A picture control: shows a picture at its size and reports a click (a
 // press and a release over it).
 class PictureBox : public QLabel
@@ -23,3 +25,5 @@ protected:
             emit clicked();
     }
 };
+
+}  // namespace platform

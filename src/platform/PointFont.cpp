@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace platform {
+
 namespace {
 
 int pixels(double points)
@@ -44,3 +46,5 @@ LineMetrics lineMetrics(const QFont &font)
     const QFontMetrics metrics(font);
     return {metrics.ascent(), metrics.descent()};
 }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+namespace platform {
+
 // Fonts as the program's screens are laid out: 96 pixels to the inch and
 // line metrics taken from the font's OS/2 table (usWinAscent and
 // usWinDescent), the line every caption and title is placed by. Qt would take
@@ -25,3 +27,5 @@ struct LineMetrics
 };
 
 LineMetrics lineMetrics(const QFont &font);
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+namespace platform {
+
 Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     // The surface paints every pixel itself. Its images are made when
@@ -168,3 +170,5 @@ void Surface::resizeEvent(QResizeEvent *event)
     fitImages(false);
     emit resized();
 }
+
+}  // namespace platform

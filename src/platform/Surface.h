@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace platform {
+
 // A drawing surface with a persistent image: the off-screen picture the
 // surface repaints itself from. Drawing goes onto the screen over that image,
 // where it is transient and vanishes at the next refresh or resize, which
@@ -141,3 +143,5 @@ private:
     bool m_persistent = false;  // while a PersistentDrawing lives
     QPainter *m_batch = nullptr;
 };
+
+}  // namespace platform

@@ -108,7 +108,7 @@ const QImage &pSablon(qreal devicePixelRatio)
     return image.isNull() && devicePixelRatio > 1.0 ? atlasSlot(1.0).image() : image;
 }
 
-void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y)
+void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y)
 {
     surface.copyRect(pSablon(surface.devicePixelRatioF()), QRect(region.x, region.y, region.w, region.h), QPoint(x, y));
 }
@@ -120,15 +120,15 @@ QPixmap loadPicture(const pictures::Picture &picture)
     return QPixmap::fromImage(reader.read());
 }
 
-void drawWindowFrame(Surface &window, Look look)
+void drawWindowFrame(platform::Surface &window, Look look)
 {
     const int W = window.width();
     const int H = window.height();
     const TopPieces top = topPieces(look);
 
-    Surface::PersistentDrawing persistent(window);
+    platform::Surface::PersistentDrawing persistent(window);
     window.clear();
-    Surface::Batch batch(window);
+    platform::Surface::Batch batch(window);
     // ceil(W / 10) tiles: the last one is clipped at the window's edge.
     for (int i = 0; i * 10 < W; ++i)
         copyFromAtlas(window, top.tile, 10 * i, 0);
@@ -144,8 +144,8 @@ void drawWindowFrame(Surface &window, Look look)
     copyFromAtlas(window, atlas::bottomRightCorner, W - 40, H - 40);
 }
 
-void drawTitle(Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
-               Surface::TextAlign align)
+void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
+               platform::Surface::TextAlign align)
 {
     window.setTextColour(Qt::white);
     window.drawText(highlight, text, align);
@@ -153,15 +153,15 @@ void drawTitle(Surface &window, const QString &text, const QRect &highlight, con
     window.drawText(rect, text, align);
 }
 
-void drawControlFrame(Surface &window, const QRect &control)
+void drawControlFrame(platform::Surface &window, const QRect &control)
 {
     const int L = control.left();
     const int T = control.top();
     const int w = control.width();
     const int h = control.height();
     {
-        Surface::PersistentDrawing persistent(window);
-        Surface::Batch batch(window);
+        platform::Surface::PersistentDrawing persistent(window);
+        platform::Surface::Batch batch(window);
         for (int i = 0; 4 * i < w; ++i) {
             copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
             copyFromAtlas(window, atlas::frameBottomEdgeCell, L - 4 + 4 * i, T + h);

@@ -27,7 +27,7 @@ const QImage &pSablon(qreal devicePixelRatio);
 // does not wait for it.
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
-void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y);
+void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y);
 
 // One of the program's pictures (skin/Pictures.h), read as the PNG it is:
 // without asking every installed image plugin whether it knows the file
@@ -37,16 +37,16 @@ QPixmap loadPicture(const pictures::Picture &picture);
 // Clears `window`'s persistent image and draws into it the frame of `look`:
 // top, bottom, left and right bands of tiles, then the look's top pieces and
 // the bottom corners. Shown at the caller's refresh.
-void drawWindowFrame(Surface &window, Look look);
+void drawWindowFrame(platform::Surface &window, Look look);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into
 // `rect`, with the window's current font, one line at each rectangle's top.
-void drawTitle(Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
-               Surface::TextAlign align);
+void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
+               platform::Surface::TextAlign align);
 
 // The control frame around a control at `control` (in the window's pixels):
 // edge cells around the 4-pixel ring, then the four corners, into the
 // window's persistent image, refreshed at the end.
-void drawControlFrame(Surface &window, const QRect &control);
+void drawControlFrame(platform::Surface &window, const QRect &control);
 
 }  // namespace skin

@@ -13,7 +13,7 @@ constexpr int glyphColumns[] = {atlas::glyphUpDown, atlas::glyphMinimise, atlas:
 
 }  // namespace
 
-WindowControlStrip::WindowControlStrip(QWidget *parent) : Surface(parent)
+WindowControlStrip::WindowControlStrip(QWidget *parent) : platform::Surface(parent)
 {
     setObjectName("PFormKontrol");
     setBackgroundColour(Qt::white);
@@ -125,7 +125,7 @@ void WindowControlStrip::mouseReleaseEvent(QMouseEvent *event)
 void WindowControlStrip::leaveEvent(QEvent *event)
 {
     // Below the items as much as beside them: see the class comment.
-    Surface::leaveEvent(event);
+    platform::Surface::leaveEvent(event);
     if (m_capture)
         stripMouseMove(Qt::NoButton, -1.0);
 }

@@ -23,7 +23,7 @@
 // A press acts on the item under the pointer whether or not a move came
 // first: a second click at the same spot (after item 1 or 2 has gone back
 // to idle) works like the first.
-class WindowControlStrip : public Surface
+class WindowControlStrip : public platform::Surface
 {
     Q_OBJECT
 

@@ -11,7 +11,7 @@
 namespace {
 
 // A corner colour's 8-bit channels as the 16-bit values of a vertex.
-GradientVertex vertex(int x, int y, quint32 colour)
+platform::GradientVertex vertex(int x, int y, quint32 colour)
 {
     return {x,
             y,
@@ -24,7 +24,7 @@ GradientVertex vertex(int x, int y, quint32 colour)
 }  // namespace
 
 frmZFon::frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow)
-    : Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_frontWindow(std::move(frontWindow))
+    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_frontWindow(std::move(frontWindow))
 {
     setObjectName("frmZFon");
     setWindowTitle("Fon");
@@ -46,12 +46,12 @@ void frmZFon::fillFourCornerGradient(const quint32 &topLeft, const quint32 &topR
     const qreal ratio = devicePixelRatioF();
     const int w = static_cast<int>(std::lround(W * ratio));
     const int h = static_cast<int>(std::lround(H * ratio));
-    const std::vector<GradientVertex> vertices{vertex(0, 0, topLeft), vertex(w, 0, topRight),
+    const std::vector<platform::GradientVertex> vertices{vertex(0, 0, topLeft), vertex(w, 0, topRight),
                                                vertex(w, h, bottomRight), vertex(0, h, bottomLeft)};
     paintWith([&](QPainter &painter) {
         QImage filled(w, h, QImage::Format_RGB32);
         filled.fill(backgroundColour());
-        gradientFill(filled, vertices, {{0, 1, 2}, {0, 2, 3}});
+        platform::gradientFill(filled, vertices, {{0, 1, 2}, {0, 2, 3}});
         filled.setDevicePixelRatio(ratio);
         painter.drawImage(QPointF(0, 0), filled);
     });
@@ -68,7 +68,7 @@ void frmZFon::handFocusOn()
 
 void frmZFon::changeEvent(QEvent *event)
 {
-    Surface::changeEvent(event);
+    platform::Surface::changeEvent(event);
     // Queued: the activation that brought us here must finish first.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         QTimer::singleShot(0, this, [this] { handFocusOn(); });
@@ -76,6 +76,6 @@ void frmZFon::changeEvent(QEvent *event)
 
 void frmZFon::focusInEvent(QFocusEvent *event)
 {
-    Surface::focusInEvent(event);
+    platform::Surface::focusInEvent(event);
     QTimer::singleShot(0, this, [this] { handFocusOn(); });
 }

@@ -12,7 +12,7 @@ class QScreen;
 // program's windows, filled once with a dark four-corner gradient so that the
 // desktop around a 1280 x 800 program is hidden. It never keeps the focus:
 // whenever it is activated it hands the focus to the program's front window.
-class frmZFon : public Surface
+class frmZFon : public platform::Surface
 {
     Q_OBJECT
 

@@ -173,7 +173,7 @@ void TestFrmMain::formatPictureRules()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    PictureBox *pictures[] = {m_window->imgCarpma1D, m_window->imgCarpma1B, m_window->imgCarpma2D,
+    platform::PictureBox *pictures[] = {m_window->imgCarpma1D, m_window->imgCarpma1B, m_window->imgCarpma2D,
                               m_window->imgCarpma2B};
     const QStringList names{"1D", "1B", "2D", "2B"};
     if (action.startsWith("type ")) {

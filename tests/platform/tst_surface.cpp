@@ -21,15 +21,15 @@ enum class Where {
     InBatchInScope,
 };
 
-void drawMark(Surface &surface)
+void drawMark(platform::Surface &surface)
 {
     surface.paintWith([](QPainter &painter) { painter.fillRect(mark, markColour); });
 }
 
 // A composition that gives up half-way, leaving its scope by a return.
-bool composeOrGiveUp(Surface &surface, bool giveUp)
+bool composeOrGiveUp(platform::Surface &surface, bool giveUp)
 {
-    Surface::PersistentDrawing persistent(surface);
+    platform::Surface::PersistentDrawing persistent(surface);
     surface.clear();
     if (giveUp)
         return false;
@@ -37,9 +37,9 @@ bool composeOrGiveUp(Surface &surface, bool giveUp)
     return true;
 }
 
-void drawMarkAt(Surface &surface, Where where)
+void drawMarkAt(platform::Surface &surface, Where where)
 {
-    using Persistent = Surface::PersistentDrawing;
+    using Persistent = platform::Surface::PersistentDrawing;
     switch (where) {
     case Where::NoScope:
         drawMark(surface);
@@ -74,7 +74,7 @@ void drawMarkAt(Surface &surface, Where where)
         break;
     case Where::InBatchInScope: {
         Persistent persistent(surface);
-        Surface::Batch batch(surface);
+        platform::Surface::Batch batch(surface);
         drawMark(surface);
         break;
     }
@@ -82,12 +82,12 @@ void drawMarkAt(Surface &surface, Where where)
 }
 
 // A 40 x 30 surface showing the background alone.
-std::unique_ptr<Surface> blankSurface()
+std::unique_ptr<platform::Surface> blankSurface()
 {
-    auto surface = std::make_unique<Surface>();
+    auto surface = std::make_unique<platform::Surface>();
     surface->setBackgroundColour(background);
     surface->resize(40, 30);
-    Surface::PersistentDrawing scope(*surface);
+    platform::Surface::PersistentDrawing scope(*surface);
     surface->clear();
     return surface;
 }
@@ -135,7 +135,7 @@ void TestSurface::drawingGoesWhereTheScopeSays()
     QFETCH(Where, where);
     QFETCH(bool, persistent);
     const auto owner = blankSurface();
-    Surface &surface = *owner;
+    platform::Surface &surface = *owner;
     drawMarkAt(surface, where);
     const QPoint inside = mark.center();
     const QPoint outside(mark.right() + 2, mark.top());
@@ -162,16 +162,16 @@ void TestSurface::clearWipesWhereTheScopeSays()
 {
     QFETCH(bool, inScope);
     const auto owner = blankSurface();
-    Surface &surface = *owner;
+    platform::Surface &surface = *owner;
     {
-        Surface::PersistentDrawing scope(surface);
+        platform::Surface::PersistentDrawing scope(surface);
         drawMark(surface);
     }
     const QRect screenMark = mark.translated(mark.width() + 4, 0);
     surface.paintWith([&](QPainter &painter) { painter.fillRect(screenMark, Qt::black); });
 
     if (inScope) {
-        Surface::PersistentDrawing scope(surface);
+        platform::Surface::PersistentDrawing scope(surface);
         surface.clear();
     } else {
         surface.clear();
@@ -198,15 +198,15 @@ void TestSurface::showsItsBackgroundWhereNothingIsDrawn()
 {
     QFETCH(bool, drawFirst);
     QFETCH(bool, clearAfter);
-    Surface surface;
+    platform::Surface surface;
     surface.setBackgroundColour(background);
     surface.resize(40, 30);
     if (drawFirst) {
-        Surface::PersistentDrawing scope(surface);
+        platform::Surface::PersistentDrawing scope(surface);
         drawMark(surface);
     }
     if (clearAfter) {
-        Surface::PersistentDrawing scope(surface);
+        platform::Surface::PersistentDrawing scope(surface);
         surface.clear();
     }
     const QImage shown = surface.grab().toImage();

@@ -83,7 +83,7 @@ void TestScreenComposition::framePieces()
     QFETCH(Look, look);
     QFETCH(QPoint, at);
     QFETCH(QRect, piece);
-    Surface window;
+    platform::Surface window;
     window.resize(W, H);
     skin::drawWindowFrame(window, look);
     const QString mismatch = pieceMismatch(window.persistentImage(), QRect(at, piece.size()),
@@ -104,7 +104,7 @@ void TestScreenComposition::controlFrameCorners_data()
 void TestScreenComposition::controlFrameCorners()
 {
     QFETCH(QRect, control);
-    Surface window;
+    platform::Surface window;
     window.resize(W, H);
     skin::drawWindowFrame(window, Look::Settings);
     skin::drawControlFrame(window, control);
