@@ -67,9 +67,10 @@ frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
     setBackgroundColour(windowColour);
     setFont(platform::pointFont("Tahoma", 8.25));
     setTextFont(font());
-    // Designed at 14010 x 6435 twips, in the middle of the screen.
-    const QSize designed(934, 429);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, designed, screen->geometry()));
+    // A small window in the middle of the screen until load() gives it its
+    // size for the screen.
+    const QSize startSize(934, 429);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, startSize, screen->geometry()));
     createControls();
 }
 

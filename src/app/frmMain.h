@@ -35,7 +35,7 @@ public:
     frmMain(std::filesystem::path settingsPath, QScreen *screen);
     ~frmMain() override;
 
-    // The window's Load: settings, stage record template, controls, format
+    // Loads the window: settings, stage record template, controls, format
     // pictures, screen check and size, control strip, stageOpen, panel.
     // False when the screen is too low: the message has been shown and the
     // program is to end without showing the window.

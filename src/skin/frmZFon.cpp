@@ -11,13 +11,13 @@
 namespace {
 
 // A corner colour's 8-bit channels as the 16-bit values of a vertex.
-platform::GradientVertex vertex(int x, int y, quint32 colour)
+platform::GradientVertex vertex(int x, int y, QRgb colour)
 {
     return {x,
             y,
-            static_cast<std::uint16_t>((colour & 0xFF) * 256),
-            static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 256),
-            static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 256),
+            static_cast<std::uint16_t>(qRed(colour) * 256),
+            static_cast<std::uint16_t>(qGreen(colour) * 256),
+            static_cast<std::uint16_t>(qBlue(colour) * 256),
             0};
 }
 
@@ -33,13 +33,12 @@ frmZFon::frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow)
     setGeometry(screen->geometry());
     {
         PersistentDrawing persistent(*this);
-        fillFourCornerGradient(0x000050, 0x005000, 0x500000, 0x002828);
+        fillFourCornerGradient(0x500000, 0x005000, 0x000050, 0x282800);
     }
     refresh();
 }
 
-void frmZFon::fillFourCornerGradient(const quint32 &topLeft, const quint32 &topRight, const quint32 &bottomRight,
-                                     const quint32 &bottomLeft)
+void frmZFon::fillFourCornerGradient(QRgb topLeft, QRgb topRight, QRgb bottomRight, QRgb bottomLeft)
 {
     const int W = static_cast<int>(std::nearbyint(width()));
     const int H = static_cast<int>(std::nearbyint(height()));

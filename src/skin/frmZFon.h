@@ -22,11 +22,10 @@ public:
     // nullptr while the settings window is minimised.
     frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow);
 
-    // Colours with red in the low byte, green in the next, blue in the third
-    // (top left, top right, bottom right, bottom left). Two triangles, (0, 1, 2)
-    // and (0, 2, 3), meeting on the diagonal from the top-left corner.
-    void fillFourCornerGradient(const quint32 &topLeft, const quint32 &topRight, const quint32 &bottomRight,
-                                const quint32 &bottomLeft);
+    // Colours as 0xRRGGBB (top left, top right, bottom right, bottom left).
+    // Two triangles, (0, 1, 2) and (0, 2, 3), meeting on the diagonal from
+    // the top-left corner.
+    void fillFourCornerGradient(QRgb topLeft, QRgb topRight, QRgb bottomRight, QRgb bottomLeft);
 
     // Activates the front window, when there is one.
     void handFocusOn();

@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(int(uchar(head[25])), 2); // colour type: RGB, no alpha
     }
 
-    // Guards against a region constant drifting from the place the windows
-    // were designed to copy it from.
+    // Guards against a region constant drifting from the place in the atlas
+    // where its piece is drawn.
     void regionsAreAtTheirPlaces_data()
     {
         QTest::addColumn<Rect>("region");
