@@ -121,7 +121,9 @@ void TestStageLayout::answerPanelFormatTwo()
 // neighbour: 33-pixel columns give 6, 35-pixel columns give 8.
 void TestStageLayout::circleGapRoundsHalfToEven()
 {
-    for (const auto &[width, d] : {std::pair{33, 6}, std::pair{35, 8}, std::pair{34, 7}}) {
+    for (const auto &row : {std::pair{33, 6}, std::pair{35, 8}, std::pair{34, 7}}) {
+        const int width = row.first;
+        const int d = row.second;
         const auto edges = [width](int col) { return col == 0 ? 0.0 : 6.0 + width * (col - 1); };
         const stage::AnswerPanelLayout layout = stage::layoutAnswerPanel(400, 137, 2, 3, edges);
         QCOMPARE(layout.circles[0].left, 4 + 6 + d);
