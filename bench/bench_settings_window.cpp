@@ -3,6 +3,7 @@
 //
 //   bench_settings_window startup frmMain|floor T0   (T0: CLOCK_REALTIME ns at launch)
 //       prints the milliseconds from T0 to the end of the window's first paint
+//       and the process's peak resident memory (VmHWM) at that moment in kB
 //   bench_settings_window compose [RUNS]
 //       prints the median microseconds of one temelYarismaEkraniCiz at
 //       1280 x 800 and of one plain 1280 x 800 image copy
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,6 +34,18 @@ long long realtimeNs()
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+// The process's peak resident set so far, in kB (0 if /proc does not say).
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
 }
 
 // Ends the run once the watched window has finished its first paint.
@@ -43,7 +58,7 @@ public:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             QTimer::singleShot(0, [this] {
-                std::printf("%.2f\n", (realtimeNs() - m_t0) / 1e6);
+                std::printf("%.2f %ld\n", (realtimeNs() - m_t0) / 1e6, peakResidentKb());
                 QCoreApplication::exit(0);
             });
         }

@@ -1,6 +1,7 @@
 // make_pictures OUTPUT_DIR
 //
-// Draws the template atlas (atlas.png, atlas@2x.png) and the program's small
+// Draws the template atlas (atlas.png, atlas@2x.png, and the same pixels as
+// the windows load them: atlas.rgb32, atlas@2x.rgb32) and the program's small
 // pictures (pictures/*.png and their @2x twins) into OUTPUT_DIR. Everything is
 // drawn from code at logical atlas coordinates; the @2x pictures come from the
 // same code under a 2x scale, so pieces that must line up do so at both sizes.
@@ -11,6 +12,7 @@
 #include "skin/ProgramFonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -757,6 +760,24 @@ bool save(const QImage& image, const QString& outputDir, const pictures::Picture
     return true;
 }
 
+// The atlas's pixels as the windows copy them (see pictures::templateAtlasPixels):
+// 32-bit little-endian 0xffRRGGBB words, row after row, nothing else.
+bool saveAtlasPixels(const QImage& atlas, const QString& outputDir, const pictures::Picture& pic)
+{
+    const QImage image = atlas.convertToFormat(QImage::Format_RGB32);
+    QByteArray words(qsizetype(image.width()) * image.height() * 4, Qt::Uninitialized);
+    for (int y = 0; y < image.height(); ++y)
+        qToLittleEndian<quint32>(image.constScanLine(y), image.width(), words.data() + qsizetype(y) * image.width() * 4);
+    const QString path = outputDir + QLatin1Char('/') + QString::fromLatin1(pic.resourcePath).mid(2);
+    QFile file(path);
+    if (image.size() != QSize(pic.width, pic.height) || !file.open(QIODevice::WriteOnly)
+        || file.write(words) != words.size()) {
+        std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -792,7 +813,9 @@ int main(int argc, char** argv)
 
     bool ok = true;
     for (int scale : {1, 2}) {
-        ok = save(drawAtlas(scale), outputDir, pictures::templateAtlas, scale) && ok;
+        const QImage atlas = drawAtlas(scale);
+        ok = save(atlas, outputDir, pictures::templateAtlas, scale) && ok;
+        ok = saveAtlasPixels(atlas, outputDir, scale == 1 ? templateAtlasPixels : templateAtlasPixels2x) && ok;
         for (const auto& [pic, draw] : smallPictures)
             ok = save(drawSmallPicture(pic, scale, draw), outputDir, pic, scale) && ok;
     }

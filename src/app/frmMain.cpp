@@ -86,9 +86,13 @@ void frmMain::createControls()
     picAyarlar = new Surface(this);
     picAyarlar->setObjectName("picAyarlar");
     picAyarlar->setBackgroundColour(windowColour);
-    picAyarlar->setAutoRedraw(true);
-    picAyarlar->clear();
-    picAyarlar->setAutoRedraw(false);
+    // The panel's controls inherit its font as they are made: a font set on
+    // a made list box makes it build its drop-down list at once.
+    picAyarlar->setFont(controlFont);
+    {
+        PersistentDrawing persistent(*picAyarlar);
+        picAyarlar->clear();
+    }
     picAyarlar->hide();
     connect(picAyarlar, &Surface::resized, this, &frmMain::layoutSettingsPanel);
 
@@ -97,7 +101,6 @@ void frmMain::createControls()
     for (int i = 0; i < 5; ++i) {
         QLabel *label = new QLabel(QString::fromLatin1(captions[i]), picAyarlar);
         label->setObjectName(QString("lbBilgi(%1)").arg(i));
-        label->setFont(controlFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->setAutoFillBackground(true);
         setColours(label, captionColour, windowColour);
@@ -108,7 +111,6 @@ void frmMain::createControls()
     auto makeList = [&](const char *name, const QStringList &entries) {
         QComboBox *list = new QComboBox(picAyarlar);
         list->setObjectName(name);
-        list->setFont(controlFont);
         list->addItems(entries);
         list->setFixedHeight(27);
         return list;
@@ -138,7 +140,6 @@ void frmMain::createControls()
 
     btnStart = new QPushButton("START", picAyarlar);
     btnStart->setObjectName("btnStart");
-    btnStart->setFont(controlFont);
     btnStart->installEventFilter(this);
     connect(btnStart, &QPushButton::clicked, this, &frmMain::btnStartClick);
 
@@ -270,6 +271,7 @@ void frmMain::temelYarismaEkraniCiz()
 {
     const int W = width();
     const int H = height();
+    PersistentDrawing persistent(*this);
     if (m_stageOpen == 0) {
         skin::drawWindowFrame(*this, skin::Look::Settings);
         // The title keeps the window's face: Tahoma until the competition
@@ -293,7 +295,6 @@ void frmMain::temelYarismaEkraniCiz()
     lbKucukURL->move(PFormKontrol->x() - lbKucukURL->width() - 20, 3);
     lbKucukURLGolge->move(lbKucukURL->x() + 1, lbKucukURL->y() + 1);
     refresh();
-    setAutoRedraw(false);
     m_composedSize = size();
 }
 

@@ -8,9 +8,9 @@
 
 Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
-    // The surface paints every pixel itself.
+    // The surface paints every pixel itself. Its images are made at the
+    // first drawing or showing, at the size it has then.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    fitImages();
 }
 
 void Surface::setBackgroundColour(const QColor &colour)
@@ -24,8 +24,8 @@ void Surface::fitImages()
     const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
-    // Growing keeps what was drawn, as a picture box does; the new part shows
-    // the background.
+    // Growing keeps what was drawn, so a window enlarged before its next
+    // composition still shows its old one; the new part shows the background.
     QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(m_background);
@@ -34,9 +34,7 @@ void Surface::fitImages()
         painter.drawImage(QPointF(0, 0), m_image);
     }
     m_image = image;
-    m_transient = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_transient.setDevicePixelRatio(ratio);
-    m_transient.fill(Qt::transparent);
+    m_transient = QImage();
 }
 
 QImage &Surface::target()
@@ -44,22 +42,31 @@ QImage &Surface::target()
     // A hidden window gets its resize event only when shown; its images
     // follow its size from the first drawing on.
     fitImages();
-    return m_autoRedraw ? m_image : m_transient;
+    if (m_persistent)
+        return m_image;
+    // Screen drawing gets its image when there is some: most surfaces never
+    // draw on the screen, and a window-sized image is 4 MB.
+    if (m_transient.isNull()) {
+        m_transient = QImage(m_image.size(), QImage::Format_ARGB32_Premultiplied);
+        m_transient.setDevicePixelRatio(m_image.devicePixelRatio());
+        m_transient.fill(Qt::transparent);
+    }
+    return m_transient;
 }
 
 void Surface::afterDrawing()
 {
     // Persistent drawing shows at the refresh; screen drawing at once.
-    if (!m_autoRedraw)
+    if (!m_persistent)
         update();
 }
 
 void Surface::clear()
 {
     fitImages();
-    if (m_autoRedraw)
+    if (m_persistent)
         m_image.fill(m_background);
-    else
+    else if (!m_transient.isNull())
         m_transient.fill(Qt::transparent);
     afterDrawing();
 }
@@ -105,27 +112,32 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
 
 void Surface::refresh()
 {
-    m_transient.fill(Qt::transparent);
+    Q_ASSERT(!m_batch);
+    m_transient = QImage();
     update();
 }
 
 QImage Surface::screenImage() const
 {
     QImage shown = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&shown);
-    painter.drawImage(QPointF(0, 0), m_transient);
-    painter.end();
+    if (!m_transient.isNull()) {
+        QPainter painter(&shown);
+        painter.drawImage(QPointF(0, 0), m_transient);
+    }
     return shown;
 }
 
 void Surface::paintEvent(QPaintEvent *event)
 {
+    fitImages();
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, QRectF(QPointF(event->rect().topLeft()) * m_image.devicePixelRatio(),
                                                      QSizeF(event->rect().size()) * m_image.devicePixelRatio()));
-    painter.drawImage(event->rect(), m_transient,
-                      QRectF(QPointF(event->rect().topLeft()) * m_transient.devicePixelRatio(),
-                             QSizeF(event->rect().size()) * m_transient.devicePixelRatio()));
+    if (!m_transient.isNull()) {
+        painter.drawImage(event->rect(), m_transient,
+                          QRectF(QPointF(event->rect().topLeft()) * m_transient.devicePixelRatio(),
+                                 QSizeF(event->rect().size()) * m_transient.devicePixelRatio()));
+    }
 }
 
 void Surface::resizeEvent(QResizeEvent *event)

@@ -7,11 +7,12 @@
 #include <QWidget>
 
 // A drawing surface with a persistent image: the off-screen picture the
-// surface repaints itself from. Drawing goes either into that image
-// (autoRedraw on) or onto the screen over it (autoRedraw off); screen drawing
-// is transient and vanishes at the next refresh or resize, which show the
-// persistent image alone again. A composition is drawn into the persistent
-// image and shown in one step by refresh(), so nobody sees it half-drawn.
+// surface repaints itself from. Drawing goes onto the screen over that image,
+// where it is transient and vanishes at the next refresh or resize, which
+// show the persistent image alone again; while a PersistentDrawing lives, it
+// goes into the persistent image instead. A composition is drawn into the
+// persistent image and shown in one step by refresh(), so nobody sees it
+// half-drawn.
 //
 // Coordinates are in pixels from the top left. On a high-density screen the
 // images have the screen's device pixel ratio and copies from a source image
@@ -25,16 +26,37 @@ public:
 
     explicit Surface(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
-    void setAutoRedraw(bool on) { m_autoRedraw = on; }
-    bool autoRedraw() const { return m_autoRedraw; }
+    // Sends the surface's drawing into its persistent image for as long as
+    // it lives; when it ends the surface draws where it drew before, so an
+    // inner scope or an early return leaves an outer caller's mode alone.
+    // Not while a Batch is open: the batch's painter keeps its target.
+    class PersistentDrawing
+    {
+    public:
+        explicit PersistentDrawing(Surface &surface) : m_surface(surface), m_outer(surface.m_persistent)
+        {
+            Q_ASSERT(!surface.m_batch);
+            m_surface.m_persistent = true;
+        }
+        ~PersistentDrawing()
+        {
+            m_surface.m_persistent = m_outer;
+        }
+        PersistentDrawing(const PersistentDrawing &) = delete;
+        PersistentDrawing &operator=(const PersistentDrawing &) = delete;
+
+    private:
+        Surface &m_surface;
+        bool m_outer;
+    };
 
     // The colour clear() fills with, also behind any part of the surface
     // nothing was drawn on yet.
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const { return m_background; }
 
-    // Fills the persistent image with the background colour (autoRedraw on),
-    // or wipes the transient drawing (autoRedraw off).
+    // Fills the persistent image with the background colour inside a
+    // PersistentDrawing, or wipes the transient drawing outside one.
     void clear();
 
     // Plain copy of `sourceRect` (in the source's logical pixels) of `source`
@@ -110,10 +132,10 @@ private:
     void fitImages();
 
     QImage m_image;
-    QImage m_transient;
+    QImage m_transient;  // null while nothing is drawn on the screen
     QColor m_background = Qt::white;
     QFont m_font;
     QColor m_textColour = Qt::black;
-    bool m_autoRedraw = false;
+    bool m_persistent = false;  // while a PersistentDrawing lives
     QPainter *m_batch = nullptr;
 };

@@ -14,6 +14,12 @@ struct Picture {
 
 inline constexpr Picture templateAtlas{":/atlas.png", 1280, 800};
 inline constexpr Picture templateAtlas2x{":/atlas@2x.png", 2560, 1600};
+// The same atlas as the windows load it: its pixels as 32-bit little-endian
+// 0xffRRGGBB words, row after row, with no header. The resource stores them
+// compressed (rcc's zstd), which unpacks in a fraction of the time a PNG
+// decode of the same picture takes on the start-up path.
+inline constexpr Picture templateAtlasPixels{":/atlas.rgb32", 1280, 800};
+inline constexpr Picture templateAtlasPixels2x{":/atlas@2x.rgb32", 2560, 1600};
 
 // Question format pictures of the settings panel: ticked (D) or empty (B) box.
 inline constexpr Picture imgCarpma1D{":/pictures/imgCarpma1D.png", 100, 45};

@@ -3,6 +3,8 @@
 #include "skin/Pictures.h"
 
 #include <QImage>
+#include <QResource>
+#include <QtEndian>
 
 #include <future>
 #include <mutex>
@@ -31,23 +33,36 @@ TopPieces topPieces(Look look)
     return {atlas::stageTopTile, atlas::headerLeftPieceStage, atlas::headerRightPieceStage};
 }
 
-QImage loadAtlas(const char *path, qreal ratio)
+// Unpacks the atlas's stored pixels into an image that owns them; a null
+// image if the resource is missing or of the wrong size.
+QImage loadAtlas(const pictures::Picture &stored, qreal ratio)
 {
-    QImage image(QString::fromLatin1(path));
+    const QResource resource(QString::fromLatin1(stored.resourcePath));
+    auto *pixels = new QByteArray(resource.uncompressedData());
+    const qsizetype count = qsizetype(stored.width) * stored.height;
+    if (pixels->size() != count * 4) {
+        delete pixels;
+        return QImage();
+    }
+    char *bytes = pixels->data();
+    qFromLittleEndian<quint32>(bytes, count, bytes);
+    QImage image(
+        reinterpret_cast<uchar *>(bytes), stored.width, stored.height, stored.width * 4,
+        QImage::Format_RGB32, [](void *bytes) { delete static_cast<QByteArray *>(bytes); }, pixels);
     image.setDevicePixelRatio(ratio);
     return image;
 }
 
-// One atlas size, decoded once: in the background from preloadTemplateAtlas,
+// One atlas size, unpacked once: in the background from preloadTemplateAtlas,
 // or on first use.
 class AtlasSlot
 {
 public:
-    AtlasSlot(const char *path, qreal ratio) : m_path(path), m_ratio(ratio) {}
+    AtlasSlot(const pictures::Picture &stored, qreal ratio) : m_stored(stored), m_ratio(ratio) {}
     void start()
     {
         std::call_once(m_started, [this] {
-            m_image = std::async(std::launch::async, [this] { return loadAtlas(m_path, m_ratio); }).share();
+            m_image = std::async(std::launch::async, [this] { return loadAtlas(m_stored, m_ratio); }).share();
         });
     }
     const QImage &image()
@@ -57,7 +72,7 @@ public:
     }
 
 private:
-    const char *m_path;
+    const pictures::Picture &m_stored;
     qreal m_ratio;
     std::once_flag m_started;
     std::shared_future<QImage> m_image;
@@ -65,8 +80,8 @@ private:
 
 AtlasSlot &atlasSlot(qreal devicePixelRatio)
 {
-    static AtlasSlot single(pictures::templateAtlas.resourcePath, 1.0);
-    static AtlasSlot twice(pictures::templateAtlas2x.resourcePath, 2.0);
+    static AtlasSlot single(pictures::templateAtlasPixels, 1.0);
+    static AtlasSlot twice(pictures::templateAtlasPixels2x, 2.0);
     return devicePixelRatio > 1.0 ? twice : single;
 }
 
@@ -94,7 +109,7 @@ void drawWindowFrame(Surface &window, Look look)
     const int H = window.height();
     const TopPieces top = topPieces(look);
 
-    window.setAutoRedraw(true);
+    Surface::PersistentDrawing persistent(window);
     window.clear();
     Surface::Batch batch(window);
     // ceil(W / 10) tiles: the last one is clipped at the window's edge.
@@ -127,8 +142,8 @@ void drawControlFrame(Surface &window, const QRect &control)
     const int T = control.top();
     const int w = control.width();
     const int h = control.height();
-    window.setAutoRedraw(true);
     {
+        Surface::PersistentDrawing persistent(window);
         Surface::Batch batch(window);
         for (int i = 0; 4 * i < w; ++i) {
             copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
@@ -144,7 +159,6 @@ void drawControlFrame(Surface &window, const QRect &control)
         copyFromAtlas(window, atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
     }
     window.refresh();
-    window.setAutoRedraw(false);
 }
 
 }  // namespace skin

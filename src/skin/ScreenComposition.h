@@ -21,15 +21,15 @@ enum class Look {
 // The template atlas for a surface of that device pixel ratio (the double-size
 // atlas above a ratio of 1). Loaded once.
 const QImage &pSablon(qreal devicePixelRatio);
-// Starts decoding the atlas of that ratio on another thread, so start-up
+// Starts unpacking the atlas of that ratio on another thread, so start-up
 // does not wait for it.
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
 void copyFromAtlas(Surface &surface, const atlas::Rect &region, int x, int y);
 
-// Switches `window` to its persistent image, clears it and draws the frame
-// of `look`: top, bottom, left and right bands of tiles, then the look's top
-// pieces and the bottom corners. Leaves the drawing in the persistent image.
+// Clears `window`'s persistent image and draws into it the frame of `look`:
+// top, bottom, left and right bands of tiles, then the look's top pieces and
+// the bottom corners. Shown at the caller's refresh.
 void drawWindowFrame(Surface &window, Look look);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into

@@ -23,10 +23,11 @@ WindowControlStrip::WindowControlStrip(QWidget *parent) : Surface(parent)
 
 void WindowControlStrip::drawIdleLook()
 {
-    setAutoRedraw(true);
-    for (int item = 1; item <= 4; ++item)
-        drawItem(item, ItemLook::Normal);
-    setAutoRedraw(false);
+    {
+        PersistentDrawing persistent(*this);
+        for (int item = 1; item <= 4; ++item)
+            drawItem(item, ItemLook::Normal);
+    }
     refresh();
 }
 
@@ -93,9 +94,10 @@ void WindowControlStrip::stripClick()
     else
         emit minimiseClicked();
     // Back to the normal look, for good: into the persistent image.
-    setAutoRedraw(true);
-    drawItem(item, ItemLook::Normal);
-    setAutoRedraw(false);
+    {
+        PersistentDrawing persistent(*this);
+        drawItem(item, ItemLook::Normal);
+    }
     refresh();
     m_hotStripItem = 0;
 }

@@ -31,10 +31,11 @@ frmZFon::frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow)
     setBackgroundColour(QColor(0xE0, 0xE0, 0xE0));
     // Load: the whole screen, drawn once; hiding and showing keeps the picture.
     setGeometry(screen->geometry());
-    setAutoRedraw(true);
-    fillFourCornerGradient(0x000050, 0x005000, 0x500000, 0x002828);
+    {
+        PersistentDrawing persistent(*this);
+        fillFourCornerGradient(0x000050, 0x005000, 0x500000, 0x002828);
+    }
     refresh();
-    setAutoRedraw(false);
 }
 
 void frmZFon::fillFourCornerGradient(const quint32 &topLeft, const quint32 &topRight, const quint32 &bottomRight,

@@ -6,6 +6,7 @@
 #include "skin/ScreenComposition.h"
 #include "skin/WindowControlStrip.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,7 @@ private slots:
     void titleFaceSwitchesAfterFirstStart();
     void backdropCentresTheWindows();
     void minimiseHidesTheBackdrop();
+    void panelControlsUseTheControlFont();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -377,6 +379,24 @@ void TestFrmMain::minimiseHidesTheBackdrop()
     strip->stripMouseMove(Qt::NoButton, 5);
     strip->stripClick();
     QVERIFY(m_window->backdrop()->isVisible());
+}
+
+// Guards a panel control, or a list's drop-down list, left in another face or
+// size: the captions, lists and START are Tahoma 12 pt bold (16 pixels).
+void TestFrmMain::panelControlsUseTheControlFont()
+{
+    QVERIFY(m_window->load());
+    QList<QWidget *> controls{m_window->btnStart};
+    for (QLabel *label : m_window->lbBilgi)
+        controls << label;
+    for (QComboBox *list : {m_window->cmbGirisYonu, m_window->cmbSoruTipi, m_window->cmbTimer, m_window->cmbConTime})
+        controls << list << list->view();
+    for (QWidget *control : controls) {
+        const QFont font = control->font();
+        QCOMPARE(QFontInfo(font).family(), QString("Tahoma"));
+        QCOMPARE(font.pixelSize(), 16);
+        QVERIFY(font.bold());
+    }
 }
 
 QTEST_MAIN(TestFrmMain)
