@@ -1,8 +1,10 @@
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
+#include "platform/MonotonicClock.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "stage/StageRecord.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -23,7 +25,9 @@ int main(int argc, char *argv[])
     const std::filesystem::path folder
         = settings::settingsFolder(programFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 
+    platform::SteadyClock clock;
     frmMain window(folder / "settings.xml", QGuiApplication::primaryScreen());
+    window.setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
     window.show();
