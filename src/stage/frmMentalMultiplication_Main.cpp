@@ -9,6 +9,7 @@
 #include "skin/ScreenComposition.h"
 #include "stage/StageLayout.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -602,7 +603,9 @@ void frmMentalMultiplication_Main::confirmFinish()
 void frmMentalMultiplication_Main::changeEvent(QEvent *event)
 {
     Surface::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // A tool window counts as active while its owner is; only the window
+    // really taking the keyboard is an activation of the stage.
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this) {
         firstActivationRun();
         handFocusToAnswerGrid();
     }
@@ -691,9 +694,13 @@ bool frmMentalMultiplication_Main::eventFilter(QObject *watched, QEvent *event)
             hide();
         } else if (!parentWidget()->isMinimized() && m_hiddenWithOwner) {
             m_hiddenWithOwner = false;
-            show();
-            raise();
-            activateWindow();
+            // Once the owner is back on the screen, so the stage can take
+            // the keyboard over it.
+            QTimer::singleShot(0, this, [this] {
+                show();
+                raise();
+                activateWindow();
+            });
         }
     }
     return Surface::eventFilter(watched, event);
