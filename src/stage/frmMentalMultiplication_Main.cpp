@@ -140,10 +140,10 @@ void frmMentalMultiplication_Main::createControls()
     m_emptyCircle = picture(pictures::optKlavuzBos);
     m_filledCircle = picture(pictures::optKlavuzDolu);
 
+    // Precise timers: a look due in 10 ms comes in 10 ms. Each tick sets
+    // when the next look is due (stage::nextLookMilliseconds).
     trmConcentration.setTimerType(Qt::PreciseTimer);
-    trmConcentration.setInterval(10);
     trmSure.setTimerType(Qt::PreciseTimer);
-    trmSure.setInterval(10);
     connect(&trmConcentration, &QTimer::timeout, this, &frmMentalMultiplication_Main::concentrationTick);
     connect(&trmSure, &QTimer::timeout, this, &frmMentalMultiplication_Main::stageClockTick);
 
@@ -638,32 +638,39 @@ void frmMentalMultiplication_Main::startConcentration()
     const std::string text = m_clocks->startConcentration(m_clock.seconds());
     drawClockText(*picConcentration, QString::fromStdString(text));
     btnCancel->setGeometry((picConcentration->width() - 150) / 2, picConcentration->height() - 80, 150, 50);
-    trmConcentration.start();
+    trmConcentration.start(stage::nextLookMilliseconds(0.0, concentrationSeconds));
 }
 
 void frmMentalMultiplication_Main::concentrationTick()
 {
-    const stage::StageClocks::CountdownTick tick = m_clocks->countdownTick(m_clock.seconds());
+    const double now = m_clock.seconds();
+    const double started = m_clocks->clockStart();
+    const stage::StageClocks::CountdownTick tick = m_clocks->countdownTick(now);
     // The panel shows the same text until it changes: no repaint before.
     if (tick.changed)
         drawClockText(*picConcentration, QString::fromStdString(tick.text));
-    if (!tick.ended)
+    if (!tick.ended) {
+        trmConcentration.setInterval(stage::nextLookMilliseconds(now - started, concentrationSeconds));
         return;
+    }
     trmConcentration.stop();
     picConcentration->hide();
-    trmSure.start();
+    trmSure.start(stage::nextLookMilliseconds(0.0, stageTimeLimit));
     gSoru->editCell();
 }
 
 void frmMentalMultiplication_Main::stageClockTick()
 {
-    const stage::StageClocks::StageTick tick = m_clocks->stageTick(m_clock.seconds());
+    const double now = m_clock.seconds();
+    const stage::StageClocks::StageTick tick = m_clocks->stageTick(now);
     if (tick.redraw)
         drawClockText(*picTime, QString::fromStdString(*tick.redraw));
     if (tick.reachedLimit) {
         trmSure.stop();
         finishStage();
+        return;
     }
+    trmSure.setInterval(stage::nextLookMilliseconds(now - m_clocks->clockStart(), stageTimeLimit));
 }
 
 void frmMentalMultiplication_Main::initialClock()

@@ -367,7 +367,7 @@ void TestStageWindow::firstActivationSelectsQuestionOne()
     QCOMPARE(s.grid()->currentCol(), 8);
     QVERIFY(s.window->trmConcentration.isActive());
     QCOMPARE(s.window->trmConcentration.timerType(), Qt::PreciseTimer);
-    QCOMPARE(s.window->trmConcentration.interval(), 10);
+    QCOMPARE(s.window->trmConcentration.interval(), stage::nextLookMilliseconds(0.0, 3));
     QVERIFY(s.window->picConcentration->isVisible());
     QCOMPARE(QApplication::focusWidget(), s.grid());
     QVERIFY(s.grid()->isEditing());
@@ -700,6 +700,7 @@ void TestStageWindow::countdown()
     key = panel->persistentImage().cacheKey();
     s.clock.advance(2000);
     s.window->concentrationTick();  // 2.51 s: "00"
+    QCOMPARE(s.window->trmConcentration.interval(), stage::nextLookMilliseconds(2.51, 3));
     QVERIFY(panel->isVisible());
     QVERIFY(s.window->trmConcentration.isActive());
     s.clock.advance(490);
