@@ -265,7 +265,23 @@ void frmMain::btnStartClick()
 {
     m_stageOpen = 1;
     m_settings.storeSettings(screenValues(), m_stageOpen);
+    // A stage already open keeps its questions: it is only put back in place.
+    if (!m_stageWindow) {
+        m_stageWindow = new frmMentalMultiplication_Main(this, m_settings.choices(), m_stageRecord, *m_stageClock,
+                                                         m_stageDraws, width());
+        m_stageWindow->load();
+    }
+    m_stageWindow->setGeometry(x(), y() + 25, width(), height() - 25);
+    m_stageWindow->show();
+    m_stageWindow->raise();
+    m_stageWindow->activateWindow();
     temelYarismaEkraniCiz();
+}
+
+void frmMain::setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws)
+{
+    m_stageClock = &clock;
+    m_stageDraws = std::move(draws);
 }
 
 void frmMain::temelYarismaEkraniCiz()

@@ -2,9 +2,12 @@
 
 #include "app/SettingsFile.h"
 #include "app/SettingsScreenRules.h"
+#include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
 #include "skin/frmZFon.h"
+#include "stage/StageRecord.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QPointer>
 
@@ -51,6 +54,10 @@ public:
     void setStageOpen(int open) { m_stageOpen = open; }
     int questionFormat() const { return m_questionFormat; }
     bool backdropShown() const { return m_backdropShown; }
+    // The time reading and the random draws every stage of this run gets.
+    void setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws);
+    // The stage window while one is loaded.
+    frmMentalMultiplication_Main *stageWindow() const { return m_stageWindow; }
 
     // The controls, by their names, for the tests.
     platform::Surface *picAyarlar = nullptr;
@@ -106,4 +113,8 @@ private:
     bool m_backdropShown = false;
     QSize m_composedSize;  // of the last composition
     QPointer<frmZFon> m_frmZFon;
+    platform::SteadyClock m_steadyClock;
+    platform::MonotonicClock *m_stageClock = &m_steadyClock;
+    stage::RandomDraws m_stageDraws = stage::newStageDraws();
+    QPointer<frmMentalMultiplication_Main> m_stageWindow;
 };

@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
+#include "platform/MonotonicClock.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "stage/StageRecord.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,11 +14,11 @@
 
 int main(int argc, char *argv[])
 {
-    startFontSetup();
     if (const auto text = commandline::answerToArguments(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
+    startFontSetup();
     QApplication app(argc, argv);
     // fontconfig sets itself up on another thread while the application
     // starts; the atlas unpacks on another while the faces load and the
@@ -25,7 +27,9 @@ int main(int argc, char *argv[])
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();
 
+    platform::SteadyClock clock;
     frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
+    window.setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
     window.show();

@@ -2,6 +2,9 @@
 
 #include "platform/Numbers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace stage {
 
 namespace {
@@ -40,6 +43,15 @@ CountdownText countdownText(int concentrationSeconds, double elapsed)
     if (remaining > 0)
         return {twoDigits(static_cast<long long>(platform::numbers::roundHalfEven(remaining))), false};
     return {"00", true};
+}
+
+int nextLookMilliseconds(double elapsed, int end)
+{
+    constexpr double tick = 0.010;
+    const double fraction = elapsed - std::floor(elapsed);
+    const double toChange = fraction < 0.485 ? 0.485 - fraction : fraction < 0.515 ? 0.0 : 1.485 - fraction;
+    const double toEnd = end - 0.005 - elapsed - tick;
+    return int(std::max(1000 * tick, std::round(1000 * std::min(toChange, toEnd))));
 }
 
 StageClocks::StageClocks(int concentrationSeconds, int stageTimeLimit, bool timerEnabled)

@@ -32,6 +32,16 @@ struct CountdownText
 };
 CountdownText countdownText(int concentrationSeconds, double elapsed);
 
+// How long the window's timer may sleep before it must look at the clock
+// again, `elapsed` seconds into a countdown or stage clock that ends at `end`
+// seconds. The shown whole second changes only as the elapsed time passes a
+// half second (between 0.495 and 0.515 past a whole second, after the two
+// roundings) and the run ends at end - 0.005; near those moments the answer
+// is the 10 ms tick, between them the timer sleeps until just before the
+// next one. Looking every 10 ms all along shows the same, at a hundred
+// wake-ups a second.
+int nextLookMilliseconds(double elapsed, int end);
+
 // The clocks of one stage: loaded, then the countdown, then the stage clock
 // running, then time up at the limit. Ticks outside their phase do nothing.
 class StageClocks

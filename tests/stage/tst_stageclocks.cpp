@@ -47,6 +47,8 @@ class TestStageClocks : public QObject
     Q_OBJECT
 
 private slots:
+    void nextLook_data();
+    void nextLook();
     void clockTexts_data();
     void clockTexts();
     void initialClockTexts_data();
@@ -336,6 +338,40 @@ void TestStageClocks::steadyClockMovesForward()
         last = now;
         return forward && now > first;
     }());
+}
+
+void TestStageClocks::nextLook_data()
+{
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("start: sleep to 10 ms before the first half second") << 0.0 << 225 << 485;
+    QTest::newRow("just before the change window") << 0.48 << 225 << 10;
+    QTest::newRow("in the change window") << 0.5 << 225 << 10;
+    QTest::newRow("the window's last tick") << 0.51 << 225 << 10;
+    QTest::newRow("past the change: to the next half second") << 0.52 << 225 << 965;
+    QTest::newRow("the last second: the end comes first") << 224.6 << 225 << 385;
+    QTest::newRow("at the end") << 224.99 << 225 << 10;
+    QTest::newRow("a 3-second countdown, 2.6 s in") << 2.6 << 3 << 385;
+    QTest::newRow("half a second before a 1-second end") << 0.0 << 1 << 485;
+}
+
+// Guards the timers' sleep between looks: never past a change of the shown
+// second or the end (which the 10 ms ticks then catch), never below 10 ms.
+void TestStageClocks::nextLook()
+{
+    QFETCH(double, elapsed);
+    QFETCH(int, end);
+    QFETCH(int, milliseconds);
+    QCOMPARE(stage::nextLookMilliseconds(elapsed, end), milliseconds);
+    // Wherever it wakes, a text that changes before then is not missed: the
+    // sleep ends at least 10 ms before any change or the end.
+    const double wake = elapsed + milliseconds / 1000.0;
+    const double nextChange = std::floor(elapsed - 0.495) + 1.495;
+    if (milliseconds > 10) {
+        QVERIFY(wake <= nextChange - 0.0099);
+        QVERIFY(wake <= end - 0.005 - 0.0099);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestStageClocks)

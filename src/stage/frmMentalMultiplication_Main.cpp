@@ -1,0 +1,714 @@
+#include "stage/frmMentalMultiplication_Main.h"
+
+#include "platform/GridControl.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "platform/PointFont.h"
+#include "skin/AtlasRegions.h"
+#include "skin/Pictures.h"
+#include "skin/ScreenComposition.h"
+#include "stage/StageLayout.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+namespace {
+
+const QColor windowColour(0xC5, 0xD6, 0xED);
+const QColor gridBackground(0x97, 0xBC, 0xEE);
+const QColor listTextColour(0x40, 0x40, 0x40);
+const QColor markBackground(0xE5, 0xF9, 0x80);
+const QColor clockInk(0x0B, 0x03, 0x67);
+
+QColor colour(std::uint32_t rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+QRect toRect(const stage::PixelRect &r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
+
+QPixmap picture(const pictures::Picture &p)
+{
+    return QPixmap(QString::fromLatin1(p.resourcePath));
+}
+
+QCursor handPointer()
+{
+    return QCursor(picture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+}
+
+// The clocks' text: centred in its box, a white copy 2 pixels right and down
+// under the text itself, shown at once.
+void drawClockText(platform::Surface &box, const QString &text)
+{
+    {
+        platform::Surface::PersistentDrawing persistent(box);
+        box.clear();
+        const int left = (box.width() - box.textWidth(text)) / 2;
+        const int top = (box.height() - box.textHeight()) / 2;
+        box.setTextColour(Qt::white);
+        box.drawText(QRect(left + 2, top + 2, box.width(), box.height()), text, platform::Surface::TextAlign::Left);
+        box.setTextColour(clockInk);
+        box.drawText(QRect(left, top, box.width(), box.height()), text, platform::Surface::TextAlign::Left);
+    }
+    box.refresh();
+}
+
+void setCells(platform::GridControl &grid, const stage::CellRange &r, const QColor &background)
+{
+    grid.setCellBackground(r.row1, r.col1, r.row2, r.col2, background);
+}
+
+}  // namespace
+
+frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const settings::Choices &choices,
+                                                           platform::XmlDocument &stageRecord,
+                                                           platform::MonotonicClock &clock, stage::RandomDraws draws,
+                                                           int settingsInnerWidth)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint),
+      m_choices(choices),
+      m_stageRecord(stageRecord),
+      m_clock(clock),
+      m_draws(std::move(draws)),
+      m_settingsInnerWidth(settingsInnerWidth)
+{
+    setObjectName("frmMentalMultiplication_Main");
+    setBackgroundColour(windowColour);
+    setFont(platform::pointFont("Tahoma", 8.25));
+    setTextFont(font());
+    resize(720, 478);  // designed at 10800 x 7170 twips
+    createControls();
+    if (owner)
+        owner->installEventFilter(this);
+}
+
+frmMentalMultiplication_Main::~frmMentalMultiplication_Main() = default;
+
+void frmMentalMultiplication_Main::createControls()
+{
+    auto surface = [this](const char *name, QWidget *parent, const QColor &background) {
+        platform::Surface *s = new platform::Surface(parent);
+        s->setObjectName(name);
+        s->setBackgroundColour(background);
+        s->setFocusPolicy(Qt::NoFocus);
+        return s;
+    };
+
+    gTumSorular = new platform::GridControl(this);
+    gTumSorular->setObjectName("gTumSorular");
+    gTumSorular->setFont(platform::pointFont("Tahoma", 11.25, true));
+    gTumSorular->setDefaultTextColour(listTextColour);
+    gTumSorular->setDefaultBackground(gridBackground);
+    gTumSorular->setFocusPolicy(Qt::NoFocus);
+    gTumSorular->setMouseTracking(true);
+    gTumSorular->hide();
+
+    pSoruAlt = surface("pSoruAlt", this, windowColour);
+    pSoruAlt->setFont(platform::pointFont("Verdana", 12.75, true));
+    pSoruAlt->hide();
+
+    gSoru = new platform::GridControl(pSoruAlt);
+    gSoru->setObjectName("gSoru");
+    gSoru->setFont(platform::pointFont("Tahoma", 18, true));
+    gSoru->setDefaultBackground(gridBackground);
+    gSoru->setFrameWidth(1);
+    gSoru->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(gSoru);
+
+    picTime = surface("picTime", this, colour(atlas::headerBarColour));
+    picTime->installEventFilter(this);
+
+    const QFont buttonFont = platform::pointFont("Tahoma", 12.75, true);
+    btnBack = surface("btnBack", this, windowColour);
+    btnFinish = surface("btnFinish", this, windowColour);
+    // The countdown panel covers the stage area, so it comes after the list
+    // and the answer panel.
+    picConcentration = surface("picConcentration", this, windowColour);
+    picConcentration->hide();
+    btnCancel = surface("btnCancel", picConcentration, windowColour);
+    for (platform::Surface *button : {btnBack, btnFinish, btnCancel}) {
+        button->setFont(buttonFont);
+        button->hide();
+    }
+
+    m_tick = picture(pictures::pIsaretKlavuz);
+    m_emptyCircle = picture(pictures::optKlavuzBos);
+    m_filledCircle = picture(pictures::optKlavuzDolu);
+
+    // Precise timers: a look due in 10 ms comes in 10 ms. Each tick sets
+    // when the next look is due (stage::nextLookMilliseconds).
+    trmConcentration.setTimerType(Qt::PreciseTimer);
+    trmSure.setTimerType(Qt::PreciseTimer);
+    connect(&trmConcentration, &QTimer::timeout, this, &frmMentalMultiplication_Main::concentrationTick);
+    connect(&trmSure, &QTimer::timeout, this, &frmMentalMultiplication_Main::stageClockTick);
+
+    connect(gSoru, &platform::GridControl::beforeEditorOpen, this, &frmMentalMultiplication_Main::beforeEditorOpen);
+    connect(gSoru, &platform::GridControl::beforeCurrentCellChange, this,
+            [this](int, int, int newRow, int newCol, bool &cancel) { beforeCursorMove(newRow, newCol, cancel); });
+    connect(gSoru, &platform::GridControl::currentCellChanged, this,
+            [this](int, int, int, int newCol) { cursorMoved(newCol); });
+    connect(gSoru, &platform::GridControl::editorCharacterTyped, this,
+            [this](int, int col, int &code) { characterTyped(col, code); });
+    connect(gSoru, &platform::GridControl::editorKeyPressed, this,
+            [this](int, int col, int keyCode, int) { keyPressed(col, keyCode); });
+    connect(gSoru, &platform::GridControl::editorTextChanged, this, &frmMentalMultiplication_Main::storeAnswer);
+    connect(gSoru, &platform::GridControl::focusReceived, gSoru, &platform::GridControl::editCell);
+    connect(gTumSorular, &platform::GridControl::mousePressed, this, &frmMentalMultiplication_Main::listMousePressed);
+    connect(gTumSorular, &platform::GridControl::mouseMoved, this, &frmMentalMultiplication_Main::listMouseMoved);
+    connect(gTumSorular, &platform::GridControl::focusReceived, this,
+            &frmMentalMultiplication_Main::handFocusToAnswerGrid);
+    connect(pSoruAlt, &platform::Surface::resized, this, &frmMentalMultiplication_Main::layoutAnswerPanel);
+    connect(picTime, &platform::Surface::resized, this, &frmMentalMultiplication_Main::initialClock);
+}
+
+// ---- set-up ------------------------------------------------------------
+
+void frmMentalMultiplication_Main::load()
+{
+    firstActivation = true;
+    btnBackHot = 0;
+    btnFinishHot = 0;
+
+    rightToLeftEntry = m_choices.set01 == 0;
+    questionTypeIndex = m_choices.set02;
+    questionFormat = m_choices.set03;
+    timerEnabled = m_choices.set04 == 0;
+    concentrationSeconds = platform::numbers::parseInteger(m_choices.set05).value_or(0);
+
+    digitCount = questionTypeIndex + 3;
+    questionsPerBand = stage::questionsPerBand(digitCount);
+    stageTimeLimit = stage::stageTimeLimitFor(digitCount);
+    m_clocks = std::make_unique<stage::StageClocks>(concentrationSeconds, stageTimeLimit, timerEnabled);
+
+    stageQuestionsElement = stage::generateQuestions(m_stageRecord, digitCount, stageTimeLimit, m_draws);
+
+    const int n = digitCount;
+    m_marks.assign(std::size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        platform::PictureBox *mark = new platform::PictureBox(pSoruAlt);
+        mark->setObjectName(QString("pIsaret(%1)").arg(i));
+        mark->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setAutoFillBackground(true);
+        QPalette palette = mark->palette();
+        palette.setColor(QPalette::Window, markBackground);
+        mark->setPalette(palette);
+        mark->setCursor(handPointer());
+        mark->setFocusPolicy(Qt::NoFocus);
+        mark->resize(32, 32);
+        connect(mark, &platform::PictureBox::clicked, this, [this, i] { toggleGuideMark(i); });
+        pIsaret.push_back(mark);
+    }
+    if (questionFormat == 2) {
+        m_circlesVisible.assign(std::size_t(2 * n), false);
+        m_circlesFilled.assign(std::size_t(2 * n), false);
+        for (int i = 0; i < 2 * n; ++i) {
+            platform::PictureBox *circle = new platform::PictureBox(pSoruAlt);
+            circle->setObjectName(QString("pOpt(%1)").arg(i));
+            circle->setPixmap(m_emptyCircle);
+            circle->setCursor(handPointer());
+            circle->setFocusPolicy(Qt::NoFocus);
+            circle->resize(20, 20);
+            circle->hide();
+            connect(circle, &platform::PictureBox::clicked, this, [this, i] { selectDigitPair(i); });
+            pOpt.push_back(circle);
+        }
+    }
+
+    buildQuestionList();
+    buildAnswerGrid(m_settingsInnerWidth);
+}
+
+void frmMentalMultiplication_Main::buildQuestionList()
+{
+    m_list = std::make_unique<stage::QuestionListGeometry>(digitCount);
+    const stage::QuestionListGeometry &list = *m_list;
+    platform::GridControl &g = *gTumSorular;
+
+    g.setColAlignment(-1, 7);  // right, centred
+    g.setMergeCells(2);
+    g.setColCount(list.colCount());
+    g.setRowCount(list.rowCount());
+    for (const stage::SizeStep &step : list.rowHeightSteps())
+        g.setRowHeight(step.index, step.twips);
+    for (const stage::SizeStep &step : list.colWidthSteps())
+        g.setColWidth(step.index, step.twips);
+
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        const platform::XmlElement soru = stageQuestionsElement.selectChild(stage::questionElementName(q));
+        for (int operand : {1, 2}) {
+            const stage::CellAddress cell = list.operandCell(q, operand);
+            g.setText(cell.row, cell.col, QString::fromStdString(soru.attribute("sayi_" + std::to_string(operand))));
+        }
+        const stage::CellAddress sign = list.signCell(q);
+        g.setCellAlignment(sign.row, sign.col, sign.row, sign.col, 5);  // centred, at the bottom
+        g.setText(sign.row, sign.col, "x");
+    }
+
+    blockBackColour = colour(stage::colours::blockBack);
+    currentBlockBackColour = colour(stage::colours::currentBlockBack);
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        for (const stage::FrameLine &line : list.frameLines(q)) {
+            const stage::CellRange &r = line.range;
+            g.selectRange(r.row1, r.col1, r.row2, r.col2);
+            auto width = [&](stage::Side side) { return line.side == side ? 1 : -1; };
+            g.setBorders(colour(line.colour), width(stage::Side::Left), width(stage::Side::Top),
+                         width(stage::Side::Right), width(stage::Side::Bottom), -1, -1);
+        }
+        const stage::CellRange area = list.blockArea(q);
+        setCells(g, area, blockBackColour);
+        setCells(g, list.answerCells(q), colour(stage::colours::listAnswerBack));
+        g.setCellData(area.row1, area.col1, area.row2, area.col2, q);
+    }
+    questionListWidth = list.width();
+}
+
+void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
+{
+    m_answerGrid = std::make_unique<stage::AnswerGridGeometry>(questionFormat, digitCount, settingsInnerWidth);
+    const stage::AnswerGridGeometry &a = *m_answerGrid;
+    platform::GridControl &g = *gSoru;
+
+    g.setColCount(a.colCount());
+    g.setRowCount(a.rowCount());
+    g.setColAlignment(-1, 4);  // centred both ways
+    g.setFontSize(22);
+    for (const stage::SizeStep &step : a.colWidthSteps())
+        g.setColWidth(step.index, step.twips);
+    for (const stage::SizeStep &step : a.rowHeightSteps())
+        g.setRowHeight(step.index, step.twips);
+
+    const stage::CellAddress sign = a.signCell();
+    g.setText(sign.row, sign.col, "x");
+    if (questionFormat == 2)
+        g.setCellTextColour(sign.row, sign.col, sign.row, sign.col, colour(stage::colours::formatTwoSign));
+    if (const std::optional<stage::CellAddress> equals = a.equalsCell())
+        g.setText(equals->row, equals->col, "=");
+    if (const std::optional<stage::CellRange> rule = a.ruleCells()) {
+        g.selectRange(rule->row1, rule->col1, rule->row2, rule->col2);
+        g.setBorders(Qt::black, -1, 1, -1, -1, -1, -1);
+    }
+    setCells(g, a.answerCells(), colour(stage::colours::answerCellBack));
+
+    answerGridWidth = a.width();
+    answerGridHeight = a.height();
+}
+
+// ---- screen layout -----------------------------------------------------------
+
+void frmMentalMultiplication_Main::resizeEvent(QResizeEvent *event)
+{
+    platform::Surface::resizeEvent(event);
+    if (!isMinimized() && m_answerGrid)
+        layoutStageScreen();
+}
+
+void frmMentalMultiplication_Main::layoutStageScreen()
+{
+    const int W = width();
+    const int H = height();
+    const stage::StageScreenLayout l = stage::layoutStageScreen(W, H, questionFormat, questionsPerBand,
+                                                                questionListWidth, answerGridWidth, answerGridHeight);
+    {
+        PersistentDrawing persistent(*this);
+        skin::drawWindowFrame(*this, skin::Look::Stage);
+        setTextFont(platform::pointFont("Arial", 15, true));
+        skin::drawTitle(*this, "MENTAL MULTIPLICATIONS", QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2),
+                        QColor(0x00, 0x00, 0x80), TextAlign::Left);
+        setTextFont(platform::pointFont("Arial", 12, true));
+        skin::drawTitle(*this, "COMPETITION STAGE", QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5),
+                        QColor(0xFF, 0x00, 0x00), TextAlign::Right);
+        Batch batch(*this);
+        const int top = stage::StageScreenLayout::clockPlateTop;
+        skin::copyFromAtlas(*this, atlas::clockPlateLeftCap, l.clockPlateLeftCap, top);
+        for (int x : l.clockPlateMiddle)
+            skin::copyFromAtlas(*this, atlas::clockPlateMiddleColumn, x, top);
+        skin::copyFromAtlas(*this, atlas::clockPlateRightCap, l.clockPlateRightCap, top);
+    }
+
+    picTime->setGeometry(toRect(l.picTime));
+    gTumSorular->setGeometry(toRect(l.gTumSorular));
+    pSoruAlt->setGeometry(toRect(l.pSoruAlt));
+    btnBack->setGeometry(toRect(l.btnBack));
+    btnFinish->setGeometry(toRect(l.btnFinish));
+    picConcentration->setTextFont(platform::pointFont("Tahoma", 150, true));
+    picConcentration->setGeometry(toRect(l.picConcentration));
+
+    pSoruAlt->show();
+    gTumSorular->show();
+    btnBack->show();
+    btnFinish->show();
+    if (firstActivation)
+        picConcentration->show();
+    btnCancel->show();
+
+    refresh();
+    skin::drawControlFrame(*this, gTumSorular->geometry());
+    skin::drawControlFrame(*this, pSoruAlt->geometry());
+}
+
+void frmMentalMultiplication_Main::layoutAnswerPanel()
+{
+    if (!m_answerGrid)
+        return;
+    const platform::GridControl *grid = gSoru;
+    const stage::AnswerPanelLayout l
+        = stage::layoutAnswerPanel(pSoruAlt->width(), pSoruAlt->height(), questionFormat, digitCount,
+                                   [grid](int column) { return grid->colPos(column) / double(grid->twipsPerPixel); });
+    gSoru->setGeometry(toRect(l.grid));
+    for (std::size_t i = 0; i < pIsaret.size() && i < l.marks.size(); ++i)
+        pIsaret[i]->setGeometry(toRect(l.marks[i]));
+    for (std::size_t i = 0; i < pOpt.size() && i < l.circles.size(); ++i)
+        pOpt[i]->setGeometry(toRect(l.circles[i]));
+}
+
+// ---- question navigator ------------------------------------------------------
+
+void frmMentalMultiplication_Main::markListQuestion(bool leaving)
+{
+    platform::GridControl &g = *gTumSorular;
+    const stage::CellRange area = m_list->blockArea(currentQuestion);
+    const stage::CellRange answer = m_list->answerCells(currentQuestion);
+    if (leaving) {
+        setCells(g, area, blockBackColour);
+        g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, std::nullopt);
+        setCells(g, answer, colour(stage::colours::listAnswerBack));
+        return;
+    }
+    setCells(g, area, currentBlockBackColour);
+    g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, colour(stage::colours::currentBlockText));
+    setCells(g, answer, colour(stage::colours::currentListAnswerBack));
+    loadQuestion();
+}
+
+void frmMentalMultiplication_Main::loadQuestion()
+{
+    const stage::AnswerGridGeometry &a = *m_answerGrid;
+    platform::GridControl &g = *gSoru;
+    const platform::XmlElement soru = stageQuestionsElement.selectChild(stage::questionElementName(currentQuestion));
+    for (int operand : {1, 2}) {
+        const std::string digits = soru.attribute("sayi_" + std::to_string(operand));
+        for (int p = 1; p <= int(digits.size()); ++p) {
+            const stage::CellAddress cell = a.operandDigitCell(operand, p);
+            g.setText(cell.row, cell.col, QString(QChar(digits[std::size_t(p - 1)])));
+        }
+    }
+
+    const stage::ReloadedAnswer answer = stage::reloadAnswer(a, rightToLeftEntry, soru.attribute("cevap"));
+    for (std::size_t i = 0; i < answer.cells.size(); ++i)
+        g.setText(a.answerRow(), a.firstAnswerColumn() + int(i), QString::fromStdString(answer.cells[i]));
+    g.setCurrentCell(a.answerRow(), answer.cursorColumn);
+
+    // No marks, no highlighted operand digits, no circles for a new question.
+    m_marks.assign(m_marks.size(), false);
+    showGuideMarks();
+
+    g.editCell();
+    handFocusToAnswerGrid();
+}
+
+void frmMentalMultiplication_Main::switchToQuestion(int question)
+{
+    // Through the list, which hands the focus straight back: the edit ends.
+    gTumSorular->setFocus();
+    markListQuestion(true);
+    currentQuestion = question;
+    markListQuestion(false);
+}
+
+std::optional<stage::CellAddress> frmMentalMultiplication_Main::listCellUnderPointer() const
+{
+    const int row = gTumSorular->mouseRow();
+    const int col = gTumSorular->mouseCol();
+    if (row < 0 || col < 0)
+        return std::nullopt;
+    return stage::CellAddress{row, col};
+}
+
+void frmMentalMultiplication_Main::listMousePressed()
+{
+    const std::optional<stage::CellAddress> cell = listCellUnderPointer();
+    if (!cell)
+        return;
+    const std::optional<int> question = gTumSorular->cellData(cell->row, cell->col);
+    if (!question || *question == currentQuestion)
+        return;
+    markListQuestion(true);
+    currentQuestion = *question;
+    markListQuestion(false);
+}
+
+void frmMentalMultiplication_Main::listMouseMoved()
+{
+    const std::optional<stage::CellAddress> cell = listCellUnderPointer();
+    if (!cell)
+        return;
+    if (gTumSorular->cellData(cell->row, cell->col))
+        gTumSorular->setCursor(handPointer());
+    else
+        gTumSorular->setCursor(Qt::ArrowCursor);
+}
+
+// ---- answer entry ------------------------------------------------------------
+
+void frmMentalMultiplication_Main::beforeEditorOpen(int row, int col, bool &cancel)
+{
+    gSoru->setEditMaxLength(1);
+    if (!m_answerGrid->isAnswerCell(row, col))
+        cancel = true;
+}
+
+void frmMentalMultiplication_Main::beforeCursorMove(int newRow, int newCol, bool &cancel)
+{
+    if (firstActivation)
+        return;
+    if (!m_answerGrid->isAnswerCell(newRow, newCol))
+        cancel = true;
+    gSoru->editCell();
+}
+
+void frmMentalMultiplication_Main::cursorMoved(int newCol)
+{
+    if (firstActivation)
+        return;
+    const stage::AnswerGridGeometry &a = *m_answerGrid;
+    setCells(*gSoru, a.answerCells(), colour(stage::colours::answerCellBack));
+    setCells(*gSoru, {a.answerRow(), newCol, a.answerRow(), newCol}, colour(stage::colours::cursorCellBack));
+    gSoru->editCell();
+}
+
+void frmMentalMultiplication_Main::characterTyped(int col, int &code)
+{
+    code = stage::acceptedCharacter(code);
+    if (code < '0' || code > '9')
+        return;
+    const int next = stage::cursorAfterDigit(*m_answerGrid, rightToLeftEntry, col);
+    if (next != col)
+        gSoru->setCurrentCell(m_answerGrid->answerRow(), next);
+}
+
+void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
+{
+    using stage::EditorCommand;
+    const EditorCommand command = stage::editorCommand(keyCode, questionFormat);
+    switch (command) {
+    case EditorCommand::None:
+        return;
+    case EditorCommand::ToggleGuideMark:
+        toggleGuideMark(-1);
+        return;
+    case EditorCommand::SelectDigitPair:
+        selectDigitPair(-1);
+        return;
+    case EditorCommand::NextQuestion:
+    case EditorCommand::PreviousQuestion:
+        if (const std::optional<int> target = stage::switchTarget(command, currentQuestion))
+            switchToQuestion(*target);
+        return;
+    case EditorCommand::CursorLeft:
+    case EditorCommand::CursorRight:
+        if (const std::optional<int> target
+            = stage::arrowTarget(*m_answerGrid, command, col, gSoru->editText().toStdString()))
+            gSoru->setCurrentCell(m_answerGrid->answerRow(), *target);
+        return;
+    case EditorCommand::Enter:
+        gTumSorular->setFocus();
+        if (allQuestionsAnswered())
+            confirmFinish();
+        else if (const std::optional<int> target = stage::switchTarget(command, currentQuestion))
+            switchToQuestion(*target);
+        return;
+    }
+}
+
+void frmMentalMultiplication_Main::storeAnswer()
+{
+    const stage::AnswerGridGeometry &a = *m_answerGrid;
+    std::vector<std::string> cells;
+    for (int col = a.firstAnswerColumn(); col <= a.lastAnswerColumn(); ++col)
+        cells.push_back(gSoru->text(a.answerRow(), col).toStdString());
+    const stage::AnswerText answer = stage::answerFromCells(cells);
+    stageQuestionsElement.selectChild(stage::questionElementName(currentQuestion)).setAttribute("cevap", answer.cevap);
+
+    const stage::CellRange r = m_list->answerCells(currentQuestion);
+    gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, QString::fromStdString(answer.listText));
+    gTumSorular->setMergeRow(r.row1, true);
+}
+
+bool frmMentalMultiplication_Main::allQuestionsAnswered() const
+{
+    std::vector<std::string> cevap;
+    for (int q = 1; q <= stage::questionCount; ++q)
+        cevap.push_back(stageQuestionsElement.selectChild(stage::questionElementName(q)).attribute("cevap"));
+    return stage::allQuestionsAnswered(cevap);
+}
+
+void frmMentalMultiplication_Main::toggleGuideMark(int index)
+{
+    stage::toggleGuideMark(m_marks, index);
+    showGuideMarks();
+}
+
+void frmMentalMultiplication_Main::showGuideMarks()
+{
+    for (std::size_t i = 0; i < pIsaret.size(); ++i) {
+        if (m_marks[i])
+            pIsaret[i]->setPixmap(m_tick);
+        else
+            pIsaret[i]->clear();
+    }
+    const stage::CellRange area = m_answerGrid->operandArea();
+    gSoru->setCellBackground(area.row1, area.col1, area.row2, area.col2, std::nullopt);
+    for (const stage::CellRange &r : stage::guideHighlightCells(*m_answerGrid, m_marks))
+        setCells(*gSoru, r, colour(stage::colours::cursorCellBack));
+    if (questionFormat == 2) {
+        // A new set of marks loses any circle selection.
+        m_circlesVisible = stage::visibleDigitCircles(m_marks);
+        m_circlesFilled.assign(m_circlesVisible.size(), false);
+        showDigitCircles();
+    }
+}
+
+void frmMentalMultiplication_Main::selectDigitPair(int index)
+{
+    if (questionFormat != 2)
+        return;
+    if (std::optional<std::vector<bool>> filled = stage::selectDigitPair(index, m_circlesVisible, m_circlesFilled)) {
+        m_circlesFilled = std::move(*filled);
+        showDigitCircles();
+    }
+}
+
+void frmMentalMultiplication_Main::showDigitCircles()
+{
+    for (std::size_t i = 0; i < pOpt.size(); ++i) {
+        pOpt[i]->setPixmap(m_circlesFilled[i] ? m_filledCircle : m_emptyCircle);
+        pOpt[i]->setVisible(m_circlesVisible[i]);
+    }
+}
+
+void frmMentalMultiplication_Main::confirmFinish()
+{
+    // Leaving the stage: the finish confirmation comes with the results.
+    emit finishRequested();
+}
+
+// ---- clocks and focus --------------------------------------------------------
+
+void frmMentalMultiplication_Main::changeEvent(QEvent *event)
+{
+    platform::Surface::changeEvent(event);
+    // A tool window counts as active while its owner is; only the window
+    // really taking the keyboard is an activation of the stage.
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this) {
+        firstActivationRun();
+        handFocusToAnswerGrid();
+    }
+}
+
+void frmMentalMultiplication_Main::focusInEvent(QFocusEvent *event)
+{
+    platform::Surface::focusInEvent(event);
+    handFocusToAnswerGrid();
+}
+
+void frmMentalMultiplication_Main::handFocusToAnswerGrid()
+{
+    if (!gSoru->hasFocus())
+        gSoru->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMentalMultiplication_Main::firstActivationRun()
+{
+    if (!firstActivation)
+        return;
+    currentQuestion = 1;
+    markListQuestion(false);
+    startConcentration();
+    firstActivation = false;
+}
+
+void frmMentalMultiplication_Main::startConcentration()
+{
+    const std::string text = m_clocks->startConcentration(m_clock.seconds());
+    drawClockText(*picConcentration, QString::fromStdString(text));
+    btnCancel->setGeometry((picConcentration->width() - 150) / 2, picConcentration->height() - 80, 150, 50);
+    trmConcentration.start(stage::nextLookMilliseconds(0.0, concentrationSeconds));
+}
+
+void frmMentalMultiplication_Main::concentrationTick()
+{
+    const double now = m_clock.seconds();
+    const double started = m_clocks->clockStart();
+    const stage::StageClocks::CountdownTick tick = m_clocks->countdownTick(now);
+    // The panel shows the same text until it changes: no repaint before.
+    if (tick.changed)
+        drawClockText(*picConcentration, QString::fromStdString(tick.text));
+    if (!tick.ended) {
+        trmConcentration.setInterval(stage::nextLookMilliseconds(now - started, concentrationSeconds));
+        return;
+    }
+    trmConcentration.stop();
+    picConcentration->hide();
+    trmSure.start(stage::nextLookMilliseconds(0.0, stageTimeLimit));
+    gSoru->editCell();
+}
+
+void frmMentalMultiplication_Main::stageClockTick()
+{
+    const double now = m_clock.seconds();
+    const stage::StageClocks::StageTick tick = m_clocks->stageTick(now);
+    if (tick.redraw)
+        drawClockText(*picTime, QString::fromStdString(*tick.redraw));
+    if (tick.reachedLimit) {
+        trmSure.stop();
+        finishStage();
+        return;
+    }
+    trmSure.setInterval(stage::nextLookMilliseconds(now - m_clocks->clockStart(), stageTimeLimit));
+}
+
+void frmMentalMultiplication_Main::initialClock()
+{
+    picTime->setTextFont(platform::pointFont("Tahoma", 36, true));
+    if (const std::optional<std::string> text = m_clocks ? m_clocks->initialClockDisplay() : std::nullopt)
+        drawClockText(*picTime, QString::fromStdString(*text));
+}
+
+void frmMentalMultiplication_Main::finishStage()
+{
+    // Leaving the stage at the time limit comes with the results; until then
+    // the stage stays on screen with its clock stopped.
+    emit timeUp();
+}
+
+bool frmMentalMultiplication_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == picTime && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && picTime->rect().contains(mouse->position().toPoint()))
+            m_clocks->toggleShowRemainingTime();
+    } else if (watched == parentWidget() && event->type() == QEvent::WindowStateChange) {
+        // The stage goes down with the settings window and comes back with
+        // it, on top; its clocks run on meanwhile.
+        if (parentWidget()->isMinimized() && isVisible()) {
+            m_hiddenWithOwner = true;
+            hide();
+        } else if (!parentWidget()->isMinimized() && m_hiddenWithOwner) {
+            m_hiddenWithOwner = false;
+            // Once the owner is back on the screen, so the stage can take
+            // the keyboard over it.
+            QTimer::singleShot(0, this, [this] {
+                show();
+                raise();
+                activateWindow();
+            });
+        }
+    }
+    return platform::Surface::eventFilter(watched, event);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "app/SettingsFile.h"
+#include "platform/MonotonicClock.h"
+#include "platform/Surface.h"
+#include "platform/XmlDocument.h"
+#include "stage/AnswerEntry.h"
+#include "stage/StageClocks.h"
+#include "stage/StageGrids.h"
+#include "stage/StageRecord.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class GridControl;
+class PictureBox;
+}
+
+// The competition stage: the question list, the answer grid in its panel,
+// the working aids, the concentration countdown and the stage clock. Made
+// and loaded afresh at every START, over the settings window that owns it.
+//
+// Every key of the stage goes to the answer grid: it is the only child that
+// takes the focus, and the window hands the focus to it whenever it becomes
+// active. Leaving the stage (BACK, FINISH, CANCEL, the confirmations and the
+// results) comes later: the drawn buttons are placed but do nothing yet, and
+// Enter with every question answered or the end of the stage time only raise
+// finishRequested() or timeUp().
+class frmMentalMultiplication_Main : public platform::Surface
+{
+    Q_OBJECT
+
+public:
+    // `owner` is the settings window (the stage stays above it); `choices`
+    // the settings just stored; `settingsInnerWidth` the settings window's
+    // width, which decides the narrow answer grid of format 2.
+    frmMentalMultiplication_Main(QWidget *owner, const settings::Choices &choices, platform::XmlDocument &stageRecord,
+                                 platform::MonotonicClock &clock, stage::RandomDraws draws, int settingsInnerWidth);
+    ~frmMentalMultiplication_Main() override;
+
+    // The stage set-up: settings, digit count, limit, ten new questions,
+    // mark and option boxes, both grids. Shows nothing and starts no clock.
+    void load();
+
+    // Set-up values, by their names.
+    bool firstActivation = true;
+    int btnBackHot = 0;
+    int btnFinishHot = 0;
+    bool rightToLeftEntry = true;
+    int questionTypeIndex = 0;
+    int questionFormat = 1;
+    bool timerEnabled = true;
+    int concentrationSeconds = 0;
+    int digitCount = 0;
+    int questionsPerBand = 0;
+    int stageTimeLimit = 0;
+    bool showRemainingTime() const { return m_clocks && m_clocks->showRemainingTime(); }
+    platform::XmlElement stageQuestionsElement;
+    QColor blockBackColour;
+    QColor currentBlockBackColour;
+    int questionListWidth = 0;
+    int answerGridWidth = 0;
+    int answerGridHeight = 0;
+    int currentQuestion = 0;
+
+    // Controls, by their names.
+    platform::GridControl *gTumSorular = nullptr;
+    platform::GridControl *gSoru = nullptr;
+    platform::Surface *picTime = nullptr;
+    platform::Surface *picConcentration = nullptr;
+    platform::Surface *pSoruAlt = nullptr;
+    platform::Surface *btnBack = nullptr;
+    platform::Surface *btnFinish = nullptr;
+    platform::Surface *btnCancel = nullptr;
+    std::vector<platform::PictureBox *> pIsaret;
+    std::vector<platform::PictureBox *> pOpt;
+    QTimer trmConcentration;
+    QTimer trmSure;
+
+    // The working aids as the boxes show them.
+    const std::vector<bool> &guideMarks() const { return m_marks; }
+    const std::vector<bool> &visibleCircles() const { return m_circlesVisible; }
+    const std::vector<bool> &filledCircles() const { return m_circlesFilled; }
+    const stage::StageClocks &clocks() const { return *m_clocks; }
+    const stage::AnswerGridGeometry &answerGeometry() const { return *m_answerGrid; }
+    const stage::QuestionListGeometry &listGeometry() const { return *m_list; }
+
+    // The two 10 ms ticks; each looks at the clock once.
+    void concentrationTick();
+    void stageClockTick();
+
+signals:
+    // Enter with all ten questions answered: the finish confirmation's place.
+    void finishRequested();
+    // The stage time is up: the clock has stopped at the limit.
+    void timeUp();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void buildQuestionList();
+    void buildAnswerGrid(int settingsInnerWidth);
+
+    void layoutStageScreen();
+    void layoutAnswerPanel();
+
+    // Question navigator.
+    void markListQuestion(bool leaving);
+    void loadQuestion();
+    void switchToQuestion(int question);
+    // The list's cell under the pointer; nullopt off its cells.
+    std::optional<stage::CellAddress> listCellUnderPointer() const;
+    void listMousePressed();
+    void listMouseMoved();
+
+    // Answer entry.
+    void beforeEditorOpen(int row, int col, bool &cancel);
+    void beforeCursorMove(int newRow, int newCol, bool &cancel);
+    void cursorMoved(int newCol);
+    void characterTyped(int col, int &code);
+    void keyPressed(int col, int keyCode);
+    void storeAnswer();
+    bool allQuestionsAnswered() const;
+    void toggleGuideMark(int index);
+    void selectDigitPair(int index);
+    void showGuideMarks();
+    void showDigitCircles();
+    void confirmFinish();
+
+    // Clocks.
+    void firstActivationRun();
+    void startConcentration();
+    void initialClock();
+    void finishStage();
+    void handFocusToAnswerGrid();
+
+    settings::Choices m_choices;
+    platform::XmlDocument &m_stageRecord;
+    platform::MonotonicClock &m_clock;
+    stage::RandomDraws m_draws;
+    int m_settingsInnerWidth;
+
+    std::unique_ptr<stage::QuestionListGeometry> m_list;
+    std::unique_ptr<stage::AnswerGridGeometry> m_answerGrid;
+    std::unique_ptr<stage::StageClocks> m_clocks;
+    std::vector<bool> m_marks;
+    std::vector<bool> m_circlesVisible;
+    std::vector<bool> m_circlesFilled;
+    QPixmap m_tick;
+    QPixmap m_emptyCircle;
+    QPixmap m_filledCircle;
+    bool m_hiddenWithOwner = false;
+};
