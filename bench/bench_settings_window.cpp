@@ -103,7 +103,8 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    const bool settingsStartup = argc > 3 && std::strcmp(argv[1], "startup") == 0 && std::strcmp(argv[2], "frmMain") == 0;
+    const bool settingsStartup
+        = argc > 3 && std::strcmp(argv[1], "startup") == 0 && std::strcmp(argv[2], "frmMain") == 0;
     // As the program's main() starts; the bare window has no text to set up.
     if (settingsStartup)
         startFontSetup();

@@ -41,12 +41,12 @@ QColor rgb(Colour c)
     return QColor::fromRgb(QRgb(c));
 }
 
-QRect toQRect(const atlas::Rect& r)
+QRect toQRect(const atlas::Rect &r)
 {
     return QRect(r.x, r.y, r.w, r.h);
 }
 
-QFont face(const QString& family, int pixelSize)
+QFont face(const QString &family, int pixelSize)
 {
     QFont font(family);
     font.setPixelSize(pixelSize);
@@ -67,7 +67,7 @@ QFont verdana(int pixelSize)
 }
 
 // The largest size up to the font's own at which `text` fits `maxWidth`.
-QFont fitted(QFont font, const QString& text, qreal maxWidth)
+QFont fitted(QFont font, const QString &text, qreal maxWidth)
 {
     while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > maxWidth)
         font.setPixelSize(font.pixelSize() - 1);
@@ -75,8 +75,8 @@ QFont fitted(QFont font, const QString& text, qreal maxWidth)
 }
 
 // Text in the program's title style: a white copy below and to the right.
-void drawEmbossedText(QPainter& p, const QRectF& box, int flags, const QString& text,
-                      const QColor& colour, qreal offset = 1)
+void drawEmbossedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QColor &colour,
+                      qreal offset = 1)
 {
     p.setPen(Qt::white);
     p.drawText(box.translated(offset, offset), flags, text);
@@ -86,12 +86,12 @@ void drawEmbossedText(QPainter& p, const QRectF& box, int flags, const QString& 
 
 // A one-pixel-wide texture whose rows carry the header colours, for filling
 // curved shapes whose rows must still match the header tiles exactly.
-QBrush rowBands(int rows, const std::vector<std::pair<int, Colour>>& firstRowAndColour)
+QBrush rowBands(int rows, const std::vector<std::pair<int, Colour>> &firstRowAndColour)
 {
     QImage band(1, rows, QImage::Format_RGB32);
     for (int y = 0; y < rows; ++y) {
         Colour c = firstRowAndColour.front().second;
-        for (const auto& [first, colour] : firstRowAndColour)
+        for (const auto &[first, colour] : firstRowAndColour)
             if (y >= first)
                 c = colour;
         band.setPixel(0, y, QRgb(c) | 0xFF000000u);
@@ -111,24 +111,25 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
 // pixels inwards. Inside each dark zone the outer ring takes the zone's dark
 // colour and the second ring its inner colour; elsewhere (right and bottom
 // sides) the outer ring is the highlight and there is no second ring.
-struct DarkZone {
+struct DarkZone
+{
     QPainterPath zone;
     Colour outer;
     Colour inner;
 };
 
-void paintRaisedOutline(QPainter& p, const std::function<QPainterPath(qreal)>& shape,
-                        const std::vector<DarkZone>& darkZones, const QBrush& content)
+void paintRaisedOutline(QPainter &p, const std::function<QPainterPath(qreal)> &shape,
+                        const std::vector<DarkZone> &darkZones, const QBrush &content)
 {
     p.fillPath(shape(0), rgb(atlas::highlightColour));
-    for (const DarkZone& z : darkZones) {
+    for (const DarkZone &z : darkZones) {
         p.save();
         p.setClipPath(z.zone, Qt::IntersectClip);
         p.fillPath(shape(0), rgb(z.outer));
         p.restore();
     }
     p.fillPath(shape(1), content);
-    for (const DarkZone& z : darkZones) {
+    for (const DarkZone &z : darkZones) {
         p.save();
         p.setClipPath(z.zone, Qt::IntersectClip);
         p.fillPath(shape(1), rgb(z.inner));
@@ -138,7 +139,7 @@ void paintRaisedOutline(QPainter& p, const std::function<QPainterPath(qreal)>& s
 }
 
 // Pixel art: '#' is drawn in `ink`, anything else is left alone.
-void drawBitmap(QPainter& p, int x, int y, const std::vector<const char*>& rows, const QColor& ink)
+void drawBitmap(QPainter &p, int x, int y, const std::vector<const char *> &rows, const QColor &ink)
 {
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; rows[r][c] != '\0'; ++c)
@@ -151,7 +152,7 @@ void drawBitmap(QPainter& p, int x, int y, const std::vector<const char*>& rows,
 // Margin, rounded outline (dark at the top and left with a paler line inside
 // it, highlight at the right and bottom), interior. The settings tiles and the
 // four window corners are cut from this.
-void drawEmptyWindow(QPainter& p)
+void drawEmptyWindow(QPainter &p)
 {
     using namespace atlas;
     p.fillRect(QRect(0, 0, width, height), rgb(marginColour));
@@ -169,25 +170,23 @@ void drawEmptyWindow(QPainter& p)
     const QPointF bottomLeft(outline.left() + windowCornerRadius, outline.bottom() - windowCornerRadius);
     const qreal trSum = topRight.x() + topRight.y();
     const qreal blSum = bottomLeft.x() + bottomLeft.y();
-    const QPainterPath darkSides = polygonPath(
-        {{-1, -1}, {trSum + 1, -1}, topRight, bottomLeft, {-1, blSum + 1}});
+    const QPainterPath darkSides = polygonPath({{-1, -1}, {trSum + 1, -1}, topRight, bottomLeft, {-1, blSum + 1}});
 
-    paintRaisedOutline(p, shape, {{darkSides, outlineColour, outlineInnerColour}},
-                       QBrush(rgb(interiorColour)));
+    paintRaisedOutline(p, shape, {{darkSides, outlineColour, outlineInnerColour}}, QBrush(rgb(interiorColour)));
 }
 
 // ---- Header picture -----------------------------------------------------------
 
 // Where the header tab's curved left end starts on the body's top edge, and
 // its geometry, in header-picture coordinates.
-constexpr qreal tabFilletCentreX = 128; // left of it the body's outline
+constexpr qreal tabFilletCentreX = 128;  // left of it the body's outline
 constexpr qreal tabFilletRadius = 12;
 constexpr qreal tabShoulderRadius = 14;
 constexpr qreal bodyCornerRadius = 8;
 constexpr qreal tabCornerRadius = 10;
 
 // The small product logo: a blue disc with a multiplication sign.
-void drawEmblem(QPainter& p, const QRectF& r)
+void drawEmblem(QPainter &p, const QRectF &r)
 {
     const qreal w = r.width();
     QRadialGradient shade(r.center() - QPointF(w * 0.18, w * 0.22), w * 0.8);
@@ -219,20 +218,20 @@ void drawEmblem(QPainter& p, const QRectF& r)
 // running to a rounded corner and the right margin. The header top tile, the
 // stage top tile and the four header pieces are all cut from this one
 // picture, so they agree wherever they meet.
-void drawHeaderPicture(QPainter& p)
+void drawHeaderPicture(QPainter &p)
 {
     using namespace atlas;
-    const Rect& pic = headerPicture;
+    const Rect &pic = headerPicture;
     p.save();
     p.translate(pic.x, pic.y);
     p.setClipRect(QRect(0, 0, pic.w, pic.h));
     p.fillRect(QRect(0, 0, pic.w, pic.h), rgb(marginColour));
 
-    const qreal left = sideMargin;              // body's left outline column
-    const qreal right = pic.w - sideMargin;     // just right of the right outline
-    const qreal top = headerOutlineRow;         // tab's top outline row
-    const qreal bodyTop = separatorRow;         // body's top outline row
-    const qreal below = pic.h + 10;             // the shape runs on past the picture
+    const qreal left = sideMargin;  // body's left outline column
+    const qreal right = pic.w - sideMargin;  // just right of the right outline
+    const qreal top = headerOutlineRow;  // tab's top outline row
+    const qreal bodyTop = separatorRow;  // body's top outline row
+    const qreal below = pic.h + 10;  // the shape runs on past the picture
     const qreal c1y = bodyTop - tabFilletRadius;
     const qreal sideX = tabFilletCentreX + tabFilletRadius;
     const qreal c2x = sideX + tabShoulderRadius;
@@ -260,19 +259,20 @@ void drawHeaderPicture(QPainter& p)
         return path;
     };
 
-    const QPainterPath bodyZone = polygonPath(
-        {{-10, -10}, {tabFilletCentreX, -10}, {tabFilletCentreX, below}, {-10, below}});
-    const qreal diag = c3x + c3y; // the top-right corner turns light past its diagonal
-    const QPainterPath tabZone = polygonPath({{tabFilletCentreX, -10}, {diag + 10, -10},
-                                              {c3x, c3y}, {c3x, below}, {tabFilletCentreX, below}});
-    const QBrush content = rowBands(pic.h, {{0, headerBarColour},
-                                            {separatorRow, separatorColour},
-                                            {belowSeparatorRow, belowSeparatorColour},
-                                            {headerInteriorFirstRow, interiorColour}});
-    paintRaisedOutline(p, shape,
-                       {{bodyZone, outlineColour, outlineInnerColour},
-                        {tabZone, headerOutlineColour, headerOutlineInnerColour}},
-                       content);
+    const QPainterPath bodyZone
+        = polygonPath({{-10, -10}, {tabFilletCentreX, -10}, {tabFilletCentreX, below}, {-10, below}});
+    const qreal diag = c3x + c3y;  // the top-right corner turns light past its diagonal
+    const QPainterPath tabZone
+        = polygonPath({{tabFilletCentreX, -10}, {diag + 10, -10}, {c3x, c3y}, {c3x, below}, {tabFilletCentreX, below}});
+    const QBrush content = rowBands(pic.h,
+                                    {{0, headerBarColour},
+                                     {separatorRow, separatorColour},
+                                     {belowSeparatorRow, belowSeparatorColour},
+                                     {headerInteriorFirstRow, interiorColour}});
+    paintRaisedOutline(
+        p, shape,
+        {{bodyZone, outlineColour, outlineInnerColour}, {tabZone, headerOutlineColour, headerOutlineInnerColour}},
+        content);
 
     drawEmblem(p, QRectF(22, 9, 30, 30));
     const QRectF nameBox(57, 8, tabFilletCentreX - 57, 32);
@@ -288,14 +288,14 @@ void drawHeaderPicture(QPainter& p)
 // follows its curved sides down to a flat bottom edge on row 55, with the
 // pale #B0C0D4 line just outside it. The left cap, the middle column and the
 // right cap (its mirror) are cut from one plate.
-void drawClockPlate(QPainter& p)
+void drawClockPlate(QPainter &p)
 {
     using namespace atlas;
     const int x0 = clockPlateLeftCap.x;
     const int y0 = clockPlateLeftCap.y;
     const qreal w = clockPlateRightCap.right() + 1 - x0;
     const int h = clockPlateLeftCap.h;
-    constexpr qreal footX = 4;       // where the side starts to curve down
+    constexpr qreal footX = 4;  // where the side starts to curve down
     constexpr qreal footRadius = 18;
     constexpr qreal kneeRadius = 28;
     const qreal bottom = clockPlateSeparatorRow;
@@ -303,9 +303,7 @@ void drawClockPlate(QPainter& p)
     p.save();
     p.translate(x0, y0);
     p.setClipRect(QRectF(0, 0, w, h));
-    p.fillRect(QRectF(0, 0, w, h), rowBands(h, {{0, separatorColour},
-                                               {1, belowSeparatorColour},
-                                               {2, interiorColour}}));
+    p.fillRect(QRectF(0, 0, w, h), rowBands(h, {{0, separatorColour}, {1, belowSeparatorColour}, {2, interiorColour}}));
 
     // The header bar grown by e pixels: everything above row e, plus the plate.
     auto barGrownBy = [=](qreal e) {
@@ -333,10 +331,10 @@ void drawClockPlate(QPainter& p)
 
 // ---- Settings look pictures ----------------------------------------------------
 
-void drawProductLogo(QPainter& p)
+void drawProductLogo(QPainter &p)
 {
     using namespace atlas;
-    const Rect& r = productLogo;
+    const Rect &r = productLogo;
     p.save();
     p.translate(r.x, r.y);
     p.fillRect(QRect(0, 0, r.w, r.h), rgb(interiorColour));
@@ -353,8 +351,8 @@ void drawProductLogo(QPainter& p)
 
     const QString name = QStringLiteral("KALVORET");
     p.setFont(fitted(verdana(64), name, r.w - 30));
-    drawEmbossedText(p, QRectF(0, 148, r.w, 82), Qt::AlignHCenter | Qt::AlignVCenter, name,
-                     QColor(0x1F, 0x4F, 0x95), 2);
+    drawEmbossedText(p, QRectF(0, 148, r.w, 82), Qt::AlignHCenter | Qt::AlignVCenter, name, QColor(0x1F, 0x4F, 0x95),
+                     2);
 
     const QString subtitle = QStringLiteral("MENTAL MULTIPLICATIONS");
     QFont small = tahoma(24);
@@ -373,10 +371,10 @@ void drawProductLogo(QPainter& p)
     p.restore();
 }
 
-void drawSloganPicture(QPainter& p)
+void drawSloganPicture(QPainter &p)
 {
     using namespace atlas;
-    const Rect& r = sloganPicture;
+    const Rect &r = sloganPicture;
     p.save();
     p.translate(r.x, r.y);
     p.fillRect(QRect(0, 0, r.w, r.h), rgb(interiorColour));
@@ -391,10 +389,10 @@ void drawSloganPicture(QPainter& p)
 // A box whose 4-pixel border is the control frame. Where two sides meet, a
 // pixel belongs to the side whose outer edge is nearer (top and bottom win a
 // tie), giving mitred corners.
-void drawFrameBox(QPainter& p)
+void drawFrameBox(QPainter &p)
 {
     using namespace atlas;
-    const Rect& b = frameBox;
+    const Rect &b = frameBox;
     const int ring = frameRingWidth;
     p.fillRect(toQRect(b), rgb(frameFillColour));
     for (int y = 0; y < b.h; ++y) {
@@ -407,11 +405,9 @@ void drawFrameBox(QPainter& p)
                 continue;
             Colour c;
             if (vertical <= horizontal)
-                c = fromTop <= fromBottom ? frameTopRowColours[y]
-                                          : frameBottomRowColours[y - (b.h - ring)];
+                c = fromTop <= fromBottom ? frameTopRowColours[y] : frameBottomRowColours[y - (b.h - ring)];
             else
-                c = fromLeft <= fromRight ? frameLeftColumnColours[x]
-                                          : frameRightColumnColours[x - (b.w - ring)];
+                c = fromLeft <= fromRight ? frameLeftColumnColours[x] : frameRightColumnColours[x - (b.w - ring)];
             p.fillRect(QRect(b.x + x, b.y + y, 1, 1), rgb(c));
         }
     }
@@ -419,86 +415,35 @@ void drawFrameBox(QPainter& p)
 
 // ---- Window control glyphs ------------------------------------------------------
 
-const std::vector<const char*> upDownGlyph{
-    ".................",
-    ".................",
-    "........#........",
-    ".......###.......",
-    "......#####......",
-    ".....#######.....",
-    "........#........",
-    "........#........",
-    "........#........",
-    ".....#######.....",
-    "......#####......",
-    ".......###.......",
-    "........#........",
-    ".................",
-    ".................",
+const std::vector<const char *> upDownGlyph{
+    ".................", ".................", "........#........", ".......###.......", "......#####......",
+    ".....#######.....", "........#........", "........#........", "........#........", ".....#######.....",
+    "......#####......", ".......###.......", "........#........", ".................", ".................",
 };
-const std::vector<const char*> minimiseGlyph{
-    ".................", ".................", ".................", ".................",
-    ".................", ".................", ".................", ".................",
-    ".................", ".................",
-    ".....#######.....",
-    ".....#######.....",
-    ".................", ".................", ".................",
+const std::vector<const char *> minimiseGlyph{
+    ".................", ".................", ".................", ".................", ".................",
+    ".................", ".................", ".................", ".................", ".................",
+    ".....#######.....", ".....#######.....", ".................", ".................", ".................",
 };
-const std::vector<const char*> restoreGlyph{
-    ".................",
-    ".................",
-    ".......#######...",
-    ".......#######...",
-    ".......#.....#...",
-    ".....#######.#...",
-    ".....#######.#...",
-    ".....#.....###...",
-    ".....#.....#.....",
-    ".....#.....#.....",
-    ".....#.....#.....",
-    ".....#######.....",
-    ".................",
-    ".................",
-    ".................",
+const std::vector<const char *> restoreGlyph{
+    ".................", ".................", ".......#######...", ".......#######...", ".......#.....#...",
+    ".....#######.#...", ".....#######.#...", ".....#.....###...", ".....#.....#.....", ".....#.....#.....",
+    ".....#.....#.....", ".....#######.....", ".................", ".................", ".................",
 };
-const std::vector<const char*> maximiseGlyph{
-    ".................",
-    ".................",
-    "....#########....",
-    "....#########....",
-    "....#.......#....",
-    "....#.......#....",
-    "....#.......#....",
-    "....#.......#....",
-    "....#.......#....",
-    "....#.......#....",
-    "....#.......#....",
-    "....#########....",
-    ".................",
-    ".................",
-    ".................",
+const std::vector<const char *> maximiseGlyph{
+    ".................", ".................", "....#########....", "....#########....", "....#.......#....",
+    "....#.......#....", "....#.......#....", "....#.......#....", "....#.......#....", "....#.......#....",
+    "....#.......#....", "....#########....", ".................", ".................", ".................",
 };
-const std::vector<const char*> closeGlyph{
-    ".................",
-    ".................",
-    "....##.....##....",
-    ".....##...##.....",
-    "......##.##......",
-    ".......###.......",
-    "......##.##......",
-    ".....##...##.....",
-    "....##.....##....",
-    ".................",
-    ".................",
-    ".................",
-    ".................",
-    ".................",
-    ".................",
+const std::vector<const char *> closeGlyph{
+    ".................", ".................", "....##.....##....", ".....##...##.....", "......##.##......",
+    ".......###.......", "......##.##......", ".....##...##.....", "....##.....##....", ".................",
+    ".................", ".................", ".................", ".................", ".................",
 };
 
 // The glossy light-blue button behind a hovered glyph, or the same button
 // shaded the other way when pressed.
-void drawGlyphButton(QPainter& p, const atlas::Rect& cell, bool pressed)
+void drawGlyphButton(QPainter &p, const atlas::Rect &cell, bool pressed)
 {
     const QRectF box(cell.x + 0.5, cell.y + 0.5, cell.w - 1, cell.h - 1);
     QLinearGradient g(0, cell.y, 0, cell.y + cell.h);
@@ -522,16 +467,15 @@ void drawGlyphButton(QPainter& p, const atlas::Rect& cell, bool pressed)
 // Three rows of 17 x 15 cells: normal glyphs in dark blue on the margin
 // colour, then the hover and pressed buttons. The greyed maximise sign of
 // the last column has its normal look only.
-void drawWindowControlGlyphs(QPainter& p)
+void drawWindowControlGlyphs(QPainter &p)
 {
     using namespace atlas;
     p.fillRect(toQRect(glyphRegion), rgb(glyphBackgroundColour));
-    const std::pair<int, const std::vector<const char*>*> glyphs[] = {
-        {glyphUpDown, &upDownGlyph},     {glyphMinimise, &minimiseGlyph},
-        {glyphRestore, &restoreGlyph},   {glyphMaximise, &maximiseGlyph},
-        {glyphClose, &closeGlyph},
+    const std::pair<int, const std::vector<const char *> *> glyphs[] = {
+        {glyphUpDown, &upDownGlyph},     {glyphMinimise, &minimiseGlyph}, {glyphRestore, &restoreGlyph},
+        {glyphMaximise, &maximiseGlyph}, {glyphClose, &closeGlyph},
     };
-    for (const auto& [column, bitmap] : glyphs) {
+    for (const auto &[column, bitmap] : glyphs) {
         for (int row : {glyphNormal, glyphHover, glyphPressed}) {
             const Rect cell = glyphCell(column, row);
             if (row != glyphNormal)
@@ -545,14 +489,15 @@ void drawWindowControlGlyphs(QPainter& p)
 
 // ---- Drawn push buttons ---------------------------------------------------------
 
-struct ButtonShades {
+struct ButtonShades
+{
     QColor top, upperMiddle, lowerMiddle, bottom, border;
 };
 
 // A glossy rounded button on the interior colour. The shading runs only
 // from top to bottom, so every column of the flat middle is the same and the
 // middle slice tiles without seams.
-void drawButtonLook(QPainter& p, const atlas::Rect& r, const ButtonShades& s)
+void drawButtonLook(QPainter &p, const atlas::Rect &r, const ButtonShades &s)
 {
     p.fillRect(toQRect(r), rgb(atlas::interiorColour));
     const QRectF box(r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
@@ -570,7 +515,7 @@ void drawButtonLook(QPainter& p, const atlas::Rect& r, const ButtonShades& s)
     p.strokePath(path, QPen(s.border, 1));
 }
 
-void drawButtonLooks(QPainter& p)
+void drawButtonLooks(QPainter &p)
 {
     using namespace atlas;
     drawButtonLook(p, paleButtonLook,
@@ -613,19 +558,17 @@ const QString timesSign = QString(QChar(0x00D7));
 const QColor operandColour(0x00, 0x00, 0x80);
 const QColor signColour(0xC0, 0x00, 0x00);
 
-void drawGreenTick(QPainter& p, const std::vector<QPointF>& points, qreal width)
+void drawGreenTick(QPainter &p, const std::vector<QPointF> &points, qreal width)
 {
     QPainterPath path;
     path.moveTo(points[0]);
     for (size_t i = 1; i < points.size(); ++i)
         path.lineTo(points[i]);
-    p.strokePath(path, QPen(QColor(0x17, 0x62, 0x17), width + 1.4, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
-    p.strokePath(path, QPen(QColor(0x2E, 0xA0, 0x2E), width, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+    p.strokePath(path, QPen(QColor(0x17, 0x62, 0x17), width + 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(path, QPen(QColor(0x2E, 0xA0, 0x2E), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-void drawFormatCheckBox(QPainter& p, bool ticked)
+void drawFormatCheckBox(QPainter &p, bool ticked)
 {
     const QRectF box(3.5, 15.5, 14, 14);
     p.setPen(QPen(QColor(0x40, 0x6D, 0xA9), 1));
@@ -637,7 +580,7 @@ void drawFormatCheckBox(QPainter& p, bool ticked)
 
 // imgCarpma1D / imgCarpma1B: the operands one above the other, the sign
 // before the lower one and a rule under them.
-void drawStackedFormat(QPainter& p, bool ticked)
+void drawStackedFormat(QPainter &p, bool ticked)
 {
     drawFormatCheckBox(p, ticked);
     p.setFont(tahoma(14));
@@ -657,7 +600,7 @@ void drawStackedFormat(QPainter& p, bool ticked)
 }
 
 // imgCarpma2D / imgCarpma2B: the operands on one line with the sign between.
-void drawOneLineFormat(QPainter& p, bool ticked)
+void drawOneLineFormat(QPainter &p, bool ticked)
 {
     drawFormatCheckBox(p, ticked);
     const QFont font = tahoma(14);
@@ -666,7 +609,7 @@ void drawOneLineFormat(QPainter& p, bool ticked)
     const QString gap = QStringLiteral(" ");
     qreal x = 28;
     const qreal baseline = 22.5 + (fm.ascent() - fm.descent()) / 2;
-    auto put = [&](const QString& text, const QColor& colour) {
+    auto put = [&](const QString &text, const QColor &colour) {
         p.setPen(colour);
         p.drawText(QPointF(x, baseline), text);
         x += fm.horizontalAdvance(text);
@@ -677,13 +620,13 @@ void drawOneLineFormat(QPainter& p, bool ticked)
 }
 
 // The guide-mark tick: a green tick on the mark boxes' pale yellow-green.
-void drawGuideMarkTick(QPainter& p)
+void drawGuideMarkTick(QPainter &p)
 {
     p.fillRect(QRect(0, 0, 32, 32), QColor(0xE5, 0xF9, 0x80));
     drawGreenTick(p, {{7.5, 16.5}, {13, 22.5}, {24.5, 8.5}}, 3.6);
 }
 
-void drawDigitCircle(QPainter& p, bool filled)
+void drawDigitCircle(QPainter &p, bool filled)
 {
     const QRectF ring(2.5, 2.5, 15, 15);
     if (filled) {
@@ -699,14 +642,14 @@ void drawDigitCircle(QPainter& p, bool filled)
 }
 
 // The results screen's tick for a correct answer.
-void drawResultsTick(QPainter& p)
+void drawResultsTick(QPainter &p)
 {
     p.fillRect(QRect(0, 0, 20, 20), QColor(0xF2, 0xFA, 0xEE));
     drawGreenTick(p, {{4.5, 10.5}, {8.5, 14.5}, {15.5, 5.5}}, 2.4);
 }
 
 // A pointing hand, index finger up; its tip is the cursor's hot spot.
-void drawHandCursor(QPainter& p)
+void drawHandCursor(QPainter &p)
 {
     auto rounded = [](qreal x, qreal y, qreal w, qreal h, qreal r) {
         QPainterPath path;
@@ -735,8 +678,7 @@ void drawHandCursor(QPainter& p)
     p.drawLine(QPointF(21.7, 16.5), QPointF(21.7, 19.5));
 }
 
-QImage drawSmallPicture(const pictures::Picture& pic, int scale,
-                        const std::function<void(QPainter&)>& draw)
+QImage drawSmallPicture(const pictures::Picture &pic, int scale, const std::function<void(QPainter &)> &draw)
 {
     QImage image(pic.width * scale, pic.height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -749,7 +691,7 @@ QImage drawSmallPicture(const pictures::Picture& pic, int scale,
 }
 
 // ":/pictures/x.png" at scale 2 is written to OUTPUT_DIR/pictures/x@2x.png.
-bool save(const QImage& image, const QString& outputDir, const pictures::Picture& pic, int scale)
+bool save(const QImage &image, const QString &outputDir, const pictures::Picture &pic, int scale)
 {
     QString name = QString::fromLatin1(pic.resourcePath).mid(2);
     if (scale == 2)
@@ -842,7 +784,7 @@ QImage drawProgramIcon(int size)
 }
 
 // OUTPUT_DIR/icons/NxN.png for each size of programIconSizes.
-bool writeProgramIcons(const QString& outputDir)
+bool writeProgramIcons(const QString &outputDir)
 {
     QDir().mkpath(outputDir + QStringLiteral("/icons"));
     bool ok = true;
@@ -858,12 +800,13 @@ bool writeProgramIcons(const QString& outputDir)
 
 // The atlas's pixels as the windows copy them (see pictures::templateAtlasPixels):
 // 32-bit little-endian 0xffRRGGBB words, row after row, nothing else.
-bool saveAtlasPixels(const QImage& atlas, const QString& outputDir, const pictures::Picture& pic)
+bool saveAtlasPixels(const QImage &atlas, const QString &outputDir, const pictures::Picture &pic)
 {
     const QImage image = atlas.convertToFormat(QImage::Format_RGB32);
     QByteArray words(qsizetype(image.width()) * image.height() * 4, Qt::Uninitialized);
     for (int y = 0; y < image.height(); ++y)
-        qToLittleEndian<quint32>(image.constScanLine(y), image.width(), words.data() + qsizetype(y) * image.width() * 4);
+        qToLittleEndian<quint32>(image.constScanLine(y), image.width(),
+                                 words.data() + qsizetype(y) * image.width() * 4);
     const QString path = outputDir + QLatin1Char('/') + QString::fromLatin1(pic.resourcePath).mid(2);
     QFile file(path);
     if (image.size() != QSize(pic.width, pic.height) || !file.open(QIODevice::WriteOnly)
@@ -874,13 +817,13 @@ bool saveAtlasPixels(const QImage& atlas, const QString& outputDir, const pictur
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     static char platformOption[] = "-platform";
     static char offscreen[] = "offscreen";
-    std::vector<char*> args(argv, argv + argc);
+    std::vector<char *> args(argv, argv + argc);
     args.push_back(platformOption);
     args.push_back(offscreen);
     int count = int(args.size());
@@ -895,14 +838,14 @@ int main(int argc, char** argv)
     registerProgramFonts();
 
     using namespace pictures;
-    const std::pair<Picture, std::function<void(QPainter&)>> smallPictures[] = {
-        {imgCarpma1D, [](QPainter& p) { drawStackedFormat(p, true); }},
-        {imgCarpma1B, [](QPainter& p) { drawStackedFormat(p, false); }},
-        {imgCarpma2D, [](QPainter& p) { drawOneLineFormat(p, true); }},
-        {imgCarpma2B, [](QPainter& p) { drawOneLineFormat(p, false); }},
+    const std::pair<Picture, std::function<void(QPainter &)>> smallPictures[] = {
+        {imgCarpma1D, [](QPainter &p) { drawStackedFormat(p, true); }},
+        {imgCarpma1B, [](QPainter &p) { drawStackedFormat(p, false); }},
+        {imgCarpma2D, [](QPainter &p) { drawOneLineFormat(p, true); }},
+        {imgCarpma2B, [](QPainter &p) { drawOneLineFormat(p, false); }},
         {pIsaretKlavuz, drawGuideMarkTick},
-        {optKlavuzBos, [](QPainter& p) { drawDigitCircle(p, false); }},
-        {optKlavuzDolu, [](QPainter& p) { drawDigitCircle(p, true); }},
+        {optKlavuzBos, [](QPainter &p) { drawDigitCircle(p, false); }},
+        {optKlavuzDolu, [](QPainter &p) { drawDigitCircle(p, true); }},
         {imgOK, drawResultsTick},
         {handCursor, drawHandCursor},
     };
@@ -912,7 +855,7 @@ int main(int argc, char** argv)
         const QImage atlas = drawAtlas(scale);
         ok = save(atlas, outputDir, pictures::templateAtlas, scale) && ok;
         ok = saveAtlasPixels(atlas, outputDir, scale == 1 ? templateAtlasPixels : templateAtlasPixels2x) && ok;
-        for (const auto& [pic, draw] : smallPictures)
+        for (const auto &[pic, draw] : smallPictures)
             ok = save(drawSmallPicture(pic, scale, draw), outputDir, pic, scale) && ok;
     }
     ok = writeProgramIcons(outputDir) && ok;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (c != ' ')
             expected.push_back(c);
     }
-    if (expected.size() < cleaned.size() || expected.compare(expected.size() - cleaned.size(), cleaned.size(), cleaned) != 0)
+    if (expected.size() < cleaned.size()
+        || expected.compare(expected.size() - cleaned.size(), cleaned.size(), cleaned) != 0)
         std::abort();
     if (expected.find_first_not_of('0') != expected.size() - cleaned.size()
         && !(cleaned.empty() && expected.find_first_not_of('0') == std::string::npos))

@@ -16,9 +16,15 @@ namespace settings {
 
 namespace {
 
-bool isAbsolute(const std::filesystem::path &path) { return path.is_absolute(); }
+bool isAbsolute(const std::filesystem::path &path)
+{
+    return path.is_absolute();
+}
 
-std::filesystem::path pathOrEmpty(const char *text) { return text ? std::filesystem::path(text) : std::filesystem::path(); }
+std::filesystem::path pathOrEmpty(const char *text)
+{
+    return text ? std::filesystem::path(text) : std::filesystem::path();
+}
 
 // The program file itself, as the kernel names it: bytes, never converted,
 // and absolute.
@@ -170,7 +176,8 @@ Choices SettingsFile::choices() const
     result.set03 = listIndex("set03", 1, 2, defaults.set03);
     result.set04 = listIndex("set04", 0, 1, defaults.set04);
     const std::string time = values.attribute("set05");
-    const bool listed = std::find(concentrationTimes.begin(), concentrationTimes.end(), time) != concentrationTimes.end();
+    const bool listed
+        = std::find(concentrationTimes.begin(), concentrationTimes.end(), time) != concentrationTimes.end();
     result.set05 = listed ? time : defaults.set05;
     return result;
 }

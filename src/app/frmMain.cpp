@@ -60,7 +60,8 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
 }  // namespace
 
 frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
-    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint), m_settings(std::move(settingsPath)), m_screen(screen)
+    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint), m_settings(std::move(settingsPath)),
+      m_screen(screen)
 {
     setObjectName("frmMain");
     setWindowTitle(programTitle);

@@ -13,9 +13,15 @@ namespace platform {
 
 namespace {
 
-std::string errorText(int error) { return std::generic_category().message(error); }
+std::string errorText(int error)
+{
+    return std::generic_category().message(error);
+}
 
-FileResult failure(std::string why) { return FileResult{false, std::move(why)}; }
+FileResult failure(std::string why)
+{
+    return FileResult{false, std::move(why)};
+}
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -189,7 +195,10 @@ std::filesystem::path finalTarget(const std::filesystem::path &path)
     return {};
 }
 
-std::string temporaryPrefix(const std::string &fileName) { return "." + fileName + ".kalvoret-"; }
+std::string temporaryPrefix(const std::string &fileName)
+{
+    return "." + fileName + ".kalvoret-";
+}
 
 int removeStaleTemporaries(const std::filesystem::path &path)
 {

@@ -22,11 +22,11 @@ struct FileResult
 
 // What a read found.
 enum class ReadOutcome {
-    Read,        // `bytes` holds the whole file
-    Missing,     // no file of that name (or a link to nothing)
+    Read,  // `bytes` holds the whole file
+    Missing,  // no file of that name (or a link to nothing)
     Unreadable,  // a regular file that could not be opened or read
     NotRegular,  // a FIFO, a device, a folder: not read at all
-    TooLarge,    // a regular file over the limit: not read
+    TooLarge,  // a regular file over the limit: not read
 };
 
 struct FileRead
@@ -58,8 +58,7 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
 // (given the open file descriptor and the bytes; false means the write
 // failed). Tests use it to break a save half-way.
 using ContentWriter = std::function<bool(int fd, std::string_view bytes)>;
-FileResult writeFileAtomically(const std::filesystem::path &path, std::string_view bytes,
-                               const ContentWriter &write);
+FileResult writeFileAtomically(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write);
 
 // The name our temporary files for `fileName` start with; a full name adds six
 // letters or digits and ".tmp": ".settings.xml.kalvoret-Ab3dE9.tmp".

@@ -134,7 +134,7 @@ private:
     int m_colCount = 0;
     std::vector<Cell> m_cells;
     std::vector<int> m_rowHeights;  // twips
-    std::vector<int> m_colWidths;   // twips
+    std::vector<int> m_colWidths;  // twips
     std::vector<int> m_colAlignments;
     std::vector<bool> m_mergeRows;
     std::vector<bool> m_mergeCols;

@@ -28,10 +28,10 @@ QRect alignedBox(QSize size, int code, const QRect &area)
     const int horizontal = code / 3;
     const int vertical = code % 3;
     const int x = horizontal == 0 ? area.left()
-                : horizontal == 1 ? area.left() + (area.width() - size.width()) / 2
+        : horizontal == 1         ? area.left() + (area.width() - size.width()) / 2
                                   : area.left() + area.width() - size.width();
     const int y = vertical == 0 ? area.top()
-                : vertical == 1 ? area.top() + (area.height() - size.height()) / 2
+        : vertical == 1         ? area.top() + (area.height() - size.height()) / 2
                                 : area.top() + area.height() - size.height();
     return QRect(QPoint(x, y), size);
 }
@@ -240,7 +240,6 @@ void GridControl::setBorders(const QColor &colour, int left, int top, int right,
     cellsChanged(m_cells.setBorders(m_selection, colour, left, top, right, bottom, innerVertical, innerHorizontal));
 }
 
-
 // ---- current cell and mouse ----
 
 void GridControl::setCurrentRow(int row)
@@ -400,8 +399,7 @@ void GridControl::keyPressEvent(QKeyEvent *event)
     m_inKeystroke = true;
     const int row = m_editRow;
     const int col = m_editCol;
-    emit editorKeyPressed(row, col, gridKeyCode(event->key(), event->modifiers()),
-                          gridShiftState(event->modifiers()));
+    emit editorKeyPressed(row, col, gridKeyCode(event->key(), event->modifiers()), gridShiftState(event->modifiers()));
     // The handler may have ended the edit, for instance by moving the focus.
     if (m_editing) {
         int code = gridCharacterCode(event->key(), event->text());
@@ -611,8 +609,7 @@ void GridControl::paintContent(QPainter &painter, const Cell &c, int col, const 
         return;
     const QFont f = fontFor(c);
     const QStaticText &laidOut = laidOutText(c.text, f);
-    const QRect box = alignedBox(laidOut.size().toSize(), c.alignment.value_or(m_cells.colAlignment(col)),
-                                 content);
+    const QRect box = alignedBox(laidOut.size().toSize(), c.alignment.value_or(m_cells.colAlignment(col)), content);
     const bool clip = !area.contains(box);
     if (clip) {
         painter.save();

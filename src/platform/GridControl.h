@@ -36,8 +36,8 @@ namespace platform {
 //   7. A column starts at 1 (left, centred); a cell may override its column.
 // - Text sizes are in points at 96 pixels per inch, the same scale as 15
 //   twips to the pixel, so texts keep their size against the cells; they are
-//   rounded to whole pixels (11.25 pt is 15 px, 22 pt is 29 px). The grid-wide size is the point size of the widget's font,
-//   whose family and weight every cell uses.
+//   rounded to whole pixels (11.25 pt is 15 px, 22 pt is 29 px). The grid-wide size is the point size of the widget's
+//   font, whose family and weight every cell uses.
 // - Any cell call with an index or range reaching outside the grid does
 //   nothing (a getter returns the empty value).
 //
@@ -165,7 +165,7 @@ public:
     int rowHeight(int row) const { return m_cells.rowHeight(row); }
     int colWidth(int col) const { return m_cells.colWidth(col); }
     void setRowHeight(int row, int twips);  // row -1: every row
-    void setColWidth(int col, int twips);   // col -1: every column
+    void setColWidth(int col, int twips);  // col -1: every column
     int rowPos(int row) const { return m_cells.rowPos(row); }  // top of the row, from the top of row 0
     int colPos(int col) const { return m_cells.colPos(col); }  // left of the column, from the left of column 0
     int colAlignment(int col) const { return m_cells.colAlignment(col); }
@@ -217,8 +217,8 @@ public:
     // setBorders: it is never drawn and does not move the current cell.
     void selectRange(int row1, int col1, int row2, int col2);
     CellRange selection() const { return m_selection; }
-    void setBorders(const QColor &colour, int left, int top, int right, int bottom,
-                    int innerVertical, int innerHorizontal);
+    void setBorders(const QColor &colour, int left, int top, int right, int bottom, int innerVertical,
+                    int innerHorizontal);
     BorderLine cellBorder(int row, int col, Edge edge) const { return m_cells.border(row, col, edge); }
 
     // Current cell. Setting it raises beforeCurrentCellChange, which may

@@ -100,14 +100,14 @@ int gridKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
 int gridShiftState(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? GridShift::Shift : 0)
-         | (modifiers & Qt::ControlModifier ? GridShift::Control : 0)
-         | (modifiers & Qt::AltModifier ? GridShift::Alt : 0);
+        | (modifiers & Qt::ControlModifier ? GridShift::Control : 0)
+        | (modifiers & Qt::AltModifier ? GridShift::Alt : 0);
 }
 
 int gridButtons(Qt::MouseButtons buttons)
 {
     return (buttons & Qt::LeftButton ? GridButton::Left : 0) | (buttons & Qt::RightButton ? GridButton::Right : 0)
-         | (buttons & Qt::MiddleButton ? GridButton::Middle : 0);
+        | (buttons & Qt::MiddleButton ? GridButton::Middle : 0);
 }
 
 int gridCharacterCode(int qtKey, const QString &text)

@@ -21,7 +21,7 @@ QFont withPoints(QFont font, double points);
 
 struct LineMetrics
 {
-    int ascent = 0;   // top of the line to the baseline
+    int ascent = 0;  // top of the line to the baseline
     int descent = 0;  // baseline to the bottom of the line
     int height() const { return ascent + descent; }
 };

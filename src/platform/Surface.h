@@ -40,10 +40,7 @@ public:
             Q_ASSERT(!surface.m_batch);
             m_surface.m_persistent = true;
         }
-        ~PersistentDrawing()
-        {
-            m_surface.m_persistent = m_outer;
-        }
+        ~PersistentDrawing() { m_surface.m_persistent = m_outer; }
         PersistentDrawing(const PersistentDrawing &) = delete;
         PersistentDrawing &operator=(const PersistentDrawing &) = delete;
 
@@ -79,7 +76,8 @@ public:
     void drawText(const QRect &rect, const QString &text, TextAlign align);
 
     // Any other drawing: a painter on the current target. Ends with the painter.
-    template<typename Draw> void paintWith(Draw draw)
+    template<typename Draw>
+    void paintWith(Draw draw)
     {
         if (m_batch) {
             m_batch->save();
@@ -102,10 +100,7 @@ public:
         {
             m_surface.m_batch = &m_painter;
         }
-        ~Batch()
-        {
-            m_surface.m_batch = nullptr;
-        }
+        ~Batch() { m_surface.m_batch = nullptr; }
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
 

@@ -9,7 +9,10 @@ namespace platform {
 
 namespace {
 
-std::string str(std::string_view s) { return std::string(s); }
+std::string str(std::string_view s)
+{
+    return std::string(s);
+}
 
 // Nothing is converted on load: references, white space inside values and
 // line ends stay as the file wrote them, so every name and value pugixml gives
@@ -23,7 +26,7 @@ constexpr unsigned saveOptions = pugi::format_raw | pugi::format_no_declaration 
 
 // Visits every node under `root` in document order, without recursion (a
 // file may nest as deep as it likes).
-template <typename Visit>
+template<typename Visit>
 void forEachNode(pugi::xml_node root, Visit &&visit)
 {
     pugi::xml_node node = root.first_child();
@@ -69,10 +72,10 @@ bool referencesAllowed(std::string_view text)
         size_t digits = 0;
         for (; i < text.size() && text[i] != ';'; ++i, ++digits) {
             const char c = text[i];
-            const int digit = c >= '0' && c <= '9'       ? c - '0'
-                : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                              : -1;
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                : hex && c >= 'a' && c <= 'f'      ? c - 'a' + 10
+                : hex && c >= 'A' && c <= 'F'      ? c - 'A' + 10
+                                                   : -1;
             if (digit < 0 || code > 0x10FFFF)
                 return false;
             code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
@@ -91,14 +94,30 @@ std::string escapedValue(std::string_view value)
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80)
                 out += c;

@@ -14,8 +14,8 @@ std::string cleanAnswer(std::string_view typed);
 
 struct StageScore
 {
-    int maxTime = 0;                  // etapSuresi, whole seconds
-    double usedTime = 0.0;            // used_time, seconds with two decimals
+    int maxTime = 0;  // etapSuresi, whole seconds
+    double usedTime = 0.0;  // used_time, seconds with two decimals
     std::int64_t scoreThousandths = 0;  // the score x 1000, exact
 
     // Correct answers 0..9, or the speed score of a complete stage, which has

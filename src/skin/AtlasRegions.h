@@ -10,7 +10,8 @@
 
 namespace atlas {
 
-struct Rect {
+struct Rect
+{
     int x = 0;
     int y = 0;
     int w = 0;
@@ -22,16 +23,15 @@ struct Rect {
     constexpr Rect fromRow(int rows, int height) const { return {x, y + rows, w, height}; }
 };
 
-using Colour = std::uint32_t; // 0xRRGGBB
+using Colour = std::uint32_t;  // 0xRRGGBB
 
 inline constexpr int width = 1280;
 inline constexpr int height = 800;
 
 // The atlas as a window: margin outside a 1-pixel outline, interior inside.
 inline constexpr int topMargin = 23;
-inline constexpr int sideMargin = 15; // left, right and bottom
-inline constexpr Rect windowOutline{sideMargin, topMargin, width - 2 * sideMargin,
-                                    height - topMargin - sideMargin};
+inline constexpr int sideMargin = 15;  // left, right and bottom
+inline constexpr Rect windowOutline{sideMargin, topMargin, width - 2 * sideMargin, height - topMargin - sideMargin};
 inline constexpr int windowCornerRadius = 10;
 
 // The stage and results windows start this many rows below the settings
@@ -42,9 +42,9 @@ inline constexpr int stageLookOffset = 25;
 
 inline constexpr Colour marginColour = 0x9BB9E0;
 inline constexpr Colour interiorColour = 0xC5D6ED;
-inline constexpr Colour outlineColour = 0x969A92;       // top and left outline
+inline constexpr Colour outlineColour = 0x969A92;  // top and left outline
 inline constexpr Colour outlineInnerColour = 0xA0AEC0;  // just inside it
-inline constexpr Colour highlightColour = 0xDBE5F2;     // right and bottom outline
+inline constexpr Colour highlightColour = 0xDBE5F2;  // right and bottom outline
 inline constexpr Colour headerOutlineColour = 0x9A9E96;
 inline constexpr Colour headerOutlineInnerColour = 0xAFBAC9;
 inline constexpr Colour headerBarColour = 0xD7E5F8;
@@ -58,7 +58,7 @@ inline constexpr std::array<Colour, 4> frameTopRowColours{0x78797A, 0xC2C3C5, 0x
 inline constexpr std::array<Colour, 4> frameBottomRowColours{0x78797A, 0xC2C3C5, 0xF5F6F8, 0xF8F9FB};
 inline constexpr std::array<Colour, 4> frameLeftColumnColours{0x9B9B9D, 0xD4D6D8, 0xF3F5F7, 0xF4F6F8};
 inline constexpr std::array<Colour, 4> frameRightColumnColours{0x9B9B9D, 0xD4D6D8, 0xF3F5F7, 0xF4F6F8};
-inline constexpr Colour frameFillColour = 0x6B99D8; // covered by the control, never seen
+inline constexpr Colour frameFillColour = 0x6B99D8;  // covered by the control, never seen
 
 inline constexpr Colour glyphColour = 0x406DA9;
 inline constexpr Colour glyphBackgroundColour = marginColour;
@@ -107,7 +107,7 @@ inline constexpr Rect sloganPicture{728, 241, 436, 45};
 inline constexpr Rect clockPlateLeftCap{474, 97, 69, 57};
 inline constexpr Rect clockPlateMiddleColumn{545, 97, 2, 57};
 inline constexpr Rect clockPlateRightCap{610, 97, 69, 57};
-inline constexpr int clockPlateSeparatorRow = 55; // then belowSeparatorColour on row 56
+inline constexpr int clockPlateSeparatorRow = 55;  // then belowSeparatorColour on row 56
 
 // ---- Frame box and the control frame pieces cut from its border -----------
 
@@ -129,30 +129,34 @@ inline constexpr Rect glyphRegion{89, 179, 102, 45};
 inline constexpr int glyphWidth = 17;
 inline constexpr int glyphHeight = 15;
 
-inline constexpr int glyphUpDown = 89;          // backdrop on/off
+inline constexpr int glyphUpDown = 89;  // backdrop on/off
 inline constexpr int glyphMinimise = 106;
-inline constexpr int glyphRestore = 123;        // drawn, not used by the strip
-inline constexpr int glyphMaximise = 140;       // drawn, not used by the strip
+inline constexpr int glyphRestore = 123;  // drawn, not used by the strip
+inline constexpr int glyphMaximise = 140;  // drawn, not used by the strip
 inline constexpr int glyphClose = 157;
-inline constexpr int glyphGreyedMaximise = 174; // normal row only
+inline constexpr int glyphGreyedMaximise = 174;  // normal row only
 
 inline constexpr int glyphNormal = 179;
 inline constexpr int glyphHover = 194;
 inline constexpr int glyphPressed = 209;
 
-constexpr Rect glyphCell(int column, int row) { return {column, row, glyphWidth, glyphHeight}; }
+constexpr Rect glyphCell(int column, int row)
+{
+    return {column, row, glyphWidth, glyphHeight};
+}
 
 // ---- Drawn push buttons: 180 x 50 looks, one above the other --------------
 
 inline constexpr Rect buttonPieces{68, 593, 180, 150};
-inline constexpr Rect paleButtonLook{68, 543, 180, 50}; // drawn, not used by the buttons
+inline constexpr Rect paleButtonLook{68, 543, 180, 50};  // drawn, not used by the buttons
 inline constexpr int buttonHeight = 50;
 inline constexpr int buttonEndWidth = 20;
 inline constexpr int buttonSliceWidth = 10;
 
-struct ButtonLook {
-    char state;          // 'N', 'H' or 'P'
-    Rect picture;        // the whole 180 x 50 look
+struct ButtonLook
+{
+    char state;  // 'N', 'H' or 'P'
+    Rect picture;  // the whole 180 x 50 look
     Rect leftEnd;
     Rect middleSlice;
     Rect rightEnd;
@@ -170,18 +174,18 @@ constexpr ButtonLook makeButtonLook(char state, int y, Colour caption)
 }
 
 inline constexpr std::array<ButtonLook, 3> buttonLooks{
-    makeButtonLook('N', 593, 0x000000), // blue
-    makeButtonLook('H', 643, 0x404000), // pale yellow
-    makeButtonLook('P', 693, 0x404000), // green
+    makeButtonLook('N', 593, 0x000000),  // blue
+    makeButtonLook('H', 643, 0x404000),  // pale yellow
+    makeButtonLook('P', 693, 0x404000),  // green
 };
 
 // nullptr for any other state: such a button draws nothing.
-constexpr const ButtonLook* buttonLook(char state)
+constexpr const ButtonLook *buttonLook(char state)
 {
-    for (const ButtonLook& look : buttonLooks)
+    for (const ButtonLook &look : buttonLooks)
         if (look.state == state)
             return &look;
     return nullptr;
 }
 
-} // namespace atlas
+}  // namespace atlas

@@ -6,8 +6,9 @@
 
 namespace pictures {
 
-struct Picture {
-    const char* resourcePath;
+struct Picture
+{
+    const char *resourcePath;
     int width;
     int height;
 };
@@ -38,15 +39,14 @@ inline constexpr Picture imgOK{":/pictures/imgOK.png", 20, 20};
 
 // Pointer over drawn buttons, format pictures, marks and the web-address label.
 inline constexpr Picture handCursor{":/pictures/handCursor.png", 32, 32};
-inline constexpr int handCursorHotX = 10; // tip of the index finger
+inline constexpr int handCursorHotX = 10;  // tip of the index finger
 inline constexpr int handCursorHotY = 1;
 
 // Every picture at its normal size.
-inline constexpr Picture all[] = {templateAtlas, imgCarpma1D,  imgCarpma1B,   imgCarpma2D,
-                                  imgCarpma2B,   pIsaretKlavuz, optKlavuzBos, optKlavuzDolu,
-                                  imgOK,         handCursor};
+inline constexpr Picture all[] = {templateAtlas, imgCarpma1D,  imgCarpma1B,   imgCarpma2D, imgCarpma2B,
+                                  pIsaretKlavuz, optKlavuzBos, optKlavuzDolu, imgOK,       handCursor};
 
-} // namespace pictures
+}  // namespace pictures
 
 // Registers the embedded pictures with Qt's resource system; call it once
 // from main() (or a test's initTestCase) before loading any of them. With

@@ -40,7 +40,7 @@ void registerProgramFonts()
         QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"),
     };
     QStringList missing;
-    for (const QString& file : files)
+    for (const QString &file : files)
         if (QFontDatabase::addApplicationFont(file) < 0)
             missing << file;
 
@@ -50,6 +50,5 @@ void registerProgramFonts()
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 
     if (!missing.isEmpty())
-        std::fprintf(stderr, "kalvoret: cannot load font files: %s\n",
-                     qPrintable(missing.join(QStringLiteral(", "))));
+        std::fprintf(stderr, "kalvoret: cannot load font files: %s\n", qPrintable(missing.join(QStringLiteral(", "))));
 }

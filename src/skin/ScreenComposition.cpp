@@ -57,8 +57,8 @@ QImage loadAtlas(const pictures::Picture &stored, qreal ratio)
     char *bytes = pixels->data();
     qFromLittleEndian<quint32>(bytes, count, bytes);
     QImage image(
-        reinterpret_cast<uchar *>(bytes), stored.width, stored.height, stored.width * 4,
-        QImage::Format_RGB32, [](void *bytes) { delete static_cast<QByteArray *>(bytes); }, pixels);
+        reinterpret_cast<uchar *>(bytes), stored.width, stored.height, stored.width * 4, QImage::Format_RGB32,
+        [](void *bytes) { delete static_cast<QByteArray *>(bytes); }, pixels);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -144,8 +144,8 @@ void drawWindowFrame(platform::Surface &window, Look look)
     copyFromAtlas(window, atlas::bottomRightCorner, W - 40, H - 40);
 }
 
-void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
-               platform::Surface::TextAlign align)
+void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,
+               const QColor &colour, platform::Surface::TextAlign align)
 {
     window.setTextColour(Qt::white);
     window.drawText(highlight, text, align);

@@ -15,9 +15,9 @@
 namespace skin {
 
 enum class Look {
-    Settings,               // the settings window while no stage is open
+    Settings,  // the settings window while no stage is open
     CompetitionBackground,  // the settings window behind a stage: a header
-    Stage,                  // the stage and results windows
+    Stage,  // the stage and results windows
 };
 
 // The template atlas for a surface of that device pixel ratio (the double-size
@@ -41,8 +41,8 @@ void drawWindowFrame(platform::Surface &window, Look look);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into
 // `rect`, with the window's current font, one line at each rectangle's top.
-void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect, const QColor &colour,
-               platform::Surface::TextAlign align);
+void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,
+               const QColor &colour, platform::Surface::TextAlign align);
 
 // The control frame around a control at `control` (in the window's pixels):
 // edge cells around the 4-pixel ring, then the four corners, into the

@@ -8,8 +8,8 @@
 namespace {
 
 // Glyph column of items 1 to 4.
-constexpr int glyphColumns[] = {atlas::glyphUpDown, atlas::glyphMinimise, atlas::glyphGreyedMaximise,
-                                atlas::glyphClose};
+constexpr int glyphColumns[]
+    = {atlas::glyphUpDown, atlas::glyphMinimise, atlas::glyphGreyedMaximise, atlas::glyphClose};
 
 }  // namespace
 

@@ -46,7 +46,7 @@ void frmZFon::fillFourCornerGradient(QRgb topLeft, QRgb topRight, QRgb bottomRig
     const int w = static_cast<int>(std::lround(W * ratio));
     const int h = static_cast<int>(std::lround(H * ratio));
     const std::vector<platform::GradientVertex> vertices{vertex(0, 0, topLeft), vertex(w, 0, topRight),
-                                               vertex(w, h, bottomRight), vertex(0, h, bottomLeft)};
+                                                         vertex(w, h, bottomRight), vertex(0, h, bottomLeft)};
     paintWith([&](QPainter &painter) {
         QImage filled(w, h, QImage::Format_RGB32);
         filled.fill(backgroundColour());

@@ -70,12 +70,8 @@ frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const
                                                            platform::XmlDocument &stageRecord,
                                                            platform::MonotonicClock &clock, stage::RandomDraws draws,
                                                            int settingsInnerWidth)
-    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint),
-      m_choices(choices),
-      m_stageRecord(stageRecord),
-      m_clock(clock),
-      m_draws(std::move(draws)),
-      m_settingsInnerWidth(settingsInnerWidth)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_choices(choices), m_stageRecord(stageRecord),
+      m_clock(clock), m_draws(std::move(draws)), m_settingsInnerWidth(settingsInnerWidth)
 {
     setObjectName("frmMentalMultiplication_Main");
     setBackgroundColour(windowColour);

@@ -20,7 +20,7 @@
 namespace platform {
 class GridControl;
 class PictureBox;
-}
+}  // namespace platform
 
 // The competition stage: the question list, the answer grid in its panel,
 // the working aids, the concentration countdown and the stage clock. Made

@@ -47,4 +47,3 @@ std::string multiplyDigitStrings(std::string_view first, std::string_view second
 }
 
 }  // namespace modMain
-

@@ -48,10 +48,9 @@ void TestCommandLine::answers_data()
     QTest::newRow("unknown argument ignored") << QStringList{"--fullscreen"} << QString() << false;
     QTest::newRow("a file name ignored") << QStringList{"settings.xml"} << QString() << false;
     QTest::newRow("Qt's own options ignored") << QStringList{"-platform", "offscreen"} << QString() << false;
-    QTest::newRow("--version after other arguments") << QStringList{"-platform", "offscreen", "--version"}
-                                                     << versionLine << false;
-    QTest::newRow("the first of the two wins: version") << QStringList{"--version", "--help"} << versionLine
-                                                        << false;
+    QTest::newRow("--version after other arguments")
+        << QStringList{"-platform", "offscreen", "--version"} << versionLine << false;
+    QTest::newRow("the first of the two wins: version") << QStringList{"--version", "--help"} << versionLine << false;
     QTest::newRow("the first of the two wins: help") << QStringList{"--help", "--version"} << QString() << true;
     QTest::newRow("single dash is not an option") << QStringList{"-version", "-help"} << QString() << false;
     QTest::newRow("short forms are not options") << QStringList{"-v", "-h"} << QString() << false;

@@ -6,11 +6,11 @@
 #include "skin/ScreenComposition.h"
 #include "skin/WindowControlStrip.h"
 
+#include "TestFiles.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -66,7 +66,10 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmMain> m_window;
-    std::filesystem::path settingsPath() const { return std::filesystem::path(m_dir->path().toStdString()) / "settings.xml"; }
+    std::filesystem::path settingsPath() const
+    {
+        return std::filesystem::path(m_dir->path().toStdString()) / "settings.xml";
+    }
 };
 
 void TestFrmMain::initTestCase()
@@ -173,8 +176,8 @@ void TestFrmMain::formatPictureRules()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    platform::PictureBox *pictures[] = {m_window->imgCarpma1D, m_window->imgCarpma1B, m_window->imgCarpma2D,
-                              m_window->imgCarpma2B};
+    platform::PictureBox *pictures[]
+        = {m_window->imgCarpma1D, m_window->imgCarpma1B, m_window->imgCarpma2D, m_window->imgCarpma2B};
     const QStringList names{"1D", "1B", "2D", "2B"};
     if (action.startsWith("type ")) {
         QComboBox *list = m_window->cmbSoruTipi;
@@ -304,11 +307,12 @@ void TestFrmMain::competitionBackgroundPixels()
     QCOMPARE(pixel(image, 600, atlas::separatorRow), rgb(atlas::separatorColour));
     QCOMPARE(pixel(image, 600, atlas::belowSeparatorRow), rgb(atlas::belowSeparatorColour));
     for (QPoint p : {QPoint(5, 5), QPoint(100, 40), QPoint(194, 96)})
-        QCOMPARE(pixel(image, p.x(), p.y()), pixel(source, atlas::headerLeftPieceBackground.x + p.x(),
-                                                   atlas::headerLeftPieceBackground.y + p.y()));
+        QCOMPARE(pixel(image, p.x(), p.y()),
+                 pixel(source, atlas::headerLeftPieceBackground.x + p.x(), atlas::headerLeftPieceBackground.y + p.y()));
     for (QPoint p : {QPoint(0, 30), QPoint(29, 96)})
-        QCOMPARE(pixel(image, 1250 + p.x(), p.y()), pixel(source, atlas::headerRightPieceBackground.x + p.x(),
-                                                          atlas::headerRightPieceBackground.y + p.y()));
+        QCOMPARE(
+            pixel(image, 1250 + p.x(), p.y()),
+            pixel(source, atlas::headerRightPieceBackground.x + p.x(), atlas::headerRightPieceBackground.y + p.y()));
     QCOMPARE(countColour(image, 0, 800, qRgb(0xC0, 0, 0)), 0);
     QCOMPARE(pixel(image, 265 - 4, 470 + 100), rgb(atlas::interiorColour));
     QCOMPARE(pixel(image, 640, 300), rgb(atlas::interiorColour));

@@ -17,7 +17,8 @@ void TestScreens::windowFitsTheScreen_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("outcome");
-    const QString low = "message Kalvoret Mental Multiplications | Minimum secreen resolution must be 1024x768\nended\n";
+    const QString low
+        = "message Kalvoret Mental Multiplications | Minimum secreen resolution must be 1024x768\nended\n";
     QTest::newRow("1366 x 768 fills the screen") << 1366 << 768 << "window 0 0 1366 768\n";
     QTest::newRow("1920 x 800 centres 1280 x 800") << 1920 << 800 << "window 320 0 1280 800\n";
     QTest::newRow("1024 x 700 ends with the message") << 1024 << 700 << low;

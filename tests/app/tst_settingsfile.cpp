@@ -36,8 +36,9 @@ std::string valuesFile(const std::string &attributes)
 // padded with a comment to exactly `size` bytes.
 std::string paddedFile(size_t size)
 {
-    const std::string head = "<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"1\"><MentalMultiplication "
-                             "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/></Ayarlar>\n<!--";
+    const std::string head
+        = "<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"1\"><MentalMultiplication "
+          "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/></Ayarlar>\n<!--";
     const std::string tail = "-->\n";
     return head + std::string(size - head.size() - tail.size(), 'x') + tail;
 }
@@ -158,7 +159,8 @@ void TestSettingsFile::unusableFilesGetDefaults_data()
     QTest::newRow("empty") << true << QByteArray();
     QTest::newRow("not well-formed") << true << QByteArray("<Ayarlar language=\"3\"><MentalMultiplication set01=\"1\"");
     QTest::newRow("wrong root") << true
-                                << QByteArray("<Settings language=\"3\"><MentalMultiplication set01=\"1\"/></Settings>");
+                                << QByteArray(
+                                       "<Settings language=\"3\"><MentalMultiplication set01=\"1\"/></Settings>");
     QTest::newRow("no MentalMultiplication") << true << QByteArray("<Ayarlar language=\"3\"><Other/></Ayarlar>");
     QTest::newRow("MentalMultiplication one level too deep")
         << true << QByteArray("<Ayarlar language=\"3\"><X><MentalMultiplication/></X></Ayarlar>");
@@ -191,21 +193,25 @@ void TestSettingsFile::oddButValidFilesAreKept_data()
     const Choices chosen{1, 7, 1, 1, "5"};
     const QByteArray values = "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"";
     QTest::newRow("single quotes in the declaration")
-        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language='2'><MentalMultiplication "
-                      + values + "/></Ayarlar>")
-        << chosen << 2;
-    QTest::newRow("UTF-8 byte-order mark")
-        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><Ayarlar language=\"1\"><MentalMultiplication " + values
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language='2'><MentalMultiplication " + values
                       + "/></Ayarlar>")
-        << chosen << 1;
+        << chosen << 2;
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray(
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><Ayarlar language=\"1\"><MentalMultiplication " + values + "/></Ayarlar>")
+                                           << chosen << 1;
     QTest::newRow("CRLF line ends and indentation")
         << QByteArray("<?xml version=\"1.0\"?>\r\n<Ayarlar language=\"1\">\r\n\t<MentalMultiplication " + values
                       + "/>\r\n</Ayarlar>\r\n")
         << chosen << 1;
-    QTest::newRow("extra attributes and elements with Latin-5 text")
-        << QByteArray("<Ayarlar language=\"1\" kullan\xFD" "c\xFD=\"\xDE" "ule\"><Not>\xE7" "ok g\xFCzel</Not>"
-                      "<MentalMultiplication " + values + " renk=\"ye\xFE" "il\"/><Son/></Ayarlar>")
-        << chosen << 1;
+    QTest::newRow("extra attributes and elements with Latin-5 text") << QByteArray("<Ayarlar language=\"1\" kullan\xFD"
+                                                                                   "c\xFD=\"\xDE"
+                                                                                   "ule\"><Not>\xE7"
+                                                                                   "ok g\xFCzel</Not>"
+                                                                                   "<MentalMultiplication "
+                                                                                   + values
+                                                                                   + " renk=\"ye\xFE"
+                                                                                     "il\"/><Son/></Ayarlar>")
+                                                                     << chosen << 1;
     QTest::newRow("missing language reads as 1")
         << QByteArray("<Ayarlar><MentalMultiplication " + values + "/></Ayarlar>") << chosen << 1;
     QTest::newRow("non-integer language reads as 1")
@@ -249,16 +255,18 @@ void TestSettingsFile::badValuesReadAsDefaults_data()
     QTest::addColumn<Choices>("shown");
     QTest::newRow("all missing") << QByteArray("") << Choices{};
     QTest::newRow("all empty") << QByteArray("set01=\"\" set02=\"\" set03=\"\" set04=\"\" set05=\"\"") << Choices{};
-    QTest::newRow("not whole numbers")
-        << QByteArray("set01=\"x\" set02=\"5.0\" set03=\" 1\" set04=\"1e0\" set05=\"sixty\"") << Choices{};
-    QTest::newRow("outside their lists")
-        << QByteArray("set01=\"2\" set02=\"8\" set03=\"0\" set04=\"-1\" set05=\"6\"") << Choices{};
-    QTest::newRow("far outside")
-        << QByteArray("set01=\"99999999999\" set02=\"-3\" set03=\"3\" set04=\"2\" set05=\"060\"") << Choices{};
+    QTest::newRow("not whole numbers") << QByteArray(
+        "set01=\"x\" set02=\"5.0\" set03=\" 1\" set04=\"1e0\" set05=\"sixty\"")
+                                       << Choices{};
+    QTest::newRow("outside their lists") << QByteArray("set01=\"2\" set02=\"8\" set03=\"0\" set04=\"-1\" set05=\"6\"")
+                                         << Choices{};
+    QTest::newRow("far outside") << QByteArray(
+        "set01=\"99999999999\" set02=\"-3\" set03=\"3\" set04=\"2\" set05=\"060\"")
+                                 << Choices{};
     QTest::newRow("good ones stay beside bad ones")
         << QByteArray("set01=\"1\" set02=\"abc\" set03=\"2\" set04=\"7\" set05=\"3\"") << Choices{1, 5, 2, 0, "3"};
-    QTest::newRow("ends of every range")
-        << QByteArray("set01=\"1\" set02=\"0\" set03=\"2\" set04=\"1\" set05=\"3\"") << Choices{1, 0, 2, 1, "3"};
+    QTest::newRow("ends of every range") << QByteArray("set01=\"1\" set02=\"0\" set03=\"2\" set04=\"1\" set05=\"3\"")
+                                         << Choices{1, 0, 2, 1, "3"};
 }
 
 // Guards against bad values reaching the screen and the stage; the file's own
@@ -278,8 +286,9 @@ void TestSettingsFile::badValuesReadAsDefaults()
 // Guards the write-back: the five values in their order, language untouched.
 void TestSettingsFile::startWritesScreenValuesAndKeepsTheRest()
 {
-    writeFile(m_path, "<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language=\"7\"><MentalMultiplication "
-                      "set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\" extra=\"e\"/></Ayarlar>");
+    writeFile(m_path,
+              "<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language=\"7\"><MentalMultiplication "
+              "set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\" extra=\"e\"/></Ayarlar>");
     SettingsFile file(m_path);
     file.loadSettings();
     file.storeSettings(Choices{1, 7, 1, 1, "5"}, 1);
@@ -347,11 +356,10 @@ void TestSettingsFile::settingsFolderChoice_data()
     const QByteArray latin5 = "{tmp}/program-\xDE\xFD\xF0";
     QTest::newRow("program folder named in Latin-5 bytes")
         << latin5 + "/kalvoret" << QByteArray() << QByteArray() << QByteArray() << latin5;
-    QTest::newRow("program file unknown")
-        << QByteArray("") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray() << QByteArray("{tmp}/xdg/kalvoret");
-    QTest::newRow("relative program file")
-        << QByteArray("bin/kalvoret") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray()
-        << QByteArray("{tmp}/xdg/kalvoret");
+    QTest::newRow("program file unknown") << QByteArray("") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray()
+                                          << QByteArray("{tmp}/xdg/kalvoret");
+    QTest::newRow("relative program file") << QByteArray("bin/kalvoret") << QByteArray("{tmp}/xdg") << QByteArray()
+                                           << QByteArray() << QByteArray("{tmp}/xdg/kalvoret");
     QTest::newRow("program folder nobody may write")
         << QByteArray("{tmp}/locked/kalvoret") << QByteArray("{tmp}/xdg") << QByteArray() << QByteArray()
         << QByteArray("{tmp}/xdg/kalvoret");
@@ -537,11 +545,21 @@ void TestSettingsFile::savesThroughLinks_data()
     QTest::addColumn<QString>("hop");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("link beside its target") << "real.xml" << "" << "real.xml" << true;
-    QTest::newRow("relative link into another folder") << "data/settings.xml" << "" << "data/settings.xml" << true;
-    QTest::newRow("absolute link") << "{tmp}/data/settings.xml" << "" << "data/settings.xml" << true;
-    QTest::newRow("chain of two links") << "hop.xml" << "data/settings.xml" << "data/settings.xml" << true;
-    QTest::newRow("link to a file not made yet") << "data/new.xml" << "" << "data/new.xml" << false;
+    QTest::newRow("link beside its target") << "real.xml"
+                                            << ""
+                                            << "real.xml" << true;
+    QTest::newRow("relative link into another folder") << "data/settings.xml"
+                                                       << ""
+                                                       << "data/settings.xml" << true;
+    QTest::newRow("absolute link") << "{tmp}/data/settings.xml"
+                                   << ""
+                                   << "data/settings.xml" << true;
+    QTest::newRow("chain of two links") << "hop.xml"
+                                        << "data/settings.xml"
+                                        << "data/settings.xml" << true;
+    QTest::newRow("link to a file not made yet") << "data/new.xml"
+                                                 << ""
+                                                 << "data/new.xml" << false;
 }
 
 // Guards against a link replaced by a plain file: the save replaces the
@@ -555,7 +573,8 @@ void TestSettingsFile::savesThroughLinks()
     const QString tmp = QString::fromStdString(m_folder.string());
     std::filesystem::create_directory(m_folder / "data");
     if (exists)
-        writeFile(m_folder / target.toStdString(), valuesFile("set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\""));
+        writeFile(m_folder / target.toStdString(),
+                  valuesFile("set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\""));
     const std::filesystem::path linkText = QString(link).replace("{tmp}", tmp).toStdString();
     std::filesystem::create_symlink(linkText, m_path);
     if (!hop.isEmpty())

@@ -12,8 +12,8 @@ namespace QTest {
 template<>
 inline char *toString(const platform::CellRange &r)
 {
-    return qstrdup(QByteArray::number(r.row1) + "," + QByteArray::number(r.col1) + " .. "
-                   + QByteArray::number(r.row2) + "," + QByteArray::number(r.col2));
+    return qstrdup(QByteArray::number(r.row1) + "," + QByteArray::number(r.col1) + " .. " + QByteArray::number(r.row2)
+                   + "," + QByteArray::number(r.col2));
 }
 }  // namespace QTest
 

@@ -114,10 +114,10 @@ void TestGridCells::merging_data()
     QTest::addColumn<CellRange>("expected");
 
     const QStringList runOfThree{"a", "a", "a", "b", "", "", "", "", "", "", "", ""};
-    QTest::newRow("middle of a run of three") << QList<int>{0} << QList<int>{} << runOfThree << 0 << 1
-                                              << CellRange{0, 0, 0, 2};
-    QTest::newRow("cell after the run stays alone") << QList<int>{0} << QList<int>{} << runOfThree << 0 << 3
-                                                    << CellRange{0, 3, 0, 3};
+    QTest::newRow("middle of a run of three")
+        << QList<int>{0} << QList<int>{} << runOfThree << 0 << 1 << CellRange{0, 0, 0, 2};
+    QTest::newRow("cell after the run stays alone")
+        << QList<int>{0} << QList<int>{} << runOfThree << 0 << 3 << CellRange{0, 3, 0, 3};
     QTest::newRow("two runs of the same text apart")
         << QList<int>{0} << QList<int>{} << QStringList{"a", "a", "b", "a", "", "", "", "", "", "", "", ""} << 0 << 3
         << CellRange{0, 3, 0, 3};
@@ -130,8 +130,8 @@ void TestGridCells::merging_data()
     QTest::newRow("row flag and column flag, the row wins")
         << QList<int>{1} << QList<int>{1} << QStringList{"", "x", "", "", "", "x", "x", "", "", "", "", ""} << 1 << 1
         << CellRange{1, 1, 1, 2};
-    QTest::newRow("cell outside the grid is itself") << QList<int>{0} << QList<int>{} << runOfThree << 5 << 9
-                                                     << CellRange{5, 9, 5, 9};
+    QTest::newRow("cell outside the grid is itself")
+        << QList<int>{0} << QList<int>{} << runOfThree << 5 << 9 << CellRange{5, 9, 5, 9};
 }
 
 // Guards merging on the cells alone: a run of equal texts in a flagged row is
@@ -164,17 +164,17 @@ void TestGridCells::merging()
 void TestGridCells::pixelEdges_data()
 {
     QTest::addColumn<QList<int>>("widths");  // twips
-    QTest::addColumn<QList<int>>("edges");   // pixels
+    QTest::addColumn<QList<int>>("edges");  // pixels
     QTest::addColumn<QList<int>>("colAtEdges");  // the column at each edge pixel
 
     QTest::newRow("272-twip columns round from the summed position")
         << QList<int>{272, 272, 272} << QList<int>{0, 18, 36, 54} << QList<int>{0, 1, 2, -1};
-    QTest::newRow("fractions add up across columns") << QList<int>{277, 277, 277} << QList<int>{0, 18, 37, 55}
-                                                     << QList<int>{0, 1, 2, -1};
-    QTest::newRow("a margin column before them") << QList<int>{90, 272, 272} << QList<int>{0, 6, 24, 42}
-                                                 << QList<int>{0, 1, 2, -1};
-    QTest::newRow("a column of no width is never hit") << QList<int>{300, 0, 300} << QList<int>{0, 20, 20, 40}
-                                                       << QList<int>{0, 2, 2, -1};
+    QTest::newRow("fractions add up across columns")
+        << QList<int>{277, 277, 277} << QList<int>{0, 18, 37, 55} << QList<int>{0, 1, 2, -1};
+    QTest::newRow("a margin column before them")
+        << QList<int>{90, 272, 272} << QList<int>{0, 6, 24, 42} << QList<int>{0, 1, 2, -1};
+    QTest::newRow("a column of no width is never hit")
+        << QList<int>{300, 0, 300} << QList<int>{0, 20, 20, 40} << QList<int>{0, 2, 2, -1};
 }
 
 // Guards the twips-to-pixel rule and the pixel lookup built on it: edges are

@@ -92,9 +92,8 @@ struct EventLog : QObject
         connect(&grid, &GridControl::beforeCurrentCellChange, this, [this](int r0, int c0, int r1, int c1, bool &) {
             lines << "before " + cell(r0, c0) + ">" + cell(r1, c1);
         });
-        connect(&grid, &GridControl::currentCellChanged, this, [this](int r0, int c0, int r1, int c1) {
-            lines << "after " + cell(r0, c0) + ">" + cell(r1, c1);
-        });
+        connect(&grid, &GridControl::currentCellChanged, this,
+                [this](int r0, int c0, int r1, int c1) { lines << "after " + cell(r0, c0) + ">" + cell(r1, c1); });
         connect(&grid, &GridControl::beforeEditorOpen, this,
                 [this](int r, int c, bool &) { lines << "open " + cell(r, c); });
         connect(&grid, &GridControl::editorKeyPressed, this, [this](int r, int c, int key, int shift) {
@@ -104,8 +103,8 @@ struct EventLog : QObject
                 [this](int r, int c, int &code) { lines << QString("char %1 %2").arg(cell(r, c)).arg(code); });
         // The edited cell must already hold the new text when this is raised.
         connect(&grid, &GridControl::editorTextChanged, this, [this, &grid] {
-            lines << QString("changed %1=%2").arg(cell(grid.editRow(), grid.editCol()),
-                                                  grid.text(grid.editRow(), grid.editCol()));
+            lines << QString("changed %1=%2")
+                         .arg(cell(grid.editRow(), grid.editCol()), grid.text(grid.editRow(), grid.editCol()));
         });
         connect(&grid, &GridControl::mousePressed, this, [this](int button, int shift, int x, int y) {
             lines << QString("press %1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y);
@@ -211,8 +210,8 @@ void TestGridControl::typedCharacterOrder_data()
         << QStringList{"key 0,1 49 0", "char 0,1 49", "before 0,1>0,0", "after 0,1>0,0", "changed 0,1=1", "open 0,0"}
         << 0 << "4";
     // The next digit is refused: one character fits and nothing is selected.
-    QTest::newRow("handler leaves the cursor") << 0 << QStringList{"key 0,1 49 0", "char 0,1 49", "changed 0,1=1"} << 1
-                                               << "1";
+    QTest::newRow("handler leaves the cursor")
+        << 0 << QStringList{"key 0,1 49 0", "char 0,1 49", "changed 0,1=1"} << 1 << "1";
 }
 
 // Guards the order answer entry relies on: the digit lands in the cell it was
@@ -297,8 +296,8 @@ void TestGridControl::cancelCurrentCellChange()
 
     const QString move = "1,1>" + cell(targetRow, targetCol);
     log.lines.removeIf([](const QString &line) { return line.startsWith("press"); });
-    const QStringList expected =
-        cancel ? QStringList{"before " + move} : QStringList{"before " + move, "after " + move};
+    const QStringList expected
+        = cancel ? QStringList{"before " + move} : QStringList{"before " + move, "after " + move};
     QCOMPARE(log.lines, expected);
     QCOMPARE(grid->currentRow(), cancel ? 1 : targetRow);
     QCOMPARE(grid->currentCol(), cancel ? 1 : targetCol);
@@ -792,9 +791,8 @@ void TestGridControl::cellFontSize()
     grid->setCellText(0, 0, 0, 1, "8");
     grid->setCellFontSize(0, 0, 0, 0, 24.0);
     grid->resize(grid->sizeHint());
-    const auto inkHeight = [&](int col) {
-        return inkBox(render(*grid), QRect(px(510 * col), 0, px(510), px(1050)), gridBack).height();
-    };
+    const auto inkHeight
+        = [&](int col) { return inkBox(render(*grid), QRect(px(510 * col), 0, px(510), px(1050)), gridBack).height(); };
     QVERIFY2(inkHeight(0) >= 2 * inkHeight(1), qPrintable(QString("%1 vs %2").arg(inkHeight(0)).arg(inkHeight(1))));
 
     grid->setCellFontSize(0, 0, 0, 0, std::nullopt);
@@ -997,8 +995,9 @@ void TestGridControl::mouseEvents()
     sendMouse(*grid, QEvent::MouseButtonPress, inCell12, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
 
     const QString at = QString("%1 %2").arg(inCell12.x()).arg(inCell12.y());
-    QCOMPARE(log.lines, (QStringList{"move 1 0 " + at, "press 2 0 " + at, "press 1 0 150 150", "press 1 1 " + at,
-                                     "before 0,0>1,2", "after 0,0>1,2"}));
+    QCOMPARE(log.lines,
+             (QStringList{"move 1 0 " + at, "press 2 0 " + at, "press 1 0 150 150", "press 1 1 " + at, "before 0,0>1,2",
+                          "after 0,0>1,2"}));
 }
 
 QTEST_MAIN(TestGridControl)

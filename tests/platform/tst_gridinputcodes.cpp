@@ -95,8 +95,7 @@ void TestGridInputCodes::characterCodes_data()
 
     QTest::newRow("digit") << int(Qt::Key_7) << "7" << int('7');
     QTest::newRow("letter as typed") << int(Qt::Key_A) << "a" << int('a');
-    QTest::newRow("first character of a longer text") << int(Qt::Key_unknown) << QString::fromUtf8("\xC3\xA9x")
-                                                       << 0xE9;
+    QTest::newRow("first character of a longer text") << int(Qt::Key_unknown) << QString::fromUtf8("\xC3\xA9x") << 0xE9;
     QTest::newRow("Backspace without text") << int(Qt::Key_Backspace) << "" << 8;
     QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << 13;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << 13;

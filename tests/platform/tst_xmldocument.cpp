@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 
 using platform::XmlDocument;
 using platform::XmlElement;
@@ -71,16 +71,15 @@ void TestXmlDocument::attributesReplaceInPlace()
 void TestXmlDocument::roundTripKeepsBytes_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("CRLF and indentation")
-        << QByteArray("<?xml version=\"1.0\"?>\r\n<A>\r\n  <B x=\"1\"/>\r\n</A>\r\n");
+    QTest::newRow("CRLF and indentation") << QByteArray("<?xml version=\"1.0\"?>\r\n<A>\r\n  <B x=\"1\"/>\r\n</A>\r\n");
     QTest::newRow("Latin-5 bytes in values and text") << QByteArray("<A n=\"\xDE\xF0\xFD\xDD\xFE\xD0\">\xE7\xF6</A>");
     QTest::newRow("single-quoted declaration and comment")
         << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?><!-- note --><A/>");
     QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF<A/>");
     QTest::newRow("character references in a file declared ISO-8859-9")
         << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<A x=\"&#305;&#x131;\">&#305;</A>\n");
-    QTest::newRow("DOCTYPE with an internal subset and entity references")
-        << QByteArray("<!DOCTYPE A [\n<!ENTITY e \"&#305;\">\n<!ATTLIST A x CDATA #IMPLIED>\n]>\n<A x=\"&e;\">&e;&amp;</A>");
+    QTest::newRow("DOCTYPE with an internal subset and entity references") << QByteArray(
+        "<!DOCTYPE A [\n<!ENTITY e \"&#305;\">\n<!ATTLIST A x CDATA #IMPLIED>\n]>\n<A x=\"&e;\">&e;&amp;</A>");
     QTest::newRow("tab, line feed and carriage return as references")
         << QByteArray("<A x=\"&#9;&#10;&#13;&#x9;\">&#9;</A>");
     QTest::newRow("raw white space inside a value") << QByteArray("<A x=\"a\tb\nc\r\nd\"/>");
@@ -139,9 +138,8 @@ void TestXmlDocument::setValuesChangeOnlyThemselves_data()
     QTest::newRow("longer value in single quotes")
         << QByteArray("<?xml version='1.0'?>\n<A b='1' c='&#305;'/>") << QByteArray("b") << QByteArray("12345")
         << QByteArray("<?xml version='1.0'?>\n<A b='12345' c='&#305;'/>");
-    QTest::newRow("shorter value")
-        << QByteArray("<A b=\"12345\" c=\"&#305;\"/>") << QByteArray("b") << QByteArray("1")
-        << QByteArray("<A b=\"1\" c=\"&#305;\"/>");
+    QTest::newRow("shorter value") << QByteArray("<A b=\"12345\" c=\"&#305;\"/>") << QByteArray("b") << QByteArray("1")
+                                   << QByteArray("<A b=\"1\" c=\"&#305;\"/>");
     QTest::newRow("value with quotes and markup in single quotes")
         << QByteArray("<A b='1'/>") << QByteArray("b") << QByteArray("'\"<&>")
         << QByteArray("<A b='&apos;&quot;&lt;&amp;&gt;'/>");
@@ -233,15 +231,17 @@ void TestXmlDocument::interruptedSaveKeepsOldFile()
     QTemporaryDir dir;
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
     writeFile(path, "<old/>");
-    const bool saved = platform::writeFileAtomically(path, "<new>long content</new>", [](int fd, std::string_view bytes) {
-        const auto half = bytes.substr(0, bytes.size() / 2);
-        [[maybe_unused]] const auto written = ::write(fd, half.data(), half.size());
-        return false;
-    }).ok;
+    const bool saved
+        = platform::writeFileAtomically(path, "<new>long content</new>", [](int fd, std::string_view bytes) {
+              const auto half = bytes.substr(0, bytes.size() / 2);
+              [[maybe_unused]] const auto written = ::write(fd, half.data(), half.size());
+              return false;
+          }).ok;
     QVERIFY(!saved);
     QCOMPARE(QString::fromStdString(readFile(path)), QString("<old/>"));
-    QCOMPARE(std::distance(std::filesystem::directory_iterator(path.parent_path()),
-                           std::filesystem::directory_iterator()), 1);
+    QCOMPARE(
+        std::distance(std::filesystem::directory_iterator(path.parent_path()), std::filesystem::directory_iterator()),
+        1);
 
     QVERIFY(platform::writeFileAtomically(path, "<new/>"));
     QCOMPARE(QString::fromStdString(readFile(path)), QString("<new/>"));
@@ -262,7 +262,8 @@ void TestXmlDocument::probesWritableFolders()
     std::filesystem::remove(locked);
     QVERIFY(!platform::folderIsWritable(std::filesystem::path(dir.path().toStdString()) / "missing"));
     QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()),
-                           std::filesystem::directory_iterator()), 0);
+                           std::filesystem::directory_iterator()),
+             0);
 }
 
 QTEST_APPLESS_MAIN(TestXmlDocument)

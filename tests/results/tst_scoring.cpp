@@ -28,13 +28,20 @@ void TestScoring::cleaning_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("cleaned");
-    QTest::newRow("leading zeros and an inner gap") << "0012 340" << "12340";
-    QTest::newRow("gap closes up") << "560 88" << "56088";
-    QTest::newRow("all zeros become empty") << "000" << "";
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("spaces only") << "   " << "";
-    QTest::newRow("zero after a gap is a leading zero") << "0 0 7" << "7";
-    QTest::newRow("inner and trailing zeros stay") << "1000" << "1000";
+    QTest::newRow("leading zeros and an inner gap") << "0012 340"
+                                                    << "12340";
+    QTest::newRow("gap closes up") << "560 88"
+                                   << "56088";
+    QTest::newRow("all zeros become empty") << "000"
+                                            << "";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("spaces only") << "   "
+                                 << "";
+    QTest::newRow("zero after a gap is a leading zero") << "0 0 7"
+                                                        << "7";
+    QTest::newRow("inner and trailing zeros stay") << "1000"
+                                                   << "1000";
 }
 
 // Guards the cleaning rule: every space out, then the leading zeros.
@@ -97,15 +104,22 @@ void TestScoring::judgesTheRecord_data()
     QTest::addColumn<QString>("wrongAs");  // "short": a digit missing at the end; "empty": nothing typed
     QTest::addColumn<QString>("usedTime");
     QTest::addColumn<double>("score");
-    QTest::newRow("all right, limit 120 s, 95.5 s used") << 3 << 0 << "short" << "95.5" << 12.565;
-    QTest::newRow("one wrong scores nine however fast") << 3 << 1 << "short" << "3.01" << 9.0;
-    QTest::newRow("all wrong") << 3 << 10 << "short" << "120" << 0.0;
+    QTest::newRow("all right, limit 120 s, 95.5 s used") << 3 << 0 << "short"
+                                                         << "95.5" << 12.565;
+    QTest::newRow("one wrong scores nine however fast") << 3 << 1 << "short"
+                                                        << "3.01" << 9.0;
+    QTest::newRow("all wrong") << 3 << 10 << "short"
+                               << "120" << 0.0;
     // Twenty-digit products fit no machine integer: compared as numbers,
     // every answer would fail to parse alike and count as right.
-    QTest::newRow("ten digits, all right, 1374.47 s used") << 10 << 0 << "short" << "1374.47" << 10.258;
-    QTest::newRow("ten digits, three wrong") << 10 << 3 << "short" << "600" << 7.0;
-    QTest::newRow("ten digits, four empty") << 10 << 4 << "empty" << "600" << 6.0;
-    QTest::newRow("ten digits, all empty") << 10 << 10 << "empty" << "1410" << 0.0;
+    QTest::newRow("ten digits, all right, 1374.47 s used") << 10 << 0 << "short"
+                                                           << "1374.47" << 10.258;
+    QTest::newRow("ten digits, three wrong") << 10 << 3 << "short"
+                                             << "600" << 7.0;
+    QTest::newRow("ten digits, four empty") << 10 << 4 << "empty"
+                                            << "600" << 6.0;
+    QTest::newRow("ten digits, all empty") << 10 << 10 << "empty"
+                                           << "1410" << 0.0;
 }
 
 // Guards the judging of a whole record: cleaned answers written back (also
@@ -136,7 +150,7 @@ void TestScoring::judgesTheRecord()
                 answer.pop_back();
             expected.push_back(answer);
             answer.insert(answer.size() / 2, " ");  // a gap that closes up
-            answer.insert(0, "00");                 // leading zeros the cleaning removes
+            answer.insert(0, "00");  // leading zeros the cleaning removes
         }
         question.setAttribute("cevap", answer);
     }

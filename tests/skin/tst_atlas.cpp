@@ -20,29 +20,27 @@ QString hex(QRgb c)
     return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-QImage load(const char* resourcePath)
+QImage load(const char *resourcePath)
 {
     return QImage(QString::fromLatin1(resourcePath));
 }
 
-QString doubleSizePath(const char* resourcePath)
+QString doubleSizePath(const char *resourcePath)
 {
     QString path = QString::fromLatin1(resourcePath);
     return path.insert(path.size() - 4, QStringLiteral("@2x"));
 }
 
-} // namespace
+}  // namespace
 
-class TestAtlas : public QObject {
+class TestAtlas : public QObject
+{
     Q_OBJECT
 
     QImage m_atlas;
     QImage m_atlas2x;
 
-    static void addPixel(const char* name, int x, int y, Colour colour)
-    {
-        QTest::newRow(name) << x << y << colour;
-    }
+    static void addPixel(const char *name, int x, int y, Colour colour) { QTest::newRow(name) << x << y << colour; }
 
 private slots:
     void initTestCase()
@@ -80,8 +78,8 @@ private slots:
         };
         QCOMPARE(be32(16), width);
         QCOMPARE(be32(20), height);
-        QCOMPARE(int(uchar(head[24])), 8); // bits per channel
-        QCOMPARE(int(uchar(head[25])), 2); // colour type: RGB, no alpha
+        QCOMPARE(int(uchar(head[24])), 8);  // bits per channel
+        QCOMPARE(int(uchar(head[25])), 2);  // colour type: RGB, no alpha
     }
 
     // Guards against a region constant drifting from the place in the atlas
@@ -91,7 +89,7 @@ private slots:
         QTest::addColumn<Rect>("region");
         QTest::addColumn<Rect>("expected");
         using namespace atlas;
-        const std::pair<const char*, std::pair<Rect, Rect>> rows[] = {
+        const std::pair<const char *, std::pair<Rect, Rect>> rows[] = {
             {"settings top tile", {settingsTopTile, {220, 0, 10, 97}}},
             {"header top tile", {headerTopTile, {400, 97, 10, 97}}},
             {"stage top tile", {stageTopTile, {400, 122, 10, 35}}},
@@ -135,7 +133,7 @@ private slots:
             {"button P middle slice", {buttonLook('P')->middleSlice, {90, 693, 10, 50}}},
             {"button P right end", {buttonLook('P')->rightEnd, {228, 693, 20, 50}}},
         };
-        for (const auto& [name, pair] : rows)
+        for (const auto &[name, pair] : rows)
             QTest::newRow(name) << pair.first << pair.second;
     }
     void regionsAreAtTheirPlaces()
@@ -166,7 +164,7 @@ private slots:
         QFETCH(char, state);
         QFETCH(bool, exists);
         QFETCH(Colour, caption);
-        const atlas::ButtonLook* look = atlas::buttonLook(state);
+        const atlas::ButtonLook *look = atlas::buttonLook(state);
         QCOMPARE(look != nullptr, exists);
         if (look) {
             QCOMPARE(look->state, state);
@@ -395,7 +393,7 @@ private slots:
         QFETCH(Colour, ink);
         const Rect cell = atlas::glyphCell(column, atlas::glyphNormal);
         for (int scale : {1, 2}) {
-            const QImage& image = scale == 1 ? m_atlas : m_atlas2x;
+            const QImage &image = scale == 1 ? m_atlas : m_atlas2x;
             int inked = 0, background = 0;
             for (int y = cell.y * scale; y <= (cell.bottom() + 1) * scale - 1; ++y) {
                 for (int x = cell.x * scale; x <= (cell.right() + 1) * scale - 1; ++x) {
@@ -405,8 +403,8 @@ private slots:
                     else if (c == atlas::glyphBackgroundColour)
                         ++background;
                     else
-                        QFAIL(qPrintable(QStringLiteral("stray %1 at %2,%3 (scale %4)")
-                                             .arg(hex(c)).arg(x).arg(y).arg(scale)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("stray %1 at %2,%3 (scale %4)").arg(hex(c)).arg(x).arg(y).arg(scale)));
                 }
             }
             QVERIFY(inked >= 8 * scale * scale);
@@ -458,16 +456,16 @@ private slots:
     void buttonMiddleIsFlat()
     {
         QFETCH(char, state);
-        const atlas::ButtonLook& look = *atlas::buttonLook(state);
+        const atlas::ButtonLook &look = *atlas::buttonLook(state);
         for (int scale : {1, 2}) {
-            const QImage& image = scale == 1 ? m_atlas : m_atlas2x;
+            const QImage &image = scale == 1 ? m_atlas : m_atlas2x;
             const int first = look.leftEnd.right() * scale;
             const int last = (look.rightEnd.x + 1) * scale - 1;
             for (int y = look.picture.y * scale; y < (look.picture.bottom() + 1) * scale; ++y)
                 for (int x = first + 1; x <= last; ++x)
                     if (image.pixel(x, y) != image.pixel(first, y))
-                        QFAIL(qPrintable(QStringLiteral("column %1 differs at row %2 (scale %3)")
-                                             .arg(x).arg(y).arg(scale)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("column %1 differs at row %2 (scale %3)").arg(x).arg(y).arg(scale)));
         }
     }
 
@@ -491,7 +489,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        for (const pictures::Picture& pic : pictures::all) {
+        for (const pictures::Picture &pic : pictures::all) {
             const QString path = QString::fromLatin1(pic.resourcePath);
             QTest::newRow(qPrintable(path)) << path << pic.width << pic.height;
             QTest::newRow(qPrintable(doubleSizePath(pic.resourcePath)))

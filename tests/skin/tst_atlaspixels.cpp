@@ -7,7 +7,8 @@
 #include <QImage>
 #include <QtTest>
 
-class TestAtlasPixels : public QObject {
+class TestAtlasPixels : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -19,7 +20,8 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QSize>("size");
         QTest::newRow("single size") << 1.0 << QString::fromLatin1(pictures::templateAtlas.resourcePath)
-                                     << QSize(pictures::templateAtlasPixels.width, pictures::templateAtlasPixels.height);
+                                     << QSize(pictures::templateAtlasPixels.width,
+                                              pictures::templateAtlasPixels.height);
         QTest::newRow("double size") << 2.0 << QString::fromLatin1(pictures::templateAtlas2x.resourcePath)
                                      << QSize(pictures::templateAtlasPixels2x.width,
                                               pictures::templateAtlasPixels2x.height);

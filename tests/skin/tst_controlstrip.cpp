@@ -137,7 +137,9 @@ void TestControlStrip::moves()
             strip.stripMouseDown();
             continue;
         }
-        const Qt::MouseButtons buttons = step[0] == 'l' ? Qt::LeftButton : step[0] == 'r' ? Qt::RightButton : Qt::NoButton;
+        const Qt::MouseButtons buttons = step[0] == 'l' ? Qt::LeftButton
+            : step[0] == 'r'                            ? Qt::RightButton
+                                                        : Qt::NoButton;
         strip.stripMouseMove(buttons, step.mid(1).toDouble());
     }
     QCOMPARE(strip.hotStripItem(), hot);

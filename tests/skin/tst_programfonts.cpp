@@ -7,7 +7,8 @@
 #include <QFontInfo>
 #include <QtTest>
 
-class TestProgramFonts : public QObject {
+class TestProgramFonts : public QObject
+{
     Q_OBJECT
 
 private slots:

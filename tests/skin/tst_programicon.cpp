@@ -119,8 +119,8 @@ void TestProgramIcon::smallSignIsSolid()
     const QRgb solid = signColour | 0xFF000000;
     for (QPoint p : {QPoint(left, top), QPoint(left + side - 1, top), QPoint(left, top + side - 1),
                      QPoint(left + side - 1, top + side - 1), QPoint(left + side / 2, top + side / 2)})
-        QVERIFY2(m_icon.pixel(p) == solid, qPrintable(QStringLiteral("(%1, %2) is %3")
-                                                          .arg(p.x()).arg(p.y()).arg(hex(m_icon.pixel(p)))));
+        QVERIFY2(m_icon.pixel(p) == solid,
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.x()).arg(p.y()).arg(hex(m_icon.pixel(p)))));
 }
 
 QTEST_GUILESS_MAIN(TestProgramIcon)

@@ -59,21 +59,45 @@ void TestMultiply::workedCases_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("product");
 
-    QTest::newRow("carry into the middle column") << "12" << "34" << "408";
-    QTest::newRow("final carry becomes the first digit") << "99" << "99" << "9801";
-    QTest::newRow("short first operand keeps leading zeros") << "1" << "123" << "00123";
-    QTest::newRow("short second operand gives the same") << "123" << "1" << "00123";
-    QTest::newRow("one column with a carry") << "7" << "8" << "56";
-    QTest::newRow("equal lengths, 2n - 1 digits") << "25" << "04" << "100";
-    QTest::newRow("2n digits from the final carry") << "999" << "999" << "998001";
-    QTest::newRow("leading zero of an input counts in n") << "05" << "3" << "015";
-    QTest::newRow("zero times zero") << "0" << "0" << "0";
-    QTest::newRow("two empty inputs") << "" << "" << "";
-    QTest::newRow("one empty input counts as zeros") << "" << "12" << "000";
-    QTest::newRow("largest ten-digit operands")
-        << "9999999999" << "9999999999" << "99999999980000000001";
-    QTest::newRow("twenty-digit product from a running product")
-        << "9876543210" << "1234567891" << "12193263121140070110";
+    QTest::newRow("carry into the middle column") << "12"
+                                                  << "34"
+                                                  << "408";
+    QTest::newRow("final carry becomes the first digit") << "99"
+                                                         << "99"
+                                                         << "9801";
+    QTest::newRow("short first operand keeps leading zeros") << "1"
+                                                             << "123"
+                                                             << "00123";
+    QTest::newRow("short second operand gives the same") << "123"
+                                                         << "1"
+                                                         << "00123";
+    QTest::newRow("one column with a carry") << "7"
+                                             << "8"
+                                             << "56";
+    QTest::newRow("equal lengths, 2n - 1 digits") << "25"
+                                                  << "04"
+                                                  << "100";
+    QTest::newRow("2n digits from the final carry") << "999"
+                                                    << "999"
+                                                    << "998001";
+    QTest::newRow("leading zero of an input counts in n") << "05"
+                                                          << "3"
+                                                          << "015";
+    QTest::newRow("zero times zero") << "0"
+                                     << "0"
+                                     << "0";
+    QTest::newRow("two empty inputs") << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("one empty input counts as zeros") << ""
+                                                     << "12"
+                                                     << "000";
+    QTest::newRow("largest ten-digit operands") << "9999999999"
+                                                << "9999999999"
+                                                << "99999999980000000001";
+    QTest::newRow("twenty-digit product from a running product") << "9876543210"
+                                                                 << "1234567891"
+                                                                 << "12193263121140070110";
 }
 
 // Guards the column sums, the carries and the padding rule on hand-worked cases.
@@ -82,8 +106,7 @@ void TestMultiply::workedCases()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QString, product);
-    QCOMPARE(QString::fromStdString(modMain::multiplyDigitStrings(first.toStdString(), second.toStdString())),
-             product);
+    QCOMPARE(QString::fromStdString(modMain::multiplyDigitStrings(first.toStdString(), second.toStdString())), product);
 }
 
 void TestMultiply::agreesWithIntegerProduct_data()
@@ -114,8 +137,8 @@ void TestMultiply::agreesWithIntegerProduct()
             b.push_back(static_cast<char>('0' + digit(engine)));
         const std::string product = modMain::multiplyDigitStrings(a, b);
         if (product != expectedProduct(a, b)) {
-            QFAIL(qPrintable(QString::fromStdString(a + " x " + b + " gave " + product + ", expected "
-                                                    + expectedProduct(a, b))));
+            QFAIL(qPrintable(
+                QString::fromStdString(a + " x " + b + " gave " + product + ", expected " + expectedProduct(a, b))));
         }
         QCOMPARE(modMain::multiplyDigitStrings(b, a), product);
     }

@@ -4,7 +4,6 @@
 #include "TestFiles.h"
 #include "app/frmMain.h"
 
-#include <QPushButton>
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -13,6 +12,7 @@
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 #include "stage/StageLayout.h"
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -122,10 +122,10 @@ void play(Stage &s, const QString &sequence)
         } else if (token.startsWith("kp")) {
             const QChar k = token.at(2);
             const Qt::Key key = k == '+' ? Qt::Key_Plus
-                                : k == '-' ? Qt::Key_Minus
-                                : k == '*' ? Qt::Key_Asterisk
-                                : k == '/' ? Qt::Key_Slash
-                                           : Qt::Key(Qt::Key_0 + k.digitValue());
+                : k == '-'               ? Qt::Key_Minus
+                : k == '*'               ? Qt::Key_Asterisk
+                : k == '/'               ? Qt::Key_Slash
+                                         : Qt::Key(Qt::Key_0 + k.digitValue());
             QTest::keyClick(grid, key, Qt::KeypadModifier);
         } else if (token == "bs") {
             QTest::keyClick(grid, Qt::Key_Backspace);
@@ -385,21 +385,42 @@ void TestStageWindow::typing_data()
     QTest::addColumn<QString>("cells");
     QTest::addColumn<QString>("cevap");
     QTest::addColumn<int>("cursor");
-    QTest::newRow("right to left from the units") << 1 << 3 << true << "1 2 3" << "   321" << "321" << 3;
-    QTest::newRow("keypad digits type digits") << 1 << 3 << true << "kp4 kp2" << "    24" << "24" << 4;
-    QTest::newRow("left to right, one line, a seventh digit refused")
-        << 2 << 3 << false << "1 2 3 4 5 6 7" << "123456" << "123456" << 14;
-    QTest::newRow("the last cell keeps the cursor") << 1 << 3 << true << "1 2 3 4 5 6 9" << "654321" << "654321" << 1;
-    QTest::newRow("Backspace clears the cursor cell") << 1 << 3 << true << "1 2 3 4 5 6 bs" << " 54321" << "54321" << 1;
-    QTest::newRow("a gap left to right") << 1 << 3 << false << "7 click:3 8" << "7 8   " << "7 8" << 4;
-    QTest::newRow("a gap right to left") << 2 << 4 << true << "1 click:15 2" << "    2  1" << "2  1" << 14;
-    QTest::newRow("letters, point and the main keyboard's + - * / refused")
-        << 1 << 3 << true << "4 a . + - * / Z 5" << "    54" << "54" << 4;
-    QTest::newRow("a click on an operand cell keeps the cursor") << 1 << 3 << true << "click:0 1" << "     1" << "1" << 5;
-    QTest::newRow("Left arrow on a digit") << 1 << 3 << false << "1 2 click:2 left" << "12    " << "12" << 1;
-    QTest::newRow("Left arrow on an empty cell does nothing") << 1 << 3 << false << "1 left" << "1     " << "1" << 2;
+    QTest::newRow("right to left from the units") << 1 << 3 << true << "1 2 3"
+                                                  << "   321"
+                                                  << "321" << 3;
+    QTest::newRow("keypad digits type digits") << 1 << 3 << true << "kp4 kp2"
+                                               << "    24"
+                                               << "24" << 4;
+    QTest::newRow("left to right, one line, a seventh digit refused") << 2 << 3 << false << "1 2 3 4 5 6 7"
+                                                                      << "123456"
+                                                                      << "123456" << 14;
+    QTest::newRow("the last cell keeps the cursor") << 1 << 3 << true << "1 2 3 4 5 6 9"
+                                                    << "654321"
+                                                    << "654321" << 1;
+    QTest::newRow("Backspace clears the cursor cell") << 1 << 3 << true << "1 2 3 4 5 6 bs"
+                                                      << " 54321"
+                                                      << "54321" << 1;
+    QTest::newRow("a gap left to right") << 1 << 3 << false << "7 click:3 8"
+                                         << "7 8   "
+                                         << "7 8" << 4;
+    QTest::newRow("a gap right to left") << 2 << 4 << true << "1 click:15 2"
+                                         << "    2  1"
+                                         << "2  1" << 14;
+    QTest::newRow("letters, point and the main keyboard's + - * / refused") << 1 << 3 << true << "4 a . + - * / Z 5"
+                                                                            << "    54"
+                                                                            << "54" << 4;
+    QTest::newRow("a click on an operand cell keeps the cursor") << 1 << 3 << true << "click:0 1"
+                                                                 << "     1"
+                                                                 << "1" << 5;
+    QTest::newRow("Left arrow on a digit") << 1 << 3 << false << "1 2 click:2 left"
+                                           << "12    "
+                                           << "12" << 1;
+    QTest::newRow("Left arrow on an empty cell does nothing") << 1 << 3 << false << "1 left"
+                                                              << "1     "
+                                                              << "1" << 2;
     QTest::newRow("Right arrow on the last cell does nothing") << 1 << 3 << true << "click:6 5 click:6 right"
-                                                                << "     5" << "5" << 6;
+                                                               << "     5"
+                                                               << "5" << 6;
 }
 
 // Guards typing through real key events on the answer grid: the entry
@@ -441,13 +462,16 @@ void TestStageWindow::reloadAlignment_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("cells");
     QTest::addColumn<int>("cursor");
-    QTest::newRow("right to left, the empty units cell is lost")
-        << 1 << 3 << true << "click:5 5 6" << "    65" << 4;
-    QTest::newRow("left to right, one line, 123") << 2 << 4 << false << "1 2 3" << "123     " << 14;
-    QTest::newRow("left to right, all digits: cursor on the first cell")
-        << 1 << 3 << false << "1 2 3 4 5 6" << "123456" << 1;
-    QTest::newRow("left to right, one line, all digits") << 2 << 3 << false << "9 8 7 6 5 4" << "987654" << 9;
-    QTest::newRow("a gap stays a gap") << 1 << 3 << false << "4 click:3 7" << "4 7   " << 4;
+    QTest::newRow("right to left, the empty units cell is lost") << 1 << 3 << true << "click:5 5 6"
+                                                                 << "    65" << 4;
+    QTest::newRow("left to right, one line, 123") << 2 << 4 << false << "1 2 3"
+                                                  << "123     " << 14;
+    QTest::newRow("left to right, all digits: cursor on the first cell") << 1 << 3 << false << "1 2 3 4 5 6"
+                                                                         << "123456" << 1;
+    QTest::newRow("left to right, one line, all digits") << 2 << 3 << false << "9 8 7 6 5 4"
+                                                         << "987654" << 9;
+    QTest::newRow("a gap stays a gap") << 1 << 3 << false << "4 click:3 7"
+                                       << "4 7   " << 4;
 }
 
 // Guards loadQuestion's rebuilding from cevap after switching away and back:
@@ -502,8 +526,7 @@ void TestStageWindow::switchingKeys()
     QCOMPARE(s.window->currentQuestion, question);
     QCOMPARE(currentBlocks(s), 1);
     const stage::CellRange area = s.window->listGeometry().blockArea(question);
-    QCOMPARE(s.window->gTumSorular->cellBackground(area.row1, area.col1),
-             std::optional<QColor>(colour(0xE5F980)));
+    QCOMPARE(s.window->gTumSorular->cellBackground(area.row1, area.col1), std::optional<QColor>(colour(0xE5F980)));
     QCOMPARE(s.window->gTumSorular->cellTextColour(area.row1, area.col1), std::optional<QColor>(colour(0x010101)));
     QString operand2;
     for (int c = 4; c <= 6; ++c)
@@ -590,14 +613,21 @@ void TestStageWindow::guideMarks_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("clicks");  // mark indexes clicked, or "*" for the keypad key
-    QTest::addColumn<QString>("marks");   // the set marks, "-" for set, "." for clear
-    QTest::newRow("keypad * once") << 1 << "*" << "-..";
-    QTest::newRow("keypad * three times") << 1 << "* * *" << "---";
-    QTest::newRow("keypad * four times shrinks from the units") << 1 << "* * * *" << ".--";
-    QTest::newRow("keypad * 2N times: none again") << 1 << "* * * * * *" << "...";
-    QTest::newRow("a click then keypad * sets mark 0") << 1 << "1 *" << "--.";
-    QTest::newRow("two clicks on one mark") << 1 << "2 2" << "...";
-    QTest::newRow("one line: clicks") << 2 << "0 2" << "-.-";
+    QTest::addColumn<QString>("marks");  // the set marks, "-" for set, "." for clear
+    QTest::newRow("keypad * once") << 1 << "*"
+                                   << "-..";
+    QTest::newRow("keypad * three times") << 1 << "* * *"
+                                          << "---";
+    QTest::newRow("keypad * four times shrinks from the units") << 1 << "* * * *"
+                                                                << ".--";
+    QTest::newRow("keypad * 2N times: none again") << 1 << "* * * * * *"
+                                                   << "...";
+    QTest::newRow("a click then keypad * sets mark 0") << 1 << "1 *"
+                                                       << "--.";
+    QTest::newRow("two clicks on one mark") << 1 << "2 2"
+                                            << "...";
+    QTest::newRow("one line: clicks") << 2 << "0 2"
+                                      << "-.-";
 }
 
 // Guards the guide marks through clicks and the keypad: the tick picture in
@@ -644,12 +674,18 @@ void TestStageWindow::digitCircles_data()
 {
     QTest::addColumn<QString>("steps");  // circle indexes clicked, or "/" for the keypad key
     QTest::addColumn<QString>("filled");
-    QTest::newRow("click circle 1") << "1" << ".-.....-";
-    QTest::newRow("click circle 6") << "6" << "..-...-.";
-    QTest::newRow("keypad / from circle 1") << "1 /" << "..-...-.";
-    QTest::newRow("keypad / twice from circle 1") << "1 / /" << "...-.-..";
-    QTest::newRow("keypad / round to the first") << "1 / / /" << ".-.....-";
-    QTest::newRow("keypad / with none filled") << "/" << ".-.....-";
+    QTest::newRow("click circle 1") << "1"
+                                    << ".-.....-";
+    QTest::newRow("click circle 6") << "6"
+                                    << "..-...-.";
+    QTest::newRow("keypad / from circle 1") << "1 /"
+                                            << "..-...-.";
+    QTest::newRow("keypad / twice from circle 1") << "1 / /"
+                                                  << "...-.-..";
+    QTest::newRow("keypad / round to the first") << "1 / / /"
+                                                 << ".-.....-";
+    QTest::newRow("keypad / with none filled") << "/"
+                                               << ".-.....-";
 }
 
 // Guards the digit circles of a 4-digit one-line question with marks 0, 1
@@ -863,8 +899,8 @@ void TestStageWindow::composition()
     const int W = w->width();
     const int H = w->height();
     QCOMPARE(QSize(W, H), QSize(settingsWidth, 775));
-    const stage::StageScreenLayout l = stage::layoutStageScreen(
-        W, H, format, w->questionsPerBand, w->questionListWidth, w->answerGridWidth, w->answerGridHeight);
+    const stage::StageScreenLayout l = stage::layoutStageScreen(W, H, format, w->questionsPerBand, w->questionListWidth,
+                                                                w->answerGridWidth, w->answerGridHeight);
     auto rect = [](const stage::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
     QCOMPARE(w->picTime->geometry(), rect(l.picTime));
     QCOMPARE(w->gTumSorular->geometry(), rect(l.gTumSorular));
@@ -982,8 +1018,7 @@ void TestStageWindow::startOpensTheStage()
     QCOMPARE(stageWindow->concentrationSeconds, 3);
     QCOMPARE(settingsWindow->stageOpen(), 1);
 
-    const std::string firstOperand
-        = stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1");
+    const std::string firstOperand = stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1");
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
     QCOMPARE(settingsWindow->stageWindow(), stageWindow);
     QCOMPARE(stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1"), firstOperand);
