@@ -6,50 +6,13 @@
 set -uo pipefail
 kalvoret=$1
 x_pixels=$2
-work=$(mktemp -d)
-failures=0
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check NAME ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then echo "PASS: $1"; else fail "$1: got '$2', expected '$3'"; fi
-}
-
-# Runs the command until it succeeds or SECONDS seconds have passed; every
-# wait of this script is one of these, for the thing awaited, never a sleep.
-# Usage: wait_until SECONDS COMMAND [ARGUMENTS...]
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS <= deadline)) || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/../xvfb-lib.sh"
 
 program_window_shown() { xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1; }
 program_window_gone() { ! program_window_shown; }
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
-pixels_are() { # pixels_are "EXPECTED COLOURS " X,Y ...
-  local expected=$1
-  shift
-  [[ "$("$x_pixels" "$@" | tr '\n' ' ')" == "$expected" ]]
-}
 file_has() { grep -q "$1" "$2" 2>/dev/null; }
 focus_is() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
-
-# Starts an X server of WxH and sets DISPLAY to it. -noreset: without it the
-# server resets whenever its last client leaves (each xdotool call below is a
-# client), and a program connecting during the reset fails to start.
-start_x() {
-  local display_file=$work/display-$1
-  Xvfb -noreset -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  pids+=($!)
-  wait_until 10 test -s "$display_file"
-  export DISPLAY=:$(head -n1 "$display_file")
-}
 
 # Prints the id of a shown window with the program's title of the given size
 # (e.g. 1280x800); fails when there is none.
@@ -136,5 +99,4 @@ else
   fail "no message box on a 1024 x 700 screen"
 fi
 
-echo "$failures failed"
-exit $((failures > 0))
+finish

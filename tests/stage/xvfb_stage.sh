@@ -8,26 +8,14 @@ set -uo pipefail
 kalvoret=$1
 x_pixels=$2
 x_ink=$3
-work=$(mktemp -d)
-failures=0
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/../xvfb-lib.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check NAME ACTUAL EXPECTED
-  if [[ "$2" == "$3" ]]; then echo "PASS: $1"; else fail "$1: got '$2', expected '$3'"; fi
-}
 # Waits until the pixel at X,Y has the colour, up to 10 s.
 wait_pixel() { # wait_pixel X,Y COLOUR
-  for _ in $(seq 100); do [[ $("$x_pixels" "$1") == "$2" ]] && return 0; sleep 0.1; done
-  return 1
+  wait_until 10 pixels_are "$2 " "$1"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
+start_x 1280x800
 
 # Right to left, 3 x 3, stacked, clock shown, 3 seconds of concentration.
 cp "$kalvoret" "$work/"
@@ -38,7 +26,8 @@ pids+=($!)
 # The settings window fills the 1280 x 800 screen; START at (288, 220) in
 # the panel at (265, 470). The stage window stands at (0, 25), 1280 x 775.
 wait_pixel 100,412 "#c5d6ed" || fail "no settings window"
-sleep 0.3
+program_has_focus() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == "Kalvoret Mental Multiplications" ]]; }
+wait_until 10 program_has_focus || fail "the settings window never took the keyboard"
 xdotool mousemove 640 $((470 + 242)) click 1
 
 # Where the stage puts things for N = 3, format 1, in a 1280 x 775 window:
@@ -73,15 +62,16 @@ read -r caret_cell ink_list < <("$x_ink" "$(cell 6)" "$list_answer1" | tr '\n' '
 check "nothing in the list's answer cells" "$ink_list" "0"
 
 xdotool key 7
-sleep 0.3
+list_has_ink() { (($("$x_ink" "$list_answer1") > 8)); }
+wait_until 10 list_has_ink
 read -r ink_cell ink_list < <("$x_ink" "$(cell 6)" "$list_answer1" | tr '\n' ' ')
 [[ $ink_cell -gt $((caret_cell + 40)) ]] && echo "PASS: the digit in the answer grid" || fail "no digit in the answer cell ($ink_cell)"
 [[ $ink_list -gt 8 ]] && echo "PASS: the digit in the list" || fail "no digit in the list ($ink_list)"
 check "the cursor moved left and is highlighted" "$("$x_pixels" "$(cell_corner 5)")" "#d7e5f8"
 
 xdotool key KP_Add
-sleep 0.3
-check "keypad + makes question 2 current" "$("$x_pixels" "$block2" "$block1" | tr '\n' ' ')" "#e5f980 #d7e5f8 "
+wait_until 10 pixels_are "#e5f980 #d7e5f8 " "$block2" "$block1" \
+  && echo "PASS: keypad + makes question 2 current" \
+  || fail "keypad + did not make question 2 current: $("$x_pixels" "$block2" "$block1" | tr '\n' ' ')"
 
-echo "$failures failed"
-exit $((failures > 0))
+finish
