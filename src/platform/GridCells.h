@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CellRange.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -9,16 +11,6 @@
 #include <vector>
 
 namespace platform {
-
-// A block of cells, rows row1..row2 and columns col1..col2, both ends included.
-struct CellRange
-{
-    int row1 = 0;
-    int col1 = 0;
-    int row2 = 0;
-    int col2 = 0;
-    bool operator==(const CellRange &) const = default;
-};
 
 // The cells of a grid, apart from any widget: the row and column counts, the
 // sizes in twips and the pixel edges they round to, column alignments, each

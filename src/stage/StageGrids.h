@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CellRange.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,15 +34,7 @@ struct CellAddress
     bool operator==(const CellAddress &) const = default;
 };
 
-// Rows row1..row2 by columns col1..col2, both ends included.
-struct CellRange
-{
-    int row1 = 0;
-    int col1 = 0;
-    int row2 = 0;
-    int col2 = 0;
-    bool operator==(const CellRange &) const = default;
-};
+using platform::CellRange;
 
 // One size setting as the set-up makes it: row or column `index` (-1 for all
 // of them) becomes `twips` high or wide. Later settings win.
