@@ -2,7 +2,7 @@
 
 namespace settings {
 
-std::optional<ScreenRect> settingsWindowRect(const ScreenRect &screen)
+std::optional<platform::PixelRect> settingsWindowRect(const platform::PixelRect &screen)
 {
     if (screen.height < 768)
         return std::nullopt;
@@ -10,7 +10,8 @@ std::optional<ScreenRect> settingsWindowRect(const ScreenRect &screen)
         return screen;
     constexpr int width = 1280;
     constexpr int height = 800;
-    return ScreenRect{screen.x + (screen.width - width) / 2, screen.y + (screen.height - height) / 2, width, height};
+    return platform::PixelRect{screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2,
+                               width, height};
 }
 
 bool formatTwoOffered(int questionType)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PixelRect.h"
+
 #include <optional>
 
 // The settings screen's plain rules: where the window stands on a screen, and
@@ -7,20 +9,11 @@
 // format picture. The settings window applies them to its widgets.
 namespace settings {
 
-struct ScreenRect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const ScreenRect &) const = default;
-};
-
 // The settings window's place on a screen. Only the height counts: lower than
 // 768 pixels there is no place (the program shows its message and ends);
 // 768 to 799 the window fills the screen; 800 or more it is 1280 x 800,
 // centred (an odd pixel left over goes below and to the right).
-std::optional<ScreenRect> settingsWindowRect(const ScreenRect &screen);
+std::optional<platform::PixelRect> settingsWindowRect(const platform::PixelRect &screen);
 
 // The four format pictures: format 1 (operands stacked) and format 2
 // (operands on one line), each ticked when chosen or empty when offered.

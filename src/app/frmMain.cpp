@@ -179,14 +179,14 @@ bool frmMain::load()
     showFormatPictures();
 
     const QRect screen = m_screen->geometry();
-    const std::optional<settings::ScreenRect> place
+    const std::optional<platform::PixelRect> place
         = settings::settingsWindowRect({screen.x(), screen.y(), screen.width(), screen.height()});
     if (!place) {
         QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
         box.exec();
         return false;
     }
-    setGeometry(place->x, place->y, place->width, place->height);
+    setGeometry(place->left, place->top, place->width, place->height);
 
     PFormKontrol->drawIdleLook();
     m_stageOpen = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PixelRect.h"
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -14,14 +16,7 @@
 // exactly over the clock plate's middle columns whatever the window width.
 namespace stage {
 
-struct PixelRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelRect &) const = default;
-};
+using platform::PixelRect;
 
 struct AnswerPanelLayout
 {

@@ -3,7 +3,6 @@
 #include <QtTest>
 
 using settings::FormatPicture;
-using settings::ScreenRect;
 
 Q_DECLARE_METATYPE(FormatPicture)
 
@@ -50,10 +49,10 @@ void TestSettingsScreenRules::windowPlace()
     QFETCH(bool, shown);
     QFETCH(QRect, window);
     const QPoint origin(1920, 40);  // a second screen right of a first one
-    const std::optional<ScreenRect> place = settings::settingsWindowRect({origin.x(), origin.y(), width, height});
+    const std::optional<platform::PixelRect> place = settings::settingsWindowRect({origin.x(), origin.y(), width, height});
     QCOMPARE(place.has_value(), shown);
     if (place)
-        QCOMPARE(QRect(place->x, place->y, place->width, place->height), window.translated(origin));
+        QCOMPARE(QRect(place->left, place->top, place->width, place->height), window.translated(origin));
 }
 
 namespace {
