@@ -270,6 +270,7 @@ void frmMain::btnStartClick()
     if (!m_stageWindow) {
         m_stageWindow = new frmMentalMultiplication_Main(this, m_settings.choices(), m_stageRecord, *m_stageClock,
                                                          m_stageDraws, width());
+        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &frmMain::showResults);
         m_stageWindow->load();
     }
     m_stageWindow->setGeometry(x(), y() + 25, width(), height() - 25);
@@ -277,6 +278,18 @@ void frmMain::btnStartClick()
     m_stageWindow->raise();
     m_stageWindow->activateWindow();
     temelYarismaEkraniCiz();
+}
+
+// The stage has ended with its time used written: the results window is
+// loaded (which scores the stage) and shown where the stage window stood.
+void frmMain::showResults()
+{
+    m_resultsWindow = new frmMentalMultiplication_Fin(*this, m_stageRecord);
+    m_resultsWindow->load();
+    m_resultsWindow->setGeometry(x(), y() + 25, width(), height() - 25);
+    m_resultsWindow->show();
+    m_resultsWindow->raise();
+    m_resultsWindow->activateWindow();
 }
 
 void frmMain::setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws)

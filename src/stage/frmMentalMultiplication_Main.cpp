@@ -312,13 +312,7 @@ void frmMentalMultiplication_Main::layoutStageScreen()
                                                                 questionListWidth, answerGridWidth, answerGridHeight);
     {
         PersistentDrawing persistent(*this);
-        skin::drawWindowFrame(*this, skin::Look::Stage);
-        setTextFont(platform::pointFont("Arial", 15, true));
-        skin::drawTitle(*this, "MENTAL MULTIPLICATIONS", QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2),
-                        QColor(0x00, 0x00, 0x80), TextAlign::Left);
-        setTextFont(platform::pointFont("Arial", 12, true));
-        skin::drawTitle(*this, "COMPETITION STAGE", QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5),
-                        QColor(0xFF, 0x00, 0x00), TextAlign::Right);
+        skin::drawStageLook(*this, "COMPETITION STAGE");
         Batch batch(*this);
         const int top = stage::StageScreenLayout::clockPlateTop;
         skin::copyFromAtlas(*this, atlas::clockPlateLeftCap, l.clockPlateLeftCap, top);

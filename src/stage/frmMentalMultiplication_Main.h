@@ -100,6 +100,8 @@ signals:
     void finishRequested();
     // The stage time is up: the clock has stopped at the limit.
     void timeUp();
+    // The stage has ended with used_time written: the results are due.
+    void stageFinished();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
