@@ -4,13 +4,13 @@
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
 #include "results/ResultsScreen.h"
+#include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
 #include "stage/StageRecord.h"
 
 #include <QCloseEvent>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace {
@@ -68,13 +68,11 @@ void frmMentalMultiplication_Fin::createControls()
         grid->hide();
     }
 
-    platform::Surface *button = new platform::Surface(this);
-    button->setObjectName("btnFinish");
-    button->setFont(platform::pointFont("Tahoma", 12.75, true));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->hide();
-    button->installEventFilter(this);
-    btnFinish = button;
+    const QCursor hand(skin::loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+    btnFinish = new skin::DrawnButton("FINISH", hand, this);
+    btnFinish->setObjectName("btnFinish");
+    btnFinish->hide();
+    connect(btnFinish, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Fin::returnToSettings);
 
     imgOK = skin::loadPicture(pictures::imgOK);
 }
@@ -222,16 +220,6 @@ void frmMentalMultiplication_Fin::returnToSettings()
     // Closing destroys the window (WA_DeleteOnClose) once the event that
     // brought us here is done.
     close();
-}
-
-bool frmMentalMultiplication_Fin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == btnFinish && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && btnFinish->rect().contains(mouse->position().toPoint()))
-            returnToSettings();
-    }
-    return platform::Surface::eventFilter(watched, event);
 }
 
 void frmMentalMultiplication_Fin::closeEvent(QCloseEvent *event)

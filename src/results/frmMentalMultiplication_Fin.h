@@ -12,6 +12,9 @@
 namespace platform {
 class GridControl;
 }
+namespace skin {
+class DrawnButton;
+}
 class frmMain;
 
 // The results of a stage: the score table gScore, the review grid
@@ -54,13 +57,12 @@ public:
     // Controls, by their names.
     platform::GridControl *gScore = nullptr;
     platform::GridControl *gTumSorular = nullptr;
-    QWidget *btnFinish = nullptr;
+    skin::DrawnButton *btnFinish = nullptr;  // its hot flag is btnFinish->hot()
     QPixmap imgOK;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();

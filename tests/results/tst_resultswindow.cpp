@@ -7,6 +7,7 @@
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "skin/AtlasRegions.h"
+#include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
@@ -176,6 +177,14 @@ std::optional<QPoint> findPicture(const QImage &image, const QRect &rect, const 
     return std::nullopt;
 }
 
+// A click as a user makes it: onto the button, which makes it hot, then
+// press and release.
+void clickFinish(skin::DrawnButton *button)
+{
+    QTest::mouseMove(button, button->rect().center());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
 // Every operand of a stage, one after another.
 std::string operands(const platform::XmlElement &element)
 {
@@ -208,6 +217,7 @@ private slots:
     void gridsAreDisplayOnly();
     void leaving_data();
     void leaving();
+    void finishIgnoresAClickWhileNotHot();
     void stageFinishedOpensTheResults();
 
 private:
@@ -478,6 +488,12 @@ void TestResultsWindow::composition()
         QVERIFY2(mismatch.isEmpty(), qPrintable(control->objectName() + ": " + mismatch));
     }
 
+    // FINISH in its normal look: the atlas's left end of look "N".
+    const QImage button = w->btnFinish->persistentImage();
+    QCOMPARE(w->btnFinish->caption(), QString("FINISH"));
+    for (int x : {0, 5, 12})
+        QCOMPARE(pixel(button, x, 25), pixel(atlasImage, 68 + x, 593 + 25));
+
     // The tick, pixel for pixel, in the middle of every answer cell.
     const QImage grid = w->gTumSorular->grab().toImage();
     const QImage tick = skin::loadPicture(pictures::imgOK).toImage();
@@ -552,13 +568,33 @@ void TestResultsWindow::leaving()
         QSpontaneKeyEvent::setSpontaneous(&request);
         QApplication::sendEvent(w->windowHandle(), &request);
     } else {
-        QTest::mouseClick(w->btnFinish, Qt::LeftButton, {}, w->btnFinish->rect().center());
+        clickFinish(w->btnFinish);
     }
     QCOMPARE(p.settings->stageOpen(), 0);
     QVERIFY(settingsLook());
     QTRY_VERIFY(p.window.isNull());
     QVERIFY(grid.isNull() && score.isNull());
     QVERIFY(p.settings->isVisible());
+}
+
+// Guards the hot rule of FINISH: a press and release that never made the
+// button hot leave the results as they are.
+void TestResultsWindow::finishIgnoresAClickWhileNotHot()
+{
+    Played p(3, "RRRRRRRRRR", "95.5");
+    frmMentalMultiplication_Fin *w = p.open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->btnFinish->hot(), 0);
+    w->btnFinish->buttonClick();
+    QVERIFY(!p.window.isNull());
+    QVERIFY(w->isVisible());
+    QCOMPARE(p.settings->stageOpen(), 1);
+    // Made hot, the same click leaves.
+    w->btnFinish->buttonMouseMove(Qt::NoButton, 75, 25);
+    QCOMPARE(w->btnFinish->hot(), 1);
+    w->btnFinish->buttonClick();
+    QCOMPARE(p.settings->stageOpen(), 0);
+    QTRY_VERIFY(p.window.isNull());
 }
 
 // Guards the hand-over from the stage: stageFinished opens the results over
@@ -603,7 +639,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QCOMPARE(results->gScore->text(1, 0), QString("20"));
     QCOMPARE(settings.stageOpen(), 1);
 
-    QTest::mouseClick(results->btnFinish, Qt::LeftButton, {}, results->btnFinish->rect().center());
+    clickFinish(results->btnFinish);
     QTRY_VERIFY(results.isNull());
     QCOMPARE(settings.stageOpen(), 0);
     QVERIFY(!settings.stageWindow());
