@@ -25,13 +25,13 @@
 namespace {
 
 // Answers the confirmation box Yes once it is open: a queued single shot that
-// looks again on the next round of events until a modal box is there.
-void answerYesWhenAsked(int *asked)
+// looks again every 10 ms until a modal box is there.
+void answerYesWhenAsked(int *asked, int delay = 0)
 {
-    QTimer::singleShot(0, [asked] {
+    QTimer::singleShot(delay, [asked] {
         QWidget *box = QApplication::activeModalWidget();
         if (!box) {
-            answerYesWhenAsked(asked);
+            answerYesWhenAsked(asked, 10);
             return;
         }
         for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
