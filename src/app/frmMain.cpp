@@ -271,12 +271,23 @@ void frmMain::btnStartClick()
         m_stageWindow = new frmMentalMultiplication_Main(this, m_settings.choices(), m_stageRecord, *m_stageClock,
                                                          m_stageDraws, width());
         m_stageWindow->load();
+        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &frmMain::stageWentBack);
     }
     m_stageWindow->setGeometry(x(), y() + 25, width(), height() - 25);
     m_stageWindow->show();
     m_stageWindow->raise();
     m_stageWindow->activateWindow();
     temelYarismaEkraniCiz();
+}
+
+void frmMain::stageWentBack()
+{
+    // The stage window unloads itself; the next START makes a new one.
+    m_stageWindow = nullptr;
+    m_stageOpen = 0;
+    temelYarismaEkraniCiz();
+    raise();
+    activateWindow();
 }
 
 void frmMain::setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws)

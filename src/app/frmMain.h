@@ -91,6 +91,8 @@ private:
     void showSettingsPanel();
     void layoutSettingsPanel();
     void btnStartClick();
+    // BACK or CANCEL confirmed on the stage: the settings screen again.
+    void stageWentBack();
     void cmbSoruTipiClick();
     void formatPictureClick(settings::FormatPicture picture);
     // Each format picture with its role in the format rules.
