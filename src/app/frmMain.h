@@ -95,6 +95,8 @@ private:
     void layoutSettingsPanel();
     void btnStartClick();
     void showResults();
+    // BACK or CANCEL confirmed on the stage: the settings screen again.
+    void stageWentBack();
     void cmbSoruTipiClick();
     void formatPictureClick(settings::FormatPicture picture);
     // Each format picture with its role in the format rules.
