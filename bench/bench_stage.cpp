@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -61,7 +62,8 @@ struct Stage
 
     QWidget owner;
     platform::XmlDocument record;
-    frmMentalMultiplication_Main *window = nullptr;
+    // Null once a finished stage has unloaded itself.
+    QPointer<frmMentalMultiplication_Main> window;
 };
 
 double median(std::vector<double> v)
@@ -113,7 +115,7 @@ double plainRepaint(int repaints)
     return median(times);
 }
 
-// How late, in real milliseconds, timeUp() comes after the clock reading
+// How late, in real milliseconds, stageFinished() comes after the clock reading
 // passed the limit: the stage clock is moved to two seconds before its
 // limit and left to run on real time from there.
 double limitLateness()
@@ -125,9 +127,9 @@ double limitLateness()
     const double limitReading = s.window->clocks().clockStart() + s.window->stageTimeLimit;
     clock.shift(s.window->stageTimeLimit - 2.0);
     double at = 0.0;
-    QObject::connect(s.window, &frmMentalMultiplication_Main::timeUp, [&] { at = clock.seconds(); });
-    QSignalSpy timeUp(s.window, &frmMentalMultiplication_Main::timeUp);
-    timeUp.wait(5000);
+    QObject::connect(s.window, &frmMentalMultiplication_Main::stageFinished, [&] { at = clock.seconds(); });
+    QSignalSpy finished(s.window, &frmMentalMultiplication_Main::stageFinished);
+    finished.wait(5000);
     return (at - limitReading) * 1000.0;
 }
 

@@ -271,12 +271,38 @@ void frmMain::btnStartClick()
         m_stageWindow = new frmMentalMultiplication_Main(this, m_settings.choices(), m_stageRecord, *m_stageClock,
                                                          m_stageDraws, width());
         m_stageWindow->load();
+        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &frmMain::showResults);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &frmMain::stageWentBack);
     }
     m_stageWindow->setGeometry(x(), y() + 25, width(), height() - 25);
     m_stageWindow->show();
     m_stageWindow->raise();
     m_stageWindow->activateWindow();
     temelYarismaEkraniCiz();
+}
+
+// The stage has ended with its time used written: the results window is
+// loaded (which scores the stage) and shown where the stage window stood.
+// The stage window unloads itself; the next START makes a new one.
+void frmMain::showResults()
+{
+    m_stageWindow = nullptr;
+    m_resultsWindow = new frmMentalMultiplication_Fin(*this, m_stageRecord);
+    m_resultsWindow->load();
+    m_resultsWindow->setGeometry(x(), y() + 25, width(), height() - 25);
+    m_resultsWindow->show();
+    m_resultsWindow->raise();
+    m_resultsWindow->activateWindow();
+}
+
+void frmMain::stageWentBack()
+{
+    // The stage window unloads itself; the next START makes a new one.
+    m_stageWindow = nullptr;
+    m_stageOpen = 0;
+    temelYarismaEkraniCiz();
+    raise();
+    activateWindow();
 }
 
 void frmMain::setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws)

@@ -5,6 +5,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
+#include "results/frmMentalMultiplication_Fin.h"
 #include "skin/frmZFon.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
@@ -58,6 +59,8 @@ public:
     void setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws);
     // The stage window while one is loaded.
     frmMentalMultiplication_Main *stageWindow() const { return m_stageWindow; }
+    // The results window while one is loaded.
+    frmMentalMultiplication_Fin *resultsWindow() const { return m_resultsWindow; }
 
     // The controls, by their names, for the tests.
     platform::Surface *picAyarlar = nullptr;
@@ -91,6 +94,9 @@ private:
     void showSettingsPanel();
     void layoutSettingsPanel();
     void btnStartClick();
+    void showResults();
+    // BACK or CANCEL confirmed on the stage: the settings screen again.
+    void stageWentBack();
     void cmbSoruTipiClick();
     void formatPictureClick(settings::FormatPicture picture);
     // Each format picture with its role in the format rules.
@@ -117,4 +123,5 @@ private:
     platform::MonotonicClock *m_stageClock = &m_steadyClock;
     stage::RandomDraws m_stageDraws = stage::newStageDraws();
     QPointer<frmMentalMultiplication_Main> m_stageWindow;
+    QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
 };

@@ -1,5 +1,6 @@
 #include "skin/ScreenComposition.h"
 
+#include "platform/PointFont.h"
 #include "skin/Pictures.h"
 
 #include <QImage>
@@ -151,6 +152,21 @@ void drawTitle(platform::Surface &window, const QString &text, const QRect &high
     window.drawText(highlight, text, align);
     window.setTextColour(colour);
     window.drawText(rect, text, align);
+}
+
+void drawStageLook(platform::Surface &window, const QString &title)
+{
+    using Align = platform::Surface::TextAlign;
+    const int W = window.width();
+    const int H = window.height();
+    platform::Surface::PersistentDrawing persistent(window);
+    drawWindowFrame(window, Look::Stage);
+    window.setTextFont(platform::pointFont("Arial", 15, true));
+    drawTitle(window, "MENTAL MULTIPLICATIONS", QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2),
+              QColor(0x00, 0x00, 0x80), Align::Left);
+    window.setTextFont(platform::pointFont("Arial", 12, true));
+    drawTitle(window, title, QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5), QColor(0xFF, 0x00, 0x00),
+              Align::Right);
 }
 
 void drawControlFrame(platform::Surface &window, const QRect &control)

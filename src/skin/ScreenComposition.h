@@ -44,6 +44,11 @@ void drawWindowFrame(platform::Surface &window, Look look);
 void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,
                const QColor &colour, platform::Surface::TextAlign align);
 
+// The frame of the stage look with the titles of the stage and results
+// windows: "MENTAL MULTIPLICATIONS" in navy at the header's left and `title`
+// in red at its right, into the window's persistent image.
+void drawStageLook(platform::Surface &window, const QString &title);
+
 // The control frame around a control at `control` (in the window's pixels):
 // edge cells around the 4-pixel ring, then the four corners, into the
 // window's persistent image, refreshed at the end.

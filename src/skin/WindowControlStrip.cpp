@@ -13,7 +13,11 @@ constexpr int glyphColumns[]
 
 }  // namespace
 
-WindowControlStrip::WindowControlStrip(QWidget *parent) : platform::Surface(parent)
+WindowControlStrip::WindowControlStrip(QWidget *parent)
+    : platform::Surface(parent),
+      // Leaving the strip, below the items as much as beside them: see the
+      // class comment.
+      m_capture(*new skin::MouseCapture(*this, [this] { stripMouseMove(Qt::NoButton, -1.0); }))
 {
     setObjectName("PFormKontrol");
     setBackgroundColour(Qt::white);
@@ -58,18 +62,18 @@ void WindowControlStrip::drawItem(int item, ItemLook look)
 void WindowControlStrip::stripMouseMove(Qt::MouseButtons buttons, double x)
 {
     const int e = hitTest(x);
-    if ((e != 0 && e != m_hotStripItem) || (e == 0 && m_capture))
+    if ((e != 0 && e != m_hotStripItem) || (e == 0 && m_capture.held()))
         drawItem(m_hotStripItem, ItemLook::Normal);
     if (e == 0) {
-        if (m_capture) {
-            releaseCapture();
+        if (m_capture.held()) {
+            m_capture.release();
             m_hotStripItem = 0;
         }
         return;
     }
     if (e != m_hotStripItem) {
         drawItem(e, buttons == Qt::LeftButton ? ItemLook::Pressed : ItemLook::Hover);
-        takeCapture();
+        m_capture.take();
     }
     m_hotStripItem = e;
 }
@@ -81,7 +85,7 @@ void WindowControlStrip::stripMouseDown()
 
 void WindowControlStrip::stripClick()
 {
-    releaseCapture();
+    m_capture.release();
     const int item = m_hotStripItem;
     if (item == 4) {
         emit closeClicked();
@@ -120,12 +124,4 @@ void WindowControlStrip::mouseReleaseEvent(QMouseEvent *event)
     // A click is a press and a release on the strip.
     if (rect().contains(event->position().toPoint()))
         stripClick();
-}
-
-void WindowControlStrip::leaveEvent(QEvent *event)
-{
-    // Below the items as much as beside them: see the class comment.
-    platform::Surface::leaveEvent(event);
-    if (m_capture)
-        stripMouseMove(Qt::NoButton, -1.0);
 }

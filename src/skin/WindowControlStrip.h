@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Surface.h"
+#include "skin/MouseCapture.h"
 
 // PFormKontrol: the settings window's caption buttons, four 17 x 15 items
 // drawn from the template atlas at x = 0, 17, 34 and 51:
@@ -9,11 +10,10 @@
 // The persistent image holds the normal looks; hover and pressed looks are
 // screen drawing and vanish at the next refresh.
 //
-// The strip "holds the capture" from the moment the pointer comes onto an
-// item until it leaves the items: while it does, leaving the strip counts as
-// a move onto no item (a leave event stands in for the moves outside the
-// strip that a mouse grab would report; while a button is held Qt's implicit
-// grab reports them anyway).
+// The strip holds the mouse capture (skin::MouseCapture, shared with the
+// drawn buttons) from the moment the pointer comes onto an item until it
+// leaves the items: while it does, leaving the strip counts as a move onto
+// no item.
 //
 // Deliberately, the strip takes no mouse grab of its own: leaving it in any
 // direction ends the hover, downwards as much as sideways, although the hit
@@ -48,7 +48,7 @@ public:
     void stripClick();
 
     int hotStripItem() const { return m_hotStripItem; }
-    bool holdsCapture() const { return m_capture; }
+    bool holdsCapture() const { return m_capture.held(); }
 
 signals:
     void toggleBackdropClicked();
@@ -59,14 +59,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     enum class ItemLook { Normal, Hover, Pressed };
     void drawItem(int item, ItemLook look);
-    void takeCapture() { m_capture = true; }
-    void releaseCapture() { m_capture = false; }
 
     int m_hotStripItem = 0;
-    bool m_capture = false;
+    skin::MouseCapture &m_capture;
 };

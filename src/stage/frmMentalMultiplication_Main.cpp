@@ -7,9 +7,12 @@
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
+#include "skin/modMsgBox.h"
+#include "stage/LeavingStage.h"
 #include "stage/StageLayout.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -119,18 +122,21 @@ void frmMentalMultiplication_Main::createControls()
     picTime = surface("picTime", this, colour(atlas::headerBarColour));
     picTime->installEventFilter(this);
 
-    const QFont buttonFont = platform::pointFont("Tahoma", 12.75, true);
-    btnBack = surface("btnBack", this, windowColour);
-    btnFinish = surface("btnFinish", this, windowColour);
+    btnBack = new skin::DrawnButton("BACK", handPointer(), this);
+    btnFinish = new skin::DrawnButton("FINISH", handPointer(), this);
     // The countdown panel covers the stage area, so it comes after the list
     // and the answer panel.
     picConcentration = surface("picConcentration", this, windowColour);
     picConcentration->hide();
-    btnCancel = surface("btnCancel", picConcentration, windowColour);
-    for (platform::Surface *button : {btnBack, btnFinish, btnCancel}) {
-        button->setFont(buttonFont);
+    btnCancel = new skin::DrawnButton("CANCEL", std::nullopt, picConcentration);
+    btnBack->setObjectName("btnBack");
+    btnFinish->setObjectName("btnFinish");
+    btnCancel->setObjectName("btnCancel");
+    for (skin::DrawnButton *button : {btnBack, btnFinish, btnCancel})
         button->hide();
-    }
+    connect(btnBack, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
+    connect(btnCancel, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
+    connect(btnFinish, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmFinish);
 
     m_tick = picture(pictures::pIsaretKlavuz);
     m_emptyCircle = picture(pictures::optKlavuzBos);
@@ -142,6 +148,10 @@ void frmMentalMultiplication_Main::createControls()
     trmSure.setTimerType(Qt::PreciseTimer);
     connect(&trmConcentration, &QTimer::timeout, this, &frmMentalMultiplication_Main::concentrationTick);
     connect(&trmSure, &QTimer::timeout, this, &frmMentalMultiplication_Main::stageClockTick);
+    // A child found by its name: modMsgBox arms it while a box is open.
+    trmMsgBox = new QTimer(this);
+    trmMsgBox->setObjectName("trmMsgBox");
+    connect(trmMsgBox, &QTimer::timeout, this, &frmMentalMultiplication_Main::trmMsgBoxTick);
 
     connect(gSoru, &platform::GridControl::beforeEditorOpen, this, &frmMentalMultiplication_Main::beforeEditorOpen);
     connect(gSoru, &platform::GridControl::beforeCurrentCellChange, this,
@@ -167,8 +177,6 @@ void frmMentalMultiplication_Main::createControls()
 void frmMentalMultiplication_Main::load()
 {
     firstActivation = true;
-    btnBackHot = 0;
-    btnFinishHot = 0;
 
     rightToLeftEntry = m_choices.set01 == 0;
     questionTypeIndex = m_choices.set02;
@@ -312,13 +320,7 @@ void frmMentalMultiplication_Main::layoutStageScreen()
                                                                 questionListWidth, answerGridWidth, answerGridHeight);
     {
         PersistentDrawing persistent(*this);
-        skin::drawWindowFrame(*this, skin::Look::Stage);
-        setTextFont(platform::pointFont("Arial", 15, true));
-        skin::drawTitle(*this, "MENTAL MULTIPLICATIONS", QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2),
-                        QColor(0x00, 0x00, 0x80), TextAlign::Left);
-        setTextFont(platform::pointFont("Arial", 12, true));
-        skin::drawTitle(*this, "COMPETITION STAGE", QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5),
-                        QColor(0xFF, 0x00, 0x00), TextAlign::Right);
+        skin::drawStageLook(*this, "COMPETITION STAGE");
         Batch batch(*this);
         const int top = stage::StageScreenLayout::clockPlateTop;
         skin::copyFromAtlas(*this, atlas::clockPlateLeftCap, l.clockPlateLeftCap, top);
@@ -588,12 +590,6 @@ void frmMentalMultiplication_Main::showDigitCircles()
     }
 }
 
-void frmMentalMultiplication_Main::confirmFinish()
-{
-    // Leaving the stage: the finish confirmation comes with the results.
-    emit finishRequested();
-}
-
 // ---- clocks and focus --------------------------------------------------------
 
 void frmMentalMultiplication_Main::changeEvent(QEvent *event)
@@ -663,7 +659,9 @@ void frmMentalMultiplication_Main::stageClockTick()
         drawClockText(*picTime, QString::fromStdString(*tick.redraw));
     if (tick.reachedLimit) {
         trmSure.stop();
-        finishStage();
+        // With a confirmation open, its answer ends the stage.
+        if (!modMsgBox::messageBoxWindow)
+            finishStage();
         return;
     }
     trmSure.setInterval(stage::nextLookMilliseconds(now - m_clocks->clockStart(), stageTimeLimit));
@@ -676,11 +674,102 @@ void frmMentalMultiplication_Main::initialClock()
         drawClockText(*picTime, QString::fromStdString(*text));
 }
 
+// ---- leaving the stage -------------------------------------------------------
+
+int frmMentalMultiplication_Main::askToLeave(const char *question)
+{
+    modMsgBox::MessageBoxRequest &request = modMsgBox::messageBoxRequest;
+    request.instanceWindow = this;
+    request.ownerWindow = this;
+    request.style = modMsgBox::styleYesNo | modMsgBox::styleQuestionIcon;
+    request.autoPressEnabled = true;
+    request.autoPressTicks = stage::autoPressTicks(stageTimeLimit, m_clocks->elapsedSeconds());
+    request.tickInterval = 1000;
+    request.autoPressButton = modMsgBox::idNo;
+    request.tickCount = 0;
+    request.caption = "KALVORET";
+    request.text = QString::fromLatin1(question);
+    modMsgBox::messageBoxWindow = nullptr;
+    const int result = modMsgBox::showMessageBox(request, *this);
+    modMsgBox::messageBoxWindow = nullptr;
+    // The stage takes the keyboard back from the closed box.
+    if (!m_unloading) {
+        activateWindow();
+        handFocusToAnswerGrid();
+    }
+    return result;
+}
+
+void frmMentalMultiplication_Main::trmMsgBoxTick()
+{
+    modMsgBox::autoPressTick(modMsgBox::messageBoxRequest, *trmMsgBox);
+}
+
+void frmMentalMultiplication_Main::confirmGoBack()
+{
+    if (m_unloading)
+        return;
+    if (askToLeave("Do you want to go back?") != modMsgBox::idYes) {
+        // The time ran out behind the box: the stage ends now.
+        if (m_clocks->elapsedSeconds() >= stageTimeLimit)
+            finishStage();
+        return;
+    }
+    if (m_unloading)
+        return;
+    trmConcentration.stop();
+    emit wentBack();
+    unload();
+}
+
+void frmMentalMultiplication_Main::confirmFinish()
+{
+    if (m_unloading)
+        return;
+    if (askToLeave("Do you want to finish this stage?") == modMsgBox::idYes) {
+        finishStage();
+        return;
+    }
+    // No: the stage goes on, unless its clock stopped at the limit meanwhile.
+    if (m_clocks->phase() == stage::StageClocks::Phase::TimeUp)
+        finishStage();
+}
+
 void frmMentalMultiplication_Main::finishStage()
 {
-    // Leaving the stage at the time limit comes with the results; until then
-    // the stage stays on screen with its clock stopped.
-    emit timeUp();
+    // A stage ends once, though the limit and a confirmation may both end it.
+    if (m_unloading)
+        return;
+    trmSure.stop();
+    const double elapsed = stage::elapsedSeconds(m_clocks->clockStart(), m_clock.seconds());
+    const double used = stage::usedTime(elapsed, stageTimeLimit);
+    stageQuestionsElement.setAttribute("used_time", stage::usedTimeText(used));
+    emit stageFinished();
+    unload();
+}
+
+void frmMentalMultiplication_Main::unload()
+{
+    m_unloading = true;
+    trmConcentration.stop();
+    trmSure.stop();
+    trmMsgBox->stop();
+    close();
+    deleteLater();
+}
+
+void frmMentalMultiplication_Main::closeEvent(QCloseEvent *event)
+{
+    // Our own closing (unload, the settings window ending the program) goes
+    // through; any other close request (Alt+F4 through a window manager)
+    // asks the BACK question, once this event is done with.
+    if (m_unloading || m_ownerClosing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!modMsgBox::messageBoxWindow)
+        QTimer::singleShot(0, this, &frmMentalMultiplication_Main::confirmGoBack);
 }
 
 bool frmMentalMultiplication_Main::eventFilter(QObject *watched, QEvent *event)
@@ -689,6 +778,10 @@ bool frmMentalMultiplication_Main::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && picTime->rect().contains(mouse->position().toPoint()))
             m_clocks->toggleShowRemainingTime();
+    } else if (watched == parentWidget() && event->type() == QEvent::Close) {
+        // The settings window is closing, and the program with it: our own
+        // close follows, and asks nothing.
+        m_ownerClosing = true;
     } else if (watched == parentWidget() && event->type() == QEvent::WindowStateChange) {
         // The stage goes down with the settings window and comes back with
         // it, on top; its clocks run on meanwhile.

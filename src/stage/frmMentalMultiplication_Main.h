@@ -4,6 +4,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
+#include "skin/DrawnButton.h"
 #include "stage/AnswerEntry.h"
 #include "stage/StageClocks.h"
 #include "stage/StageGrids.h"
@@ -28,10 +29,16 @@ class PictureBox;
 //
 // Every key of the stage goes to the answer grid: it is the only child that
 // takes the focus, and the window hands the focus to it whenever it becomes
-// active. Leaving the stage (BACK, FINISH, CANCEL, the confirmations and the
-// results) comes later: the drawn buttons are placed but do nothing yet, and
-// Enter with every question answered or the end of the stage time only raise
-// finishRequested() or timeUp().
+// active.
+//
+// Leaving the stage: FINISH (or Enter with every question answered) and
+// BACK or CANCEL ask a Yes/No question (modMsgBox) that answers No by itself
+// after 5 seconds, or after the whole seconds left when fewer are left. The
+// clocks go on behind the box. Finishing, or the time limit, writes the time
+// used into the stage record, raises stageFinished() and unloads the
+// window; going back raises wentBack() and unloads it. Unloading destroys
+// the window (deleteLater) with everything it owns. A close request from the
+// desktop asks the BACK question.
 class frmMentalMultiplication_Main : public platform::Surface
 {
     Q_OBJECT
@@ -50,8 +57,6 @@ public:
 
     // Set-up values, by their names.
     bool firstActivation = true;
-    int btnBackHot = 0;
-    int btnFinishHot = 0;
     bool rightToLeftEntry = true;
     int questionTypeIndex = 0;
     int questionFormat = 1;
@@ -75,13 +80,16 @@ public:
     platform::Surface *picTime = nullptr;
     platform::Surface *picConcentration = nullptr;
     platform::Surface *pSoruAlt = nullptr;
-    platform::Surface *btnBack = nullptr;
-    platform::Surface *btnFinish = nullptr;
-    platform::Surface *btnCancel = nullptr;
+    // The drawn buttons, each with its hot flag (hot()).
+    skin::DrawnButton *btnBack = nullptr;
+    skin::DrawnButton *btnFinish = nullptr;
+    skin::DrawnButton *btnCancel = nullptr;
     std::vector<platform::PictureBox *> pIsaret;
     std::vector<platform::PictureBox *> pOpt;
     QTimer trmConcentration;
     QTimer trmSure;
+    // The confirmation's tick while a box is open (armed by modMsgBox).
+    QTimer *trmMsgBox = nullptr;
 
     // The working aids as the boxes show them.
     const std::vector<bool> &guideMarks() const { return m_marks; }
@@ -94,16 +102,21 @@ public:
     // The two 10 ms ticks; each looks at the clock once.
     void concentrationTick();
     void stageClockTick();
+    // The confirmation's 1-second tick: the automatic answer.
+    void trmMsgBoxTick();
 
 signals:
-    // Enter with all ten questions answered: the finish confirmation's place.
-    void finishRequested();
-    // The stage time is up: the clock has stopped at the limit.
-    void timeUp();
+    // The stage is over (FINISH or Enter confirmed, or the time limit):
+    // used_time is in the stage record; the window unloads itself next.
+    void stageFinished();
+    // BACK or CANCEL confirmed: the stage is dropped; the window unloads
+    // itself next.
+    void wentBack();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -136,13 +149,20 @@ private:
     void selectDigitPair(int index);
     void showGuideMarks();
     void showDigitCircles();
+
+    // Leaving the stage.
+    // The Yes/No question with this stage's request; 6 for Yes.
+    int askToLeave(const char *question);
+    void confirmGoBack();
     void confirmFinish();
+    void finishStage();
+    // Stops every timer, closes and destroys the window.
+    void unload();
 
     // Clocks.
     void firstActivationRun();
     void startConcentration();
     void initialClock();
-    void finishStage();
     void handFocusToAnswerGrid();
 
     settings::Choices m_choices;
@@ -161,4 +181,6 @@ private:
     QPixmap m_emptyCircle;
     QPixmap m_filledCircle;
     bool m_hiddenWithOwner = false;
+    bool m_unloading = false;  // the stage is over: nothing more may end it
+    bool m_ownerClosing = false;  // the settings window is ending the program
 };

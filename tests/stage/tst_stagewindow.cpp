@@ -11,7 +11,9 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "skin/modMsgBox.h"
 #include "stage/StageLayout.h"
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <QtTest>
@@ -98,8 +100,37 @@ struct Stage
     QWidget owner;
     platform::XmlDocument record;
     FakeMonotonicClock clock{5000};
-    frmMentalMultiplication_Main *window = nullptr;
+    // Null once the window has unloaded itself.
+    QPointer<frmMentalMultiplication_Main> window;
 };
+
+// Runs `whileOpen` with the confirmation box, inside the box's own loop, as
+// soon as one is open. (The mouse and key events a test sends run the event
+// loop before the box opens: until then it only looks again.)
+void whenBoxOpens(std::function<void(QMessageBox *)> whileOpen, QDeadlineTimer deadline = QDeadlineTimer(20000))
+{
+    QTimer::singleShot(0, qApp, [whileOpen, deadline] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box && !deadline.hasExpired()) {
+            whenBoxOpens(whileOpen, deadline);
+            return;
+        }
+        QVERIFY2(box, "no confirmation box opened");
+        whileOpen(box);
+        // A failed check above leaves the box open: answer it, so the test
+        // goes on to report the failure.
+        if (box->isVisible())
+            box->button(QMessageBox::No)->click();
+    });
+}
+
+// A click on a drawn button as the mouse makes it: onto the button, press, release.
+void clickDrawnButton(skin::DrawnButton *button)
+{
+    const QPoint centre(button->width() / 2, button->height() / 2);
+    QTest::mouseMove(button, centre);
+    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+}
 
 // The middle of a grid cell in the grid's pixels.
 QPoint cellCentre(const GridControl *grid, int row, int col)
@@ -190,6 +221,12 @@ private slots:
     void composition();
     void minimisedWithItsOwner();
     void startOpensTheStage();
+    void drawnButtons();
+    void idleClickAsksNothing();
+    void leaving_data();
+    void leaving();
+    void backThenNewStart();
+    void closingTheSettingsWindowAsksNothing();
 };
 
 void TestStageWindow::initTestCase()
@@ -521,7 +558,7 @@ void TestStageWindow::switchingKeys()
     QFETCH(int, question);
     Stage s(3, 1, true);
     QVERIFY(s.start());
-    QSignalSpy finish(s.window, &frmMentalMultiplication_Main::finishRequested);
+    modMsgBox::messageBoxRequest.text.clear();
     play(s, keys);
     QCOMPARE(s.window->currentQuestion, question);
     QCOMPARE(currentBlocks(s), 1);
@@ -533,31 +570,38 @@ void TestStageWindow::switchingKeys()
         operand2 += s.grid()->text(2, c);
     QCOMPARE(operand2.toStdString(),
              s.window->stageQuestionsElement.selectChild(stage::questionElementName(question)).attribute("sayi_2"));
-    QCOMPARE(finish.count(), 0);
+    QCOMPARE(modMsgBox::messageBoxRequest.text, QString());  // nothing asked
     QCOMPARE(QApplication::focusWidget(), s.grid());
     QVERIFY(s.grid()->isEditing());
 }
 
 // Guards Enter with all ten answers given: the finish confirmation is asked
-// for and the question stays; with one answer missing Enter switches.
+// for and, answered No, the question stays; with one answer missing Enter
+// switches.
 void TestStageWindow::enterWithEveryAnswerAsksToFinish()
 {
     Stage s(3, 1, true);
     QVERIFY(s.start());
-    QSignalSpy finish(s.window, &frmMentalMultiplication_Main::finishRequested);
+    modMsgBox::messageBoxRequest.text.clear();
     for (int q = 1; q <= 9; ++q)
         play(s, "1 kp+");
     play(s, "enter");
     QCOMPARE(s.window->currentQuestion, 1);  // 10 had no answer: round to 1
-    QCOMPARE(finish.count(), 0);
+    QCOMPARE(modMsgBox::messageBoxRequest.text, QString());
     play(s, "kp- 7 enter");  // 1 -> stays at 1, answer it again; then 10
     QCOMPARE(s.window->currentQuestion, 2);
     for (int i = 0; i < 8; ++i)
         play(s, "kp+");
     QCOMPARE(s.window->currentQuestion, 10);
+    QString asked;
+    whenBoxOpens([&](QMessageBox *box) {
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
     play(s, "2 enter");
-    QCOMPARE(finish.count(), 1);
+    QCOMPARE(asked, QString("Do you want to finish this stage?"));
     QCOMPARE(s.window->currentQuestion, 10);
+    QVERIFY(s.window->isVisible());
 }
 
 void TestStageWindow::listClicks_data()
@@ -751,7 +795,7 @@ void TestStageWindow::countdown()
     // Later layouts leave the panel hidden.
     s.window->resize(s.window->width() - 2, s.window->height());
     QVERIFY(!panel->isVisible());
-    s.window->close();
+    s.window->hide();
 }
 
 void TestStageWindow::stageClockAndLimit_data()
@@ -762,15 +806,15 @@ void TestStageWindow::stageClockAndLimit_data()
 }
 
 // Guards the stage clock on the fake clock: the box redrawn only when the
-// shown second changes, in the clock text style, and at the limit the clock
-// stopped and time-up raised once; with the timer off the box stays empty
-// and the limit still ends the stage.
+// shown second changes, in the clock text style, and at the limit with no
+// box open the stage finished at once, once, with used_time the limit; with
+// the timer off the box stays empty and the limit still ends the stage.
 void TestStageWindow::stageClockAndLimit()
 {
     QFETCH(bool, timer);
     Stage s(4, 1, true, 1280, timer);  // limit 225 s
     QVERIFY(s.start());
-    QSignalSpy timeUp(s.window, &frmMentalMultiplication_Main::timeUp);
+    QSignalSpy finished(s.window, &frmMentalMultiplication_Main::stageFinished);
     platform::Surface *box = s.window->picTime;
     auto inkPixels = [box] {
         const QImage image = box->persistentImage();
@@ -826,18 +870,20 @@ void TestStageWindow::stageClockAndLimit()
     s.clock.advance(224480);  // 224.99 s
     s.window->stageClockTick();
     QVERIFY(s.window->trmSure.isActive());
-    QCOMPARE(timeUp.count(), 0);
+    QCOMPARE(finished.count(), 0);
     s.clock.advance(10);
     s.window->stageClockTick();  // 225.00 s
     QVERIFY(!s.window->trmSure.isActive());
-    QCOMPARE(timeUp.count(), 1);
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(s.window->clocks().phase(), stage::StageClocks::Phase::TimeUp);
-    QVERIFY(s.window->isVisible());  // the stage stays until leaving is built
+    QCOMPARE(s.window->stageQuestionsElement.attribute("used_time"), std::string("225"));
+    QCOMPARE(inkPixels() > 0, timer);
+    QVERIFY(!s.window->isVisible());
+    // A late tick before the window is gone ends nothing a second time.
     s.clock.advance(5000);
     s.window->stageClockTick();
-    QCOMPARE(timeUp.count(), 1);
-    QCOMPARE(inkPixels() > 0, timer);
-    s.window->close();
+    QCOMPARE(finished.count(), 1);
+    QTRY_VERIFY(s.window.isNull());
 }
 
 // Guards the click on the clock: it switches between time left and time used.
@@ -957,7 +1003,7 @@ void TestStageWindow::composition()
             QCOMPARE(pixel(image, midX, g.bottom() + 1 + i), colour(atlas::frameBottomRowColours[i]).rgb());
         }
     }
-    w->close();
+    w->hide();
 }
 
 // Guards the stage following its owner: hidden when it is minimised, shown
@@ -977,7 +1023,7 @@ void TestStageWindow::minimisedWithItsOwner()
     s.owner.showNormal();
     QTRY_VERIFY(s.window->isVisible());
     QCOMPARE(s.window->clocks().elapsedSeconds(), 1.5);
-    s.window->close();
+    s.window->hide();
     s.owner.close();
 }
 
@@ -1024,6 +1070,301 @@ void TestStageWindow::startOpensTheStage()
     QCOMPARE(stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1"), firstOperand);
     QVERIFY(stageWindow->isVisible());
     settingsWindow.reset();
+}
+
+// Guards the stage's drawn buttons: BACK and FINISH on the stage and CANCEL
+// on the countdown panel, each in the normal look from the atlas, the hand
+// pointer while hot on BACK and FINISH and the arrow on CANCEL, and none of
+// them taking the focus from the answer grid.
+void TestStageWindow::drawnButtons()
+{
+    Stage s(3, 1, true);
+    QVERIFY(s.show());
+    const QImage &atlasImage = skin::pSablon(1.0);
+    const struct
+    {
+        skin::DrawnButton *button;
+        QString caption;
+        QWidget *parent;
+        bool hand;
+    } buttons[] = {{s.window->btnBack, "BACK", s.window, true},
+                   {s.window->btnFinish, "FINISH", s.window, true},
+                   {s.window->btnCancel, "CANCEL", s.window->picConcentration, false}};
+    for (const auto &b : buttons) {
+        QCOMPARE(b.button->caption(), b.caption);
+        QCOMPARE(b.button->parentWidget(), b.parent);
+        QCOMPARE(b.button->size(), QSize(150, 50));
+        QCOMPARE(b.button->focusPolicy(), Qt::NoFocus);
+        const QImage image = b.button->persistentImage();
+        QCOMPARE(pixel(image, 3, 3), pixel(atlasImage, 68 + 3, 593 + 3));
+        QCOMPARE(pixel(image, 147, 46), pixel(atlasImage, 228 + 17, 593 + 46));
+        b.button->buttonMouseMove(Qt::NoButton, 75, 25);
+        QCOMPARE(b.button->hot(), 1);
+        QCOMPARE(b.button->cursor().shape(), b.hand ? Qt::BitmapCursor : Qt::ArrowCursor);
+        b.button->buttonMouseMove(Qt::NoButton, 0, 25);
+        QCOMPARE(b.button->hot(), 0);
+    }
+    QCOMPARE(QApplication::focusWidget(), s.grid());
+    s.window->hide();
+}
+
+// Guards the click rule on the stage: a click on a button that is not hot
+// (the pointer dragged out before the release) asks nothing.
+void TestStageWindow::idleClickAsksNothing()
+{
+    Stage s(3, 1, true);
+    QVERIFY(s.start());
+    modMsgBox::messageBoxRequest.text.clear();
+    skin::DrawnButton *finish = s.window->btnFinish;
+    QTest::mousePress(finish, Qt::LeftButton, {}, QPoint(75, 25));
+    finish->buttonMouseMove(Qt::LeftButton, 200, 25);
+    QTest::mouseRelease(finish, Qt::LeftButton, {}, QPoint(75, 25));
+    QCOMPARE(finish->hot(), 0);
+    QCOMPARE(modMsgBox::messageBoxRequest.text, QString());
+    QVERIFY(s.window->isVisible());
+    s.window->hide();
+}
+
+void TestStageWindow::leaving_data()
+{
+    // `askAt`: stage milliseconds when the question is asked (-1: during the
+    // countdown). `inBox`, run inside the box: "clock:MS" the clock moves on
+    // and the running clock ticks; "auto:K" K confirmation ticks; "open" the
+    // box is still open; "limit" the stage clock stopped at the limit and
+    // nothing ended yet; "running" the countdown is over and the stage clock
+    // runs; "yes"/"no" the user answers. `ending`: "on" (the stage goes on),
+    // "finished" or "back".
+    QTest::addColumn<int>("askAt");
+    QTest::addColumn<QString>("ask");
+    QTest::addColumn<QString>("inBox");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("usedTime");
+
+    QTest::newRow("FINISH, Yes after 37.523 s") << 37523 << "FINISH" << "yes" << 5 << "finished" << "37.52";
+    QTest::newRow("FINISH, No: the stage goes on") << 10000 << "FINISH" << "no" << 5 << "on" << "";
+    QTest::newRow("FINISH unanswered: No at the fifth tick, the clock on behind the box")
+        << 10000 << "FINISH" << "clock:2500 auto:4 open clock:1600 auto:1" << 5 << "on" << "";
+    QTest::newRow("BACK unanswered: No at the fifth tick") << 10000 << "BACK" << "auto:4 open auto:1" << 5 << "on" << "";
+    QTest::newRow("BACK, Yes") << 10000 << "BACK" << "yes" << 5 << "back" << "";
+    QTest::newRow("FINISH with 2.6 s left: the limit behind the box, No at tick 3")
+        << 117400 << "FINISH" << "clock:2600 limit auto:2 open auto:1" << 3 << "finished" << "120";
+    QTest::newRow("BACK with 2.6 s left, unanswered: the stage ends")
+        << 117400 << "BACK" << "clock:2600 limit auto:3" << 3 << "finished" << "120";
+    QTest::newRow("FINISH with 0.3 s left: the box waits, No ends the stage")
+        << 119700 << "FINISH" << "clock:300 limit auto:8 open clock:4000 no" << 0 << "finished" << "120";
+    QTest::newRow("BACK with 0.3 s left: the box waits, Yes goes back")
+        << 119700 << "BACK" << "clock:300 limit auto:8 open yes" << 0 << "back" << "";
+    QTest::newRow("CANCEL in the countdown, No after the countdown ended behind the box")
+        << -1 << "CANCEL" << "clock:3000 running no" << 5 << "on" << "";
+    QTest::newRow("CANCEL in the countdown, Yes") << -1 << "CANCEL" << "clock:1000 yes" << 5 << "back" << "";
+    QTest::newRow("Enter with every answer, Yes") << 20000 << "enter" << "yes" << 5 << "finished" << "20";
+    QTest::newRow("a close request asks the BACK question, No") << 10000 << "close" << "no" << 5 << "on" << "";
+    QTest::newRow("a close request, Yes") << 10000 << "close" << "yes" << 5 << "back" << "";
+}
+
+// Guards leaving the stage through the real buttons and boxes: the question
+// and its automatic answer time, the countdown and the stage clock going on
+// behind the box, the time limit reached behind it (the stage ends when the
+// box answers No, on its own or by the user), the box that waits when no
+// whole second is left, used_time written before stageFinished, going back
+// without it, and the stage window destroyed after either ending; after a
+// No the answer grid keeps the focus.
+void TestStageWindow::leaving()
+{
+    QFETCH(int, askAt);
+    QFETCH(QString, ask);
+    QFETCH(QString, inBox);
+    QFETCH(int, ticks);
+    QFETCH(QString, ending);
+    QFETCH(QString, usedTime);
+    Stage s(3, 1, true);  // limit 120 s
+    frmMentalMultiplication_Main *w = s.window;
+    if (askAt < 0) {
+        QVERIFY(s.show());
+    } else {
+        QVERIFY(s.start());
+        if (ask == "enter") {
+            for (int q = 1; q <= 9; ++q)
+                play(s, "1 kp+");
+            play(s, "1");
+        }
+        s.clock.advance(askAt);
+        w->stageClockTick();
+    }
+    const std::string usedBefore = w->stageQuestionsElement.attribute("used_time");
+    QSignalSpy finished(w, &frmMentalMultiplication_Main::stageFinished);
+    QSignalSpy back(w, &frmMentalMultiplication_Main::wentBack);
+    std::string usedAtFinish;
+    connect(w, &frmMentalMultiplication_Main::stageFinished,
+            [&] { usedAtFinish = w->stageQuestionsElement.attribute("used_time"); });
+    long long advanced = 0;
+    bool answered = false;
+
+    auto runInBox = [&](QMessageBox *box) {
+        QCOMPARE(modMsgBox::messageBoxWindow.data(), box);
+        QCOMPARE(box->windowTitle(), QString("KALVORET"));
+        QCOMPARE(box->text(), QString(ask == "FINISH" || ask == "enter" ? "Do you want to finish this stage?"
+                                                                        : "Do you want to go back?"));
+        QCOMPARE(box->parentWidget(), w);
+        QCOMPARE(modMsgBox::messageBoxRequest.autoPressTicks, ticks);
+        QVERIFY(w->trmMsgBox->isActive());
+        QCOMPARE(w->trmMsgBox->interval(), 1000);
+        for (const QString &step : inBox.split(' ')) {
+            if (step.startsWith("clock:")) {
+                const int ms = step.mid(6).toInt();
+                advanced += ms;
+                s.clock.advance(ms);
+                if (w->trmConcentration.isActive())
+                    w->concentrationTick();
+                if (w->trmSure.isActive())
+                    w->stageClockTick();
+            } else if (step.startsWith("auto:")) {
+                for (int i = 0; i < step.mid(5).toInt(); ++i)
+                    w->trmMsgBoxTick();
+            } else if (step == "open") {
+                QVERIFY(box->isVisible());
+            } else if (step == "limit") {
+                QVERIFY(!w->trmSure.isActive());
+                QCOMPARE(w->clocks().phase(), stage::StageClocks::Phase::TimeUp);
+                QCOMPARE(finished.count(), 0);
+                QVERIFY(w->isVisible());
+            } else if (step == "running") {
+                QVERIFY(!w->picConcentration->isVisible());
+                QVERIFY(w->trmSure.isActive());
+            } else if (step == "yes" || step == "no") {
+                box->button(step == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        }
+        QVERIFY(!box->isVisible());
+        answered = true;
+    };
+
+    if (ask == "close") {
+        // A close request from outside (a window manager's Alt+F4).
+        w->close();
+        QVERIFY(w->isVisible());
+        whenBoxOpens(runInBox);
+        QTRY_VERIFY(answered);
+    } else {
+        whenBoxOpens(runInBox);
+        if (ask == "BACK")
+            clickDrawnButton(w->btnBack);
+        else if (ask == "FINISH")
+            clickDrawnButton(w->btnFinish);
+        else if (ask == "CANCEL")
+            clickDrawnButton(w->btnCancel);
+        else
+            play(s, "enter");
+        QVERIFY(answered);
+    }
+    QVERIFY(!modMsgBox::messageBoxWindow);
+    // (After a close request the event loop has run: an unloaded window may
+    // be gone already.)
+    if (s.window)
+        QVERIFY(!w->trmMsgBox->isActive());
+
+    if (ending == "on") {
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(back.count(), 0);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->trmSure.isActive());
+        QCOMPARE(w->clocks().elapsedSeconds(), askAt < 0 ? 0.0 : (askAt + advanced) / 1000.0);
+        QCOMPARE(w->stageQuestionsElement.attribute("used_time"), usedBefore);
+        QTRY_COMPARE(QApplication::focusWidget(), s.grid());
+        w->hide();
+        return;
+    }
+    QCOMPARE(finished.count(), ending == "finished" ? 1 : 0);
+    QCOMPARE(back.count(), ending == "back" ? 1 : 0);
+    if (ending == "finished")
+        QCOMPARE(QString::fromStdString(usedAtFinish), usedTime);
+    else
+        QCOMPARE(s.record.selectChild("Kalvoret").selectChild("MentalMultiplication").attribute("used_time"), usedBefore);
+    if (s.window) {
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->trmSure.isActive() && !w->trmConcentration.isActive());
+    }
+    QTRY_VERIFY(s.window.isNull());
+}
+
+// Guards going back through the settings window: BACK answered Yes shows
+// the settings look again with stageOpen 0 and the settings window active,
+// the stage window is destroyed, and the next START plays a new stage with
+// new questions.
+void TestStageWindow::backThenNewStart()
+{
+    QTemporaryDir dir;
+    const std::filesystem::path settingsPath = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
+    FakeMonotonicClock clock;
+    auto settingsWindow = std::make_unique<frmMain>(settingsPath, QGuiApplication::primaryScreen());
+    // One walk shared by every stage of the run, as the program's own draws are.
+    settingsWindow->setStageSeams(clock, [walk = std::make_shared<stage::RandomDraws>(fixedDraws())] { return (*walk)(); });
+    QVERIFY(settingsWindow->load());
+    settingsWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow.get()));
+    // The settings look's header: its top tile, which the competition
+    // background has not.
+    auto settingsLook = [&] {
+        const QImage image = settingsWindow->persistentImage();
+        const QImage &atlasImage = skin::pSablon(1.0);
+        for (int y = 0; y < 40; ++y)
+            if (pixel(image, 500, y) != pixel(atlasImage, atlas::settingsTopTile.x + 500 % 10, y))
+                return false;
+        return true;
+    };
+    QVERIFY(settingsLook());
+    QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
+    QPointer<frmMentalMultiplication_Main> first = settingsWindow->stageWindow();
+    QVERIFY(first);
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    QVERIFY(!settingsLook());  // the competition background
+    const std::string firstQuestion = first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1")
+        + "x" + first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
+    clock.advance(first->concentrationSeconds * 1000);
+    first->concentrationTick();
+
+    whenBoxOpens([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    clickDrawnButton(first->btnBack);
+    QCOMPARE(settingsWindow->stageOpen(), 0);
+    QVERIFY(!settingsWindow->stageWindow());
+    QVERIFY(settingsLook());
+    QTRY_VERIFY(first.isNull());
+    QTRY_COMPARE(QApplication::activeWindow(), settingsWindow.get());
+
+    QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
+    frmMentalMultiplication_Main *second = settingsWindow->stageWindow();
+    QVERIFY(second);
+    QCOMPARE(settingsWindow->stageOpen(), 1);
+    const std::string secondQuestion = second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1")
+        + "x" + second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
+    QVERIFY(secondQuestion != firstQuestion);
+    QTRY_COMPARE(QApplication::activeWindow(), second);
+    settingsWindow.reset();
+}
+
+// Guards the end of the program during a stage: closing the settings window
+// closes the stage window without asking whether to go back.
+void TestStageWindow::closingTheSettingsWindowAsksNothing()
+{
+    QTemporaryDir dir;
+    FakeMonotonicClock clock;
+    auto settingsWindow = std::make_unique<frmMain>(std::filesystem::path(dir.path().toStdString()) / "settings.xml",
+                                                    QGuiApplication::primaryScreen());
+    settingsWindow->setStageSeams(clock, fixedDraws());
+    QVERIFY(settingsWindow->load());
+    settingsWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow.get()));
+    QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
+    QPointer<frmMentalMultiplication_Main> stageWindow = settingsWindow->stageWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
+    modMsgBox::messageBoxRequest.text.clear();
+    QVERIFY(settingsWindow->close());
+    QVERIFY(!stageWindow->isVisible());
+    QCOMPARE(modMsgBox::messageBoxRequest.text, QString());
+    QVERIFY(!QApplication::activeModalWidget());
+    settingsWindow.reset();
+    QVERIFY(stageWindow.isNull());  // destroyed with its owner
 }
 
 QTEST_MAIN(TestStageWindow)

@@ -1,0 +1,184 @@
+// The results window's opening cost, printed as a figure:
+//
+//   bench_results [runs]   from the stage reporting stageFinished (its time
+//       used written) to the results window's first paint: the window made,
+//       the stage scored, both grids filled, laid out, composed and painted.
+//       Median and worst of `runs` stages of N = 10 (the largest numbers),
+//       each played from START and left by FINISH, against the show-to-paint
+//       time of a plain widget of the window's size (target under 50 ms);
+//   bench_results memory [stages]   the program's resident memory after the
+//       first stage and after `stages` stages played one after another, each
+//       to its results and back (target: within 5 % of the first).
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/frmMain.h"
+#include "results/frmMentalMultiplication_Fin.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+#include "stage/StageRecord.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+// Notes the first paint event a window of that name receives.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const char *name) : m_name(name) { qApp->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == m_name)
+            painted = true;
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+void processUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One stage from START with every answer right, then the results: the time
+// from stageFinished to the results' first paint, in milliseconds.
+double resultsOpening(frmMain &settings)
+{
+    settings.btnStart->click();
+    QPointer<frmMentalMultiplication_Main> stageWindow = settings.stageWindow();
+    platform::XmlElement element = stageWindow->stageQuestionsElement;
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
+        soru.setAttribute("cevap", soru.attribute("dogrucevap"));
+    }
+    element.setAttribute("used_time", "512.37");
+    QCoreApplication::processEvents();
+
+    PaintWatch watch("frmMentalMultiplication_Fin");
+    QElapsedTimer timer;
+    timer.start();
+    emit stageWindow->stageFinished();
+    delete stageWindow;
+    processUntil([&] { return watch.painted; });
+    const double ms = timer.nsecsElapsed() / 1e6;
+
+    QPointer<frmMentalMultiplication_Fin> results = settings.resultsWindow();
+    results->returnToSettings();
+    processUntil([&] { return results.isNull(); });
+    return ms;
+}
+
+// Resident memory in kilobytes.
+long residentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Heap bytes in use, in kilobytes: what the program holds, whatever the
+// allocator keeps mapped besides.
+long heapKilobytes()
+{
+    return long(mallinfo2().uordblks / 1024);
+}
+
+double plainOpening()
+{
+    QWidget owner;
+    owner.setObjectName("owner");
+    owner.setGeometry(0, 0, 1280, 800);
+    owner.show();
+    QCoreApplication::processEvents();
+    PaintWatch watch("plain");
+    QElapsedTimer timer;
+    timer.start();
+    QWidget *plain = new QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint);
+    plain->setObjectName("plain");
+    plain->setGeometry(0, 25, 1280, 775);
+    plain->show();
+    processUntil([&] { return watch.painted; });
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initPictures();
+    registerProgramFonts();
+    const bool memory = argc > 1 && std::strcmp(argv[1], "memory") == 0;
+    const int argument = argc > (memory ? 2 : 1) ? std::atoi(argv[memory ? 2 : 1]) : 0;
+    const int runs = argument > 0 ? argument : memory ? 50 : 20;
+
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/settings.xml").toStdString();
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"1\">"
+                           "<MentalMultiplication set01=\"0\" set02=\"7\" set03=\"1\" set04=\"0\" set05=\"3\"/>"
+                           "</Ayarlar>\n";
+    frmMain settings(path, QGuiApplication::primaryScreen());
+    if (!settings.load())
+        return 1;
+    settings.show();
+    QCoreApplication::processEvents();
+
+    if (memory) {
+        resultsOpening(settings);
+        const long first = residentKilobytes();
+        const long firstHeap = heapKilobytes();
+        for (int i = 1; i < runs; ++i) {
+            resultsOpening(settings);
+            if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+                std::printf("stage %d: resident %ld kB, heap in use %ld kB\n", i + 1, residentKilobytes(),
+                            heapKilobytes());
+        }
+        const long last = residentKilobytes();
+        const long lastHeap = heapKilobytes();
+        std::printf("after 1 stage and after %d stages: resident %ld kB and %ld kB (%+.1f %%), heap in use %ld kB and "
+                    "%ld kB (%+.1f %%)\n",
+                    runs, first, last, 100.0 * double(last - first) / double(first), firstHeap, lastHeap,
+                    100.0 * double(lastHeap - firstHeap) / double(firstHeap));
+        return 0;
+    }
+
+    std::vector<double> times, plain;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(resultsOpening(settings));
+        plain.push_back(plainOpening());
+    }
+    std::printf("stageFinished to the results window's first paint, N = 10, %d stages: median %.2f ms, worst %.2f ms; "
+                "plain 1280x775 window shown to painted: median %.2f ms\n",
+                runs, median(times), *std::max_element(times.begin(), times.end()), median(plain));
+    return 0;
+}

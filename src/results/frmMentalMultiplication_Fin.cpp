@@ -1,0 +1,233 @@
+#include "results/frmMentalMultiplication_Fin.h"
+
+#include "app/frmMain.h"
+#include "platform/GridControl.h"
+#include "platform/PointFont.h"
+#include "results/ResultsScreen.h"
+#include "skin/DrawnButton.h"
+#include "skin/Pictures.h"
+#include "skin/ScreenComposition.h"
+#include "stage/StageRecord.h"
+
+#include <QCloseEvent>
+#include <QLocale>
+#include <QResizeEvent>
+
+namespace {
+
+const QColor windowColour(0xC5, 0xD6, 0xED);
+
+QColor colour(std::uint32_t rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+QRect toRect(const stage::PixelRect &r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+frmMentalMultiplication_Fin::frmMentalMultiplication_Fin(frmMain &settingsWindow, platform::XmlDocument &stageRecord)
+    : platform::Surface(&settingsWindow, Qt::Tool | Qt::FramelessWindowHint), m_settingsWindow(settingsWindow),
+      m_stageRecord(stageRecord)
+{
+    setObjectName("frmMentalMultiplication_Fin");
+    // Left by FINISH or closed with the program: gone with everything it owns.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setBackgroundColour(windowColour);
+    setFont(platform::pointFont("Tahoma", 8.25));
+    setTextFont(font());
+    createControls();
+}
+
+frmMentalMultiplication_Fin::~frmMentalMultiplication_Fin() = default;
+
+void frmMentalMultiplication_Fin::createControls()
+{
+    gScore = new platform::GridControl(this);
+    gScore->setObjectName("gScore");
+    gScore->setFont(platform::pointFont("Tahoma", results::ScoreTable::fontPoints, true));
+    gScore->setDefaultBackground(Qt::white);
+    gScore->setDefaultTextColour(Qt::black);
+
+    gTumSorular = new platform::GridControl(this);
+    gTumSorular->setObjectName("gTumSorular");
+    gTumSorular->setFont(platform::pointFont("Tahoma", 11.25, true));
+    gTumSorular->setDefaultBackground(colour(results::colours::gridBack));
+    gTumSorular->setDefaultTextColour(Qt::black);
+
+    for (platform::GridControl *grid : {gScore, gTumSorular}) {
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->hide();
+    }
+
+    const QCursor hand(skin::loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+    btnFinish = new skin::DrawnButton("FINISH", hand, this);
+    btnFinish->setObjectName("btnFinish");
+    btnFinish->hide();
+    connect(btnFinish, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Fin::returnToSettings);
+
+    imgOK = skin::loadPicture(pictures::imgOK);
+}
+
+// ---- Load --------------------------------------------------------------------
+
+void frmMentalMultiplication_Fin::load()
+{
+    stageElement = m_stageRecord.selectChild("Kalvoret").selectChild("MentalMultiplication");
+    m_score = results::computeScore(stageElement);
+    maxTime = m_score.maxTime;
+    usedTime = m_score.usedTime;
+    score = m_score.score();
+
+    fillScoreTable();
+    fillReviewGrid();
+}
+
+void frmMentalMultiplication_Fin::fillScoreTable()
+{
+    using results::ScoreTable;
+    platform::GridControl &g = *gScore;
+    g.setColCount(ScoreTable::colCount);
+    g.setRowCount(ScoreTable::rowCount);
+    for (int c = 0; c < ScoreTable::colCount; ++c) {
+        g.setColAlignment(c, ScoreTable::colAlignments[c]);
+        g.setColWidth(c, ScoreTable::colTwips[c]);
+    }
+    g.setRowHeight(-1, ScoreTable::rowTwips);
+
+    // The user's own decimal separator for the numbers shown.
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    g.setText(0, 0, ScoreTable::scoreCaption);
+    g.setText(1, 0, text(results::scoreText(m_score.scoreThousandths, separator)));
+    g.setCellFontSize(0, 0, 0, 0, ScoreTable::captionPoints);
+    g.setCellFontSize(1, 0, 1, 0, ScoreTable::scorePoints);
+    g.setCellTextColour(0, 0, 1, 0, colour(ScoreTable::scoreColour));
+    g.setText(0, 1, ScoreTable::maxTimeCaption);
+    g.setText(0, 2, text(results::timeText(maxTime, separator)));
+    g.setText(1, 1, ScoreTable::usedTimeCaption);
+    g.setText(1, 2, text(results::timeText(usedTime, separator)));
+}
+
+void frmMentalMultiplication_Fin::fillReviewGrid()
+{
+    using results::ReviewGridGeometry;
+    m_grid = std::make_unique<ReviewGridGeometry>(m_settingsWindow.width());
+    const ReviewGridGeometry &geometry = *m_grid;
+    platform::GridControl &g = *gTumSorular;
+
+    g.setColCount(ReviewGridGeometry::colCount);
+    g.setRowCount(ReviewGridGeometry::rowCount);
+    g.setColAlignment(-1, 7);  // right, centred
+    g.setFontSize(geometry.fontPoints());
+    for (const stage::SizeStep &step : geometry.rowHeightSteps())
+        g.setRowHeight(step.index, step.twips);
+    for (const stage::SizeStep &step : geometry.colWidthSteps())
+        g.setColWidth(step.index, step.twips);
+
+    auto question = [this](int q) { return stageElement.selectChild(stage::questionElementName(q)); };
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        for (int operand : {1, 2}) {
+            const stage::CellAddress cell = ReviewGridGeometry::operandCell(q, operand);
+            g.setText(cell.row, cell.col, text(question(q).attribute("sayi_" + std::to_string(operand))));
+        }
+    }
+
+    const QColor answerText = colour(results::colours::answerText);
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        for (const results::BlockLine &line : ReviewGridGeometry::frameLines(q)) {
+            const stage::CellRange &r = line.range;
+            g.selectRange(r.row1, r.col1, r.row2, r.col2);
+            auto width = [&](stage::Side side) { return line.side == side ? line.width : -1; };
+            g.setBorders(colour(line.colour), width(stage::Side::Left), width(stage::Side::Top),
+                         width(stage::Side::Right), width(stage::Side::Bottom), -1, -1);
+        }
+        const stage::CellRange area = ReviewGridGeometry::blockArea(q);
+        g.setCellBackground(area.row1, area.col1, area.row2, area.col2, colour(results::colours::blockBack));
+        const stage::CellAddress product = ReviewGridGeometry::productCell(q);
+        g.setCellBackground(product.row, product.col, product.row, product.col,
+                            colour(results::colours::productBack));
+        const stage::CellAddress answer = ReviewGridGeometry::answerCell(q);
+        g.setCellBackground(answer.row, answer.col, answer.row, answer.col, colour(results::colours::answerBack));
+        g.setCellTextColour(answer.row, answer.col, answer.row, answer.col, answerText);
+
+        const std::string dogrucevap = question(q).attribute("dogrucevap");
+        g.setText(product.row, product.col, text(results::numberDigits(dogrucevap)));
+        const results::AnswerCellText shown = results::answerCellText(question(q).attribute("cevap"), dogrucevap);
+        if (shown.tick) {
+            g.setCellPictureAlignment(answer.row, answer.col, answer.row, answer.col, 4);  // centred
+            g.setCellPicture(answer.row, answer.col, answer.row, answer.col, imgOK);
+        }
+        g.setText(answer.row, answer.col, text(shown.text));
+    }
+
+    for (const ReviewGridGeometry::Label &label : ReviewGridGeometry::labels())
+        g.setText(label.cell.row, label.cell.col, label.text);
+    g.setCellFontSize(0, 0, ReviewGridGeometry::rowCount - 1, 0, ReviewGridGeometry::labelPoints);
+
+    questionGridWidth = geometry.width();
+    questionGridHeight = geometry.height();
+}
+
+// ---- screen layout -----------------------------------------------------------
+
+void frmMentalMultiplication_Fin::resizeEvent(QResizeEvent *event)
+{
+    platform::Surface::resizeEvent(event);
+    if (!isMinimized() && m_grid)
+        layoutResultsScreen();
+}
+
+void frmMentalMultiplication_Fin::layoutResultsScreen()
+{
+    const results::ResultsScreenLayout l = results::layoutResultsScreen(width(), questionGridWidth, questionGridHeight);
+    skin::drawStageLook(*this, "RESULTS");
+
+    gScore->setGeometry(toRect(l.gScore));
+    gTumSorular->setGeometry(toRect(l.gTumSorular));
+    btnFinish->setGeometry(toRect(l.btnFinish));
+    gScore->show();
+    gTumSorular->show();
+    btnFinish->show();
+
+    refresh();
+    skin::drawControlFrame(*this, gTumSorular->geometry());
+    skin::drawControlFrame(*this, gScore->geometry());
+}
+
+// ---- leaving -----------------------------------------------------------------
+
+void frmMentalMultiplication_Fin::leaveResults()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    m_settingsWindow.setStageOpen(0);
+    m_settingsWindow.temelYarismaEkraniCiz();
+    m_settingsWindow.activateWindow();
+}
+
+void frmMentalMultiplication_Fin::returnToSettings()
+{
+    leaveResults();
+    // Closing destroys the window (WA_DeleteOnClose) once the event that
+    // brought us here is done.
+    close();
+}
+
+void frmMentalMultiplication_Fin::closeEvent(QCloseEvent *event)
+{
+    // A close request from the desktop leaves as FINISH does; the program's
+    // own close (FINISH, or the settings window ending the program) has
+    // nothing more to do.
+    if (event->spontaneous())
+        leaveResults();
+    event->accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+class QWidget;
+
+// The program's Yes/No question: a modal message box with the question
+// icon whose buttons read "Yes" and "No" in every language, and which the
+// caller can make answer itself after a number of ticks of its own timer.
+namespace modMsgBox {
+
+// What the box returns: the button that closed it.
+inline constexpr int idYes = 6;
+inline constexpr int idNo = 7;
+
+// Style bits: the Yes and No buttons, and the question icon.
+inline constexpr int styleYesNo = 4;
+inline constexpr int styleQuestionIcon = 32;
+
+// A request, filled by the caller before each box.
+struct MessageBoxRequest
+{
+    QWidget *instanceWindow = nullptr;  // the window asking
+    QWidget *ownerWindow = nullptr;  // the window the box is modal to and centred on
+    int style = styleYesNo | styleQuestionIcon;  // the first button is the default
+    bool autoPressEnabled = false;  // the host's trmMsgBox runs while the box is open
+    int autoPressTicks = 0;  // ticks after which autoPressTick presses autoPressButton
+    int tickInterval = 1000;  // of trmMsgBox, in milliseconds
+    int autoPressButton = idNo;
+    int tickCount = 0;  // ticks counted so far; showMessageBox resets it
+    QString caption;
+    QString text;
+};
+
+// The program's one request, as the callers fill it.
+extern MessageBoxRequest messageBoxRequest;
+
+// The box that is open, null when none is. Set as the box opens; the callers
+// clear it before and after each box, and autoPressTick once it has
+// answered. The stage clock does not end the stage while it is set.
+extern QPointer<QWidget> messageBoxWindow;
+
+// Shows the box modally to request.ownerWindow and waits for its answer in
+// a loop of its own, so every timer of the program keeps ticking meanwhile.
+// While it is open the host's child timer named "trmMsgBox" runs with
+// request.tickInterval (when request.autoPressEnabled); it is stopped when
+// the box closes. Returns idYes or idNo (Escape or a close request: No).
+int showMessageBox(MessageBoxRequest &request, QWidget &host);
+
+// The automatic answer, for each tick of the host's trmMsgBox: counts the
+// tick while a box is open and, at the request's autoPressTicks-th tick,
+// stops the timer, presses the box's autoPressButton and clears
+// messageBoxWindow. A count of 0 or less is never reached: that box waits
+// for the user.
+void autoPressTick(MessageBoxRequest &request, QTimer &trmMsgBox);
+
+}  // namespace modMsgBox

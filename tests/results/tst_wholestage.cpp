@@ -1,0 +1,151 @@
+// A whole stage through the real windows: START, the products typed into the
+// answer grid, FINISH and Yes on the stage, the results, FINISH back to the
+// settings screen. Registered to run on an X server of its own too, where
+// activation, focus and the mouse go through a real window system.
+
+#include "WindowPixels.h"
+#include "app/frmMain.h"
+#include "platform/GridControl.h"
+#include "results/ReviewGrid.h"
+#include "results/frmMentalMultiplication_Fin.h"
+#include "skin/DrawnButton.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+#include "skin/ScreenComposition.h"
+#include "stage/FakeMonotonicClock.h"
+#include "stage/StageRecord.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Answers the confirmation box Yes once it is open: a queued single shot that
+// looks again every 10 ms until a modal box is there.
+void answerYesWhenAsked(int *asked, int delay = 0)
+{
+    QTimer::singleShot(delay, [asked] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box) {
+            answerYesWhenAsked(asked, 10);
+            return;
+        }
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            if (button->text().remove('&') == "Yes") {
+                ++*asked;
+                button->click();
+                return;
+            }
+    });
+}
+
+// A click as a user makes it: onto the button, then press and release.
+void clickAsUser(QWidget *button)
+{
+    QTest::mouseMove(button, button->rect().center());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+}  // namespace
+
+class TestWholeStage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void playsAStageToItsResults();
+};
+
+void TestWholeStage::initTestCase()
+{
+    registerProgramFonts();
+    initPictures();
+}
+
+void TestWholeStage::cleanup()
+{
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Guards the round as a user plays it: the stage's end reaching the results
+// window, the results scoring the typed products as a complete stage, and
+// FINISH leaving nothing but the settings screen.
+void TestWholeStage::playsAStageToItsResults()
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
+    // Typed from the right, 3 x 3, stacked, clock shown, 3 seconds' concentration.
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Ayarlar language=\"1\">"
+                           "<MentalMultiplication set01=\"0\" set02=\"0\" set03=\"1\" set04=\"0\" set05=\"3\"/>"
+                           "</Ayarlar>\n";
+    FakeMonotonicClock clock(10'000);
+    auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
+    settings->setStageSeams(clock, stage::newStageDraws());
+    QVERIFY(settings->load());
+    settings->show();
+    QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
+
+    QTest::mouseClick(settings->btnStart, Qt::LeftButton);
+    QPointer<frmMentalMultiplication_Main> stageWindow = settings->stageWindow();
+    QVERIFY(stageWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
+    clock.advance(3'000);
+    QTRY_VERIFY(!stageWindow->picConcentration->isVisible());
+
+    // Each product typed units first, as the answer grid takes it from the
+    // right, then keypad + to the next question.
+    const platform::XmlElement element
+        = settings->stageRecord().selectChild("Kalvoret").selectChild("MentalMultiplication");
+    platform::GridControl *answerGrid = stageWindow->gSoru;
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        QTRY_COMPARE(stageWindow->currentQuestion, q);
+        const std::string product = element.selectChild(stage::questionElementName(q)).attribute("dogrucevap");
+        for (auto digit = product.rbegin(); digit != product.rend(); ++digit)
+            QTest::keyClick(answerGrid, *digit);
+        QCOMPARE(element.selectChild(stage::questionElementName(q)).attribute("cevap"), product);
+        if (q < stage::questionCount)
+            QTest::keyClick(answerGrid, Qt::Key_Plus, Qt::KeypadModifier);
+    }
+    clock.advance(45'000);
+
+    int asked = 0;
+    answerYesWhenAsked(&asked);
+    clickAsUser(stageWindow->btnFinish);
+    QTRY_COMPARE(asked, 1);
+    QTRY_VERIFY(stageWindow.isNull());
+    QCOMPARE(element.attribute("used_time"), std::string("45"));
+
+    QPointer<frmMentalMultiplication_Fin> results = settings->resultsWindow();
+    QVERIFY(results);
+    QTRY_VERIFY(results->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), results.data());
+    QCOMPARE(results->geometry(), settings->geometry().adjusted(0, 25, 0, 0));
+    // 120 s limit, 45 s used: 10 x 120 / 45.
+    QVERIFY(results->score >= 10);
+    QCOMPARE(results->gScore->text(1, 0), QString("26.667"));
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        const stage::CellAddress a = results::ReviewGridGeometry::answerCell(q);
+        QVERIFY2(!results->gTumSorular->cellPicture(a.row, a.col).isNull(), qPrintable(QString::number(q)));
+    }
+    QCOMPARE(settings->stageOpen(), 1);
+
+    clickAsUser(results->btnFinish);
+    QTRY_VERIFY(results.isNull());
+    QCOMPARE(settings->stageOpen(), 0);
+    // The settings look again: its top tile beside the right corner.
+    const QImage image = settings->persistentImage();
+    const int x = settings->width() - 45;
+    for (int y = 25; y < 97; ++y)
+        QCOMPARE(opaquePixel(image, x, y), opaquePixel(skin::pSablon(1.0), atlas::settingsTopTile.x + x % 10, y));
+    QTRY_COMPARE(QApplication::activeWindow(), settings.get());
+    settings.reset();
+}
+
+QTEST_MAIN(TestWholeStage)
+#include "tst_wholestage.moc"

@@ -1,0 +1,236 @@
+#include "skin/modMsgBox.h"
+
+#include <QAbstractButton>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// A window with the timer the box arms, as the stage has it.
+struct Host
+{
+    Host()
+    {
+        window.setObjectName("host");
+        trmMsgBox = new QTimer(&window);
+        trmMsgBox->setObjectName("trmMsgBox");
+        QObject::connect(trmMsgBox, &QTimer::timeout, [this] { modMsgBox::autoPressTick(request, *trmMsgBox); });
+        window.resize(300, 200);
+        window.show();
+        request.instanceWindow = &window;
+        request.ownerWindow = &window;
+        request.style = 36;
+        request.autoPressEnabled = true;
+        request.autoPressTicks = 5;
+        request.tickInterval = 1000;
+        request.autoPressButton = 7;
+        request.tickCount = 0;
+        request.caption = "KALVORET";
+        request.text = "Do you want to go back?";
+    }
+    ~Host() { window.close(); }
+
+    // Shows the box; `whileOpen` runs inside the box's own loop, with the
+    // box, as soon as that loop runs.
+    int ask(std::function<void(QMessageBox *)> whileOpen)
+    {
+        QTimer::singleShot(0, &window, [whileOpen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            whileOpen(box);
+        });
+        return modMsgBox::showMessageBox(request, window);
+    }
+
+    QWidget window;
+    QTimer *trmMsgBox = nullptr;
+    modMsgBox::MessageBoxRequest request;
+};
+
+}  // namespace
+
+class TestMsgBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void theBox_data();
+    void theBox();
+    void userAnswers_data();
+    void userAnswers();
+    void automaticAnswer_data();
+    void automaticAnswer();
+    void automaticAnswerInRealTime();
+    void theHostsTimersKeepTicking();
+};
+
+void TestMsgBox::cleanup()
+{
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(!modMsgBox::messageBoxWindow);
+    QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TestMsgBox::theBox_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+    QTest::newRow("Turkish") << "tr";
+}
+
+// Guards the box itself in any language: the buttons read exactly "Yes" and
+// "No" also with Qt's translations of another language loaded, the
+// question icon, Yes the default, the caption and the text, modal, and
+// messageBoxWindow naming it while it is open.
+void TestMsgBox::theBox()
+{
+    QFETCH(QString, language);
+    const QLocale locale(language);
+    QLocale::setDefault(locale);
+    QTranslator translator;
+    const bool translated = translator.load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (translated)
+        QCoreApplication::installTranslator(&translator);
+    if (language != "en")
+        QVERIFY(!translated || QCoreApplication::translate("QPlatformTheme", "&Yes") != "&Yes");
+
+    Host host;
+    QStringList texts;
+    const int result = host.ask([&](QMessageBox *box) {
+        QCOMPARE(modMsgBox::messageBoxWindow.data(), box);
+        QCOMPARE(box->windowTitle(), QString("KALVORET"));
+        QCOMPARE(box->text(), QString("Do you want to go back?"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QVERIFY(box->isModal());
+        QCOMPARE(box->parentWidget(), &host.window);
+        for (QAbstractButton *b : box->buttons())
+            texts << b->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        box->button(QMessageBox::No)->click();
+    });
+    QCoreApplication::removeTranslator(&translator);
+    texts.sort();
+    QCOMPARE(texts, QStringList({"No", "Yes"}));
+    QCOMPARE(result, 7);
+}
+
+void TestMsgBox::userAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Yes clicked") << "yes" << 6;
+    QTest::newRow("No clicked") << "no" << 7;
+    QTest::newRow("Enter: the default") << "enter" << 6;
+    QTest::newRow("Escape") << "escape" << 7;
+}
+
+// Guards the answers: 6 for Yes, 7 for No, Enter presses Yes, and the
+// host's timer armed with the request's interval while the box is open and
+// stopped once it has closed.
+void TestMsgBox::userAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    Host host;
+    host.request.tickInterval = 700;
+    bool armed = false;
+    const int answer = host.ask([&](QMessageBox *box) {
+        armed = host.trmMsgBox->isActive() && host.trmMsgBox->interval() == 700;
+        if (how == "yes")
+            box->button(QMessageBox::Yes)->click();
+        else if (how == "no")
+            box->button(QMessageBox::No)->click();
+        else
+            QTest::keyClick(box, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QVERIFY(armed);
+    QCOMPARE(answer, result);
+    QVERIFY(!host.trmMsgBox->isActive());
+    QCOMPARE(host.request.tickCount, 0);
+}
+
+void TestMsgBox::automaticAnswer_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("answeredAt");  // 0: never
+    QTest::newRow("5 ticks") << 5 << 5;
+    QTest::newRow("3 ticks") << 3 << 3;
+    QTest::newRow("1 tick") << 1 << 1;
+    QTest::newRow("0 ticks: waits") << 0 << 0;
+    QTest::newRow("-1 ticks: waits") << -1 << 0;
+}
+
+// Guards the automatic answer driven tick by tick: the box stays open until
+// the autoPressTicks-th tick and then closes with No, the timer stopped and
+// messageBoxWindow cleared (the count starting from 0 for every box); with 0 or fewer ticks it never answers itself,
+// and the user's Yes stands.
+void TestMsgBox::automaticAnswer()
+{
+    QFETCH(int, ticks);
+    QFETCH(int, answeredAt);
+    Host host;
+    host.request.autoPressTicks = ticks;
+    host.request.tickCount = 2;  // left from an earlier box: counting starts afresh
+    int closedAt = 0;
+    const int answer = host.ask([&](QMessageBox *box) {
+        for (int tick = 1; tick <= 12 && box->isVisible(); ++tick) {
+            modMsgBox::autoPressTick(host.request, *host.trmMsgBox);
+            if (!box->isVisible()) {
+                closedAt = tick;
+                QVERIFY(!host.trmMsgBox->isActive());
+                QVERIFY(!modMsgBox::messageBoxWindow);
+            } else {
+                QVERIFY(host.trmMsgBox->isActive());
+            }
+        }
+        if (box->isVisible())
+            box->button(QMessageBox::Yes)->click();
+    });
+    QCOMPARE(closedAt, answeredAt);
+    QCOMPARE(answer, answeredAt ? 7 : 6);
+}
+
+// Guards the real path: the host's timer ticking in real time makes the box
+// answer No by itself after autoPressTicks intervals.
+void TestMsgBox::automaticAnswerInRealTime()
+{
+    Host host;
+    host.request.autoPressTicks = 3;
+    host.request.tickInterval = 40;
+    QElapsedTimer shown;
+    shown.start();
+    const int answer = modMsgBox::showMessageBox(host.request, host.window);
+    QCOMPARE(answer, 7);
+    QVERIFY(shown.elapsed() >= 3 * 40 - 5);
+    QCOMPARE(host.request.tickCount, 3);
+    QVERIFY(!modMsgBox::messageBoxWindow);
+}
+
+// Guards the box's own loop: the caller's other timers keep ticking while
+// it is open.
+void TestMsgBox::theHostsTimersKeepTicking()
+{
+    Host host;
+    QTimer clock;
+    clock.setInterval(10);
+    int ticks = 0;
+    connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start();
+    host.ask([&](QMessageBox *box) {
+        QTRY_VERIFY(ticks >= 3);
+        box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(ticks >= 3);
+}
+
+QTEST_MAIN(TestMsgBox)
+#include "tst_msgbox.moc"
