@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/StageLayout.h"
+#include "platform/PixelRect.h"
 
 #include <cstdint>
 #include <string>
@@ -44,9 +44,9 @@ std::string timeText(double seconds, std::string_view decimalSeparator);
 
 struct ResultsScreenLayout
 {
-    stage::PixelRect gScore;
-    stage::PixelRect gTumSorular;
-    stage::PixelRect btnFinish;
+    platform::PixelRect gScore;
+    platform::PixelRect gTumSorular;
+    platform::PixelRect btnFinish;
 };
 
 // layoutResultsScreen for a window `width` pixels wide: the score table

@@ -41,7 +41,7 @@ stage::CellAddress ReviewGridGeometry::blockBase(int question)
     return {bandRows * (i / questionsPerBand), blockCols * (i % questionsPerBand)};
 }
 
-stage::CellRange ReviewGridGeometry::blockArea(int question)
+platform::CellRange ReviewGridGeometry::blockArea(int question)
 {
     const auto [R, C] = blockBase(question);
     return {R + 1, C + 1, R + 9, C + 3};

@@ -28,7 +28,7 @@ inline constexpr std::uint32_t frameDark = 0x808080;
 // `width` pixels wide.
 struct BlockLine
 {
-    stage::CellRange range;
+    platform::CellRange range;
     stage::Side side = stage::Side::Left;
     std::uint32_t colour = 0;
     int width = 1;
@@ -68,7 +68,7 @@ public:
     int height() const { return stage::pixelsFromTwips(rowHeights()); }
 
     static stage::CellAddress blockBase(int question);  // (R, C)
-    static stage::CellRange blockArea(int question);  // rows R+1..R+9, columns C+1..C+3
+    static platform::CellRange blockArea(int question);  // rows R+1..R+9, columns C+1..C+3
     static stage::CellAddress operandCell(int question, int operand);  // operand 1 or 2
     static stage::CellAddress productCell(int question);  // (R+6, C+2)
     static stage::CellAddress answerCell(int question);  // (R+8, C+2)

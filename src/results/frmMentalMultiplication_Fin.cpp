@@ -22,7 +22,7 @@ QColor colour(std::uint32_t rgb)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-QRect toRect(const stage::PixelRect &r)
+QRect toRect(const platform::PixelRect &r)
 {
     return {r.left, r.top, r.width, r.height};
 }
@@ -143,13 +143,13 @@ void frmMentalMultiplication_Fin::fillReviewGrid()
     const QColor answerText = colour(results::colours::answerText);
     for (int q = 1; q <= stage::questionCount; ++q) {
         for (const results::BlockLine &line : ReviewGridGeometry::frameLines(q)) {
-            const stage::CellRange &r = line.range;
+            const platform::CellRange &r = line.range;
             g.selectRange(r.row1, r.col1, r.row2, r.col2);
             auto width = [&](stage::Side side) { return line.side == side ? line.width : -1; };
             g.setBorders(colour(line.colour), width(stage::Side::Left), width(stage::Side::Top),
                          width(stage::Side::Right), width(stage::Side::Bottom), -1, -1);
         }
-        const stage::CellRange area = ReviewGridGeometry::blockArea(q);
+        const platform::CellRange area = ReviewGridGeometry::blockArea(q);
         g.setCellBackground(area.row1, area.col1, area.row2, area.col2, colour(results::colours::blockBack));
         const stage::CellAddress product = ReviewGridGeometry::productCell(q);
         g.setCellBackground(product.row, product.col, product.row, product.col,

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 using results::ResultsScreenLayout;
-using stage::PixelRect;
+using platform::PixelRect;
 
 Q_DECLARE_METATYPE(PixelRect)
 

@@ -296,7 +296,7 @@ void TestResultsWindow::reviewGrid()
         }
 
         // The block's own colour everywhere but the product and answer cells.
-        const stage::CellRange area = ReviewGridGeometry::blockArea(q);
+        const platform::CellRange area = ReviewGridGeometry::blockArea(q);
         for (int row = area.row1; row <= area.row2; ++row)
             for (int col = area.col1; col <= area.col2; ++col)
                 if (!(row == productCell.row && col == productCell.col) && !(row == a.row && col == a.col))
@@ -358,7 +358,7 @@ void TestResultsWindow::gridShape()
     QCOMPARE(g->sizeHint(), QSize(gridWidth, 244));
     QCOMPARE(w->width(), settingsWidth);
     const results::ResultsScreenLayout l = results::layoutResultsScreen(w->width(), gridWidth, 244);
-    auto rect = [](const stage::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
+    auto rect = [](const platform::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
     QCOMPARE(g->geometry(), rect(l.gTumSorular));
     QCOMPARE(w->gScore->geometry(), rect(l.gScore));
     QCOMPARE(w->btnFinish->geometry(), rect(l.btnFinish));

@@ -8,7 +8,7 @@ using results::AnswerCellText;
 using results::BlockLine;
 using results::ReviewGridGeometry;
 using stage::CellAddress;
-using stage::CellRange;
+using platform::CellRange;
 using stage::Side;
 
 Q_DECLARE_METATYPE(std::vector<int>)
