@@ -204,7 +204,8 @@ int main(int argc, char *argv[])
         times.push_back(resultsOpening(settings, clock));
         plain.push_back(plainOpening());
     }
-    std::printf("Yes on the finish confirmation to the results window's first paint, N = 10, %d stages: median %.2f ms, worst %.2f ms; "
+    std::printf("Yes on the finish confirmation to the results window's first paint, N = 10, %d stages: median %.2f "
+                "ms, worst %.2f ms; "
                 "plain 1280x775 window shown to painted: median %.2f ms\n",
                 runs, median(times), *std::max_element(times.begin(), times.end()), median(plain));
     return 0;
