@@ -1,8 +1,9 @@
 // The results window's opening cost, printed as a figure:
 //
-//   bench_results [runs]   from the stage reporting stageFinished (its time
-//       used written) to the results window's first paint: the window made,
-//       the stage scored, both grids filled, laid out, composed and painted.
+//   bench_results [runs]   from Yes on the stage's finish confirmation to
+//       the results window's first paint: the box closed, the time used
+//       written, the results window made, the stage scored, both grids
+//       filled, laid out, composed and painted, the stage window unloaded.
 //       Median and worst of `runs` stages of N = 10 (the largest numbers),
 //       each played from START and left by FINISH, against the show-to-paint
 //       time of a plain widget of the window's size (target under 50 ms);
@@ -12,17 +13,21 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "ShiftedClock.h"
 #include "app/frmMain.h"
 #include "results/frmMentalMultiplication_Fin.h"
+#include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "stage/StageRecord.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,10 +60,14 @@ private:
     QString m_name;
 };
 
+// Runs the events, windows deleted later included (no event loop of ours
+// returns here to delete them), until `done`.
 void processUntil(const std::function<bool()> &done)
 {
-    while (!done())
+    while (!done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 double median(std::vector<double> v)
@@ -67,27 +76,43 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// One stage from START with every answer right, then the results: the time
-// from stageFinished to the results' first paint, in milliseconds.
-double resultsOpening(frmMain &settings)
+// One stage from START with every answer right, then FINISH and Yes: the
+// time from the click on Yes to the results' first paint, in milliseconds.
+double resultsOpening(frmMain &settings, ShiftedClock &clock)
 {
     settings.btnStart->click();
     QPointer<frmMentalMultiplication_Main> stageWindow = settings.stageWindow();
+    clock.shift(60);
+    stageWindow->concentrationTick();
     platform::XmlElement element = stageWindow->stageQuestionsElement;
     for (int q = 1; q <= stage::questionCount; ++q) {
         platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
         soru.setAttribute("cevap", soru.attribute("dogrucevap"));
     }
-    element.setAttribute("used_time", "512.37");
+    clock.shift(500);
     QCoreApplication::processEvents();
 
     PaintWatch watch("frmMentalMultiplication_Fin");
     QElapsedTimer timer;
-    timer.start();
-    emit stageWindow->stageFinished();
-    delete stageWindow;
+    std::function<void()> answerYes = [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box) {
+            QTimer::singleShot(1, answerYes);
+            return;
+        }
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            if (button->text().remove('&') == "Yes") {
+                timer.start();
+                button->click();
+                return;
+            }
+    };
+    QTimer::singleShot(0, answerYes);
+    stageWindow->btnFinish->buttonMouseMove(Qt::NoButton, 75, 25);
+    stageWindow->btnFinish->buttonClick();
     processUntil([&] { return watch.painted; });
     const double ms = timer.nsecsElapsed() / 1e6;
+    processUntil([&] { return stageWindow.isNull(); });
 
     QPointer<frmMentalMultiplication_Fin> results = settings.resultsWindow();
     results->returnToSettings();
@@ -148,17 +173,19 @@ int main(int argc, char *argv[])
                            "<MentalMultiplication set01=\"0\" set02=\"7\" set03=\"1\" set04=\"0\" set05=\"3\"/>"
                            "</Ayarlar>\n";
     frmMain settings(path, QGuiApplication::primaryScreen());
+    ShiftedClock clock;
+    settings.setStageSeams(clock, stage::newStageDraws());
     if (!settings.load())
         return 1;
     settings.show();
     QCoreApplication::processEvents();
 
     if (memory) {
-        resultsOpening(settings);
+        resultsOpening(settings, clock);
         const long first = residentKilobytes();
         const long firstHeap = heapKilobytes();
         for (int i = 1; i < runs; ++i) {
-            resultsOpening(settings);
+            resultsOpening(settings, clock);
             if (qEnvironmentVariableIsSet("BENCH_TRACE"))
                 std::printf("stage %d: resident %ld kB, heap in use %ld kB\n", i + 1, residentKilobytes(),
                             heapKilobytes());
@@ -174,10 +201,11 @@ int main(int argc, char *argv[])
 
     std::vector<double> times, plain;
     for (int i = 0; i < runs; ++i) {
-        times.push_back(resultsOpening(settings));
+        times.push_back(resultsOpening(settings, clock));
         plain.push_back(plainOpening());
     }
-    std::printf("stageFinished to the results window's first paint, N = 10, %d stages: median %.2f ms, worst %.2f ms; "
+    std::printf("Yes on the finish confirmation to the results window's first paint, N = 10, %d stages: median %.2f "
+                "ms, worst %.2f ms; "
                 "plain 1280x775 window shown to painted: median %.2f ms\n",
                 runs, median(times), *std::max_element(times.begin(), times.end()), median(plain));
     return 0;

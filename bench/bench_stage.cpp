@@ -9,6 +9,7 @@
 //
 // Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "ShiftedClock.h"
 #include "platform/GridControl.h"
 #include "platform/MonotonicClock.h"
 #include "skin/Pictures.h"
@@ -29,19 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The steady clock, moved forward on demand: the stage clock runs on real
-// time, but a bench need not wait through minutes of it to meet the limit.
-class ShiftedClock final : public platform::MonotonicClock
-{
-public:
-    double seconds() const override { return m_steady.seconds() + m_shift; }
-    void shift(double seconds) { m_shift += seconds; }
-
-private:
-    platform::SteadyClock m_steady;
-    double m_shift = 0.0;
-};
 
 struct Stage
 {

@@ -50,13 +50,12 @@ inline QString controlFrameMismatch(const QImage &image, const QRect &control)
     const QRect &g = control;
     const int midY = g.top() + g.height() / 2;
     auto check = [&](int x, int y, std::uint32_t expected) {
-        return opaquePixel(image, x, y) == rgbColour(expected).rgb()
-            ? QString()
-            : QString("(%1, %2) is %3, not #%4")
-                  .arg(x)
-                  .arg(y)
-                  .arg(QColor(image.pixel(x, y)).name())
-                  .arg(expected, 6, 16, QChar('0'));
+        return opaquePixel(image, x, y) == rgbColour(expected).rgb() ? QString()
+                                                                     : QString("(%1, %2) is %3, not #%4")
+                                                                           .arg(x)
+                                                                           .arg(y)
+                                                                           .arg(QColor(image.pixel(x, y)).name())
+                                                                           .arg(expected, 6, 16, QChar('0'));
     };
     for (int i = 0; i < 4; ++i) {
         for (int x : {g.left() + 20, g.left() + g.width() / 2, g.right() - 20}) {

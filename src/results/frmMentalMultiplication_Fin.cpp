@@ -152,8 +152,7 @@ void frmMentalMultiplication_Fin::fillReviewGrid()
         const platform::CellRange area = ReviewGridGeometry::blockArea(q);
         g.setCellBackground(area.row1, area.col1, area.row2, area.col2, colour(results::colours::blockBack));
         const stage::CellAddress product = ReviewGridGeometry::productCell(q);
-        g.setCellBackground(product.row, product.col, product.row, product.col,
-                            colour(results::colours::productBack));
+        g.setCellBackground(product.row, product.col, product.row, product.col, colour(results::colours::productBack));
         const stage::CellAddress answer = ReviewGridGeometry::answerCell(q);
         g.setCellBackground(answer.row, answer.col, answer.row, answer.col, colour(results::colours::answerBack));
         g.setCellTextColour(answer.row, answer.col, answer.row, answer.col, answerText);

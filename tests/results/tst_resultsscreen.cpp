@@ -26,15 +26,24 @@ void TestResultsScreen::scoreText_data()
     QTest::addColumn<qint64>("thousandths");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nine right") << qint64(9000) << "." << "9";
-    QTest::newRow("none right") << qint64(0) << "." << "0";
-    QTest::newRow("complete at the limit") << qint64(10000) << "." << "10";
-    QTest::newRow("three decimals") << qint64(12565) << "." << "12.565";
-    QTest::newRow("trailing zero dropped") << qint64(12500) << "." << "12.5";
-    QTest::newRow("inner zero kept") << qint64(10050) << "." << "10.05";
-    QTest::newRow("one thousandth") << qint64(100001) << "." << "100.001";
-    QTest::newRow("comma locale") << qint64(12565) << "," << "12,565";
-    QTest::newRow("comma locale, whole") << qint64(9000) << "," << "9";
+    QTest::newRow("nine right") << qint64(9000) << "."
+                                << "9";
+    QTest::newRow("none right") << qint64(0) << "."
+                                << "0";
+    QTest::newRow("complete at the limit") << qint64(10000) << "."
+                                           << "10";
+    QTest::newRow("three decimals") << qint64(12565) << "."
+                                    << "12.565";
+    QTest::newRow("trailing zero dropped") << qint64(12500) << "."
+                                           << "12.5";
+    QTest::newRow("inner zero kept") << qint64(10050) << "."
+                                     << "10.05";
+    QTest::newRow("one thousandth") << qint64(100001) << "."
+                                    << "100.001";
+    QTest::newRow("comma locale") << qint64(12565) << ","
+                                  << "12,565";
+    QTest::newRow("comma locale, whole") << qint64(9000) << ","
+                                         << "9";
 }
 
 // Guards the score text: exact from its thousandths, no trailing zeros, the
@@ -52,15 +61,24 @@ void TestResultsScreen::timeText_data()
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole limit") << 120.0 << "." << "120.00";
-    QTest::newRow("one decimal") << 95.5 << "." << "95.50";
-    QTest::newRow("two decimals") << 37.52 << "." << "37.52";
-    QTest::newRow("below one") << 0.5 << "." << "0.50";
-    QTest::newRow("zero") << 0.0 << "." << "0.00";
-    QTest::newRow("no grouping") << 1410.0 << "." << "1410.00";
-    QTest::newRow("binary fraction below .x5 rounds as read") << 2.675 << "." << "2.68";
-    QTest::newRow("comma locale") << 95.5 << "," << "95,50";
-    QTest::newRow("comma locale, limit") << 120.0 << "," << "120,00";
+    QTest::newRow("whole limit") << 120.0 << "."
+                                 << "120.00";
+    QTest::newRow("one decimal") << 95.5 << "."
+                                 << "95.50";
+    QTest::newRow("two decimals") << 37.52 << "."
+                                  << "37.52";
+    QTest::newRow("below one") << 0.5 << "."
+                               << "0.50";
+    QTest::newRow("zero") << 0.0 << "."
+                          << "0.00";
+    QTest::newRow("no grouping") << 1410.0 << "."
+                                 << "1410.00";
+    QTest::newRow("binary fraction below .x5 rounds as read") << 2.675 << "."
+                                                              << "2.68";
+    QTest::newRow("comma locale") << 95.5 << ","
+                                  << "95,50";
+    QTest::newRow("comma locale, limit") << 120.0 << ","
+                                         << "120,00";
 }
 
 // Guards the "###0.00" time texts: one integer digit at least, always two

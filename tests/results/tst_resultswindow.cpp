@@ -14,8 +14,8 @@
 #include "stage/StageRecord.h"
 
 #include <QPushButton>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 #include <filesystem>
 #include <fstream>
@@ -144,8 +144,9 @@ QRect cellRect(const GridControl *grid, int row, int col)
     auto edge = [](int twips) { return int(platform::numbers::roundHalfEven(twips / 15.0)); };
     const int left = edge(grid->colPos(col));
     const int top = edge(grid->rowPos(row));
-    return QRect(QPoint(left, top), QPoint(edge(grid->colPos(col) + grid->colWidth(col)) - 1,
-                                           edge(grid->rowPos(row) + grid->rowHeight(row)) - 1));
+    return QRect(
+        QPoint(left, top),
+        QPoint(edge(grid->colPos(col) + grid->colWidth(col)) - 1, edge(grid->rowPos(row) + grid->rowHeight(row)) - 1));
 }
 
 // The leftmost and rightmost columns of `rect` with a pixel that `ink` accepts.
@@ -242,14 +243,30 @@ void TestResultsWindow::reviewGrid_data()
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<QString>("usedTime");
     QTest::addColumn<QString>("scoreText");
-    QTest::newRow("all ten right") << 3 << "RRRRRRRRRR" << "95.5" << "12.565";
-    QTest::newRow("all right, one typed with a gap") << 3 << "RRRRGRRRRR" << "95.5" << "12.565";
-    QTest::newRow("all right at the limit") << 3 << "RRRRRRRRRR" << "120" << "10";
-    QTest::newRow("a wrong answer with leading zeros") << 4 << "RRZRRRRRRR" << "37.52" << "9";
-    QTest::newRow("an unanswered question") << 3 << "RRRRRRRRRE" << "12.5" << "9";
-    QTest::newRow("one digit short") << 5 << "RSRRRRRRRR" << "80" << "9";
-    QTest::newRow("twenty-digit products, one wrong") << 10 << "RRRRRWRRRR" << "900.25" << "9";
-    QTest::newRow("mixed") << 6 << "REZWSGRRER" << "300" << "5";
+    QTest::newRow("all ten right") << 3 << "RRRRRRRRRR"
+                                   << "95.5"
+                                   << "12.565";
+    QTest::newRow("all right, one typed with a gap") << 3 << "RRRRGRRRRR"
+                                                     << "95.5"
+                                                     << "12.565";
+    QTest::newRow("all right at the limit") << 3 << "RRRRRRRRRR"
+                                            << "120"
+                                            << "10";
+    QTest::newRow("a wrong answer with leading zeros") << 4 << "RRZRRRRRRR"
+                                                       << "37.52"
+                                                       << "9";
+    QTest::newRow("an unanswered question") << 3 << "RRRRRRRRRE"
+                                            << "12.5"
+                                            << "9";
+    QTest::newRow("one digit short") << 5 << "RSRRRRRRRR"
+                                     << "80"
+                                     << "9";
+    QTest::newRow("twenty-digit products, one wrong") << 10 << "RRRRRWRRRR"
+                                                      << "900.25"
+                                                      << "9";
+    QTest::newRow("mixed") << 6 << "REZWSGRRER"
+                           << "300"
+                           << "5";
 }
 
 // Guards the review grid's content: operands, products, ticks for the right
@@ -373,9 +390,21 @@ void TestResultsWindow::scoreTable_data()
     QTest::addColumn<QString>("score");
     QTest::addColumn<QString>("maxTime");
     QTest::addColumn<QString>("used");
-    QTest::newRow("C locale") << "C" << "95.5" << "12.565" << "120.00" << "95.50";
-    QTest::newRow("German locale") << "de_DE" << "95.5" << "12,565" << "120,00" << "95,50";
-    QTest::newRow("German locale, at the limit") << "de_DE" << "120" << "10" << "120,00" << "120,00";
+    QTest::newRow("C locale") << "C"
+                              << "95.5"
+                              << "12.565"
+                              << "120.00"
+                              << "95.50";
+    QTest::newRow("German locale") << "de_DE"
+                                   << "95.5"
+                                   << "12,565"
+                                   << "120,00"
+                                   << "95,50";
+    QTest::newRow("German locale, at the limit") << "de_DE"
+                                                 << "120"
+                                                 << "10"
+                                                 << "120,00"
+                                                 << "120,00";
 }
 
 // Guards the score table: its cells, sizes, fonts and colours, and the
@@ -478,7 +507,8 @@ void TestResultsWindow::composition()
     // The stage look's header bar, separator and interior at a plain column.
     const QImage &atlasImage = skin::pSablon(1.0);
     for (int y = 0; y < 35; ++y)
-        QCOMPARE(pixel(image, W / 2, y), pixel(atlasImage, atlas::stageTopTile.x + (W / 2) % 10, atlas::stageTopTile.y + y));
+        QCOMPARE(pixel(image, W / 2, y),
+                 pixel(atlasImage, atlas::stageTopTile.x + (W / 2) % 10, atlas::stageTopTile.y + y));
     const auto navy = columnsWith(image, qRgb(0, 0, 0x80), 2, 26);
     QVERIFY(navy.first >= 210 && navy.first <= 214);
     const auto red = columnsWith(image, qRgb(0xFF, 0, 0), 5, 26);
@@ -525,7 +555,8 @@ void TestResultsWindow::gridsAreDisplayOnly()
     const QImage image = g->grab().toImage();
     QCOMPARE(pixel(image, product.left() + 3, product.top() + 4), colour(0x83ABE3).rgb());
     QCOMPARE(pixel(image, answer.center().x(), answer.center().y()), colour(0xE5EFFB).rgb());
-    const stage::CellAddress blockCell{ReviewGridGeometry::blockArea(4).row1 + 2, ReviewGridGeometry::blockArea(4).col1};
+    const stage::CellAddress blockCell{ReviewGridGeometry::blockArea(4).row1 + 2,
+                                       ReviewGridGeometry::blockArea(4).col1};
     const QRect margin = cellRect(g, blockCell.row, blockCell.col);
     QTest::mouseClick(g, Qt::LeftButton, {}, margin.center());
     QCOMPARE(pixel(g->grab().toImage(), margin.center().x(), margin.center().y()), colour(0xD7E5F8).rgb());

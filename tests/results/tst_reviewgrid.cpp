@@ -164,15 +164,22 @@ void TestReviewGrid::answerCell_data()
     QTest::addColumn<QString>("dogrucevap");
     QTest::addColumn<bool>("tick");
     QTest::addColumn<QString>("text");
-    QTest::newRow("right") << "56088" << "56088" << true << " ";
-    QTest::newRow("wrong") << "56087" << "56088" << false << "56087";
-    QTest::newRow("wrong, leading zeros left in") << "0012" << "13" << false << "12";
-    QTest::newRow("unanswered") << "" << "56088" << false << " ";
-    QTest::newRow("twenty digits right") << "99999999980000000001" << "99999999980000000001" << true << " ";
-    QTest::newRow("twenty digits, last one wrong")
-        << "99999999980000000002" << "99999999980000000001" << false << "99999999980000000002";
-    QTest::newRow("not a number, unchanged") << "12a" << "121" << false << "12a";
-    QTest::newRow("right but one digit short") << "5608" << "56088" << false << "5608";
+    QTest::newRow("right") << "56088"
+                           << "56088" << true << " ";
+    QTest::newRow("wrong") << "56087"
+                           << "56088" << false << "56087";
+    QTest::newRow("wrong, leading zeros left in") << "0012"
+                                                  << "13" << false << "12";
+    QTest::newRow("unanswered") << ""
+                                << "56088" << false << " ";
+    QTest::newRow("twenty digits right") << "99999999980000000001"
+                                         << "99999999980000000001" << true << " ";
+    QTest::newRow("twenty digits, last one wrong") << "99999999980000000002"
+                                                   << "99999999980000000001" << false << "99999999980000000002";
+    QTest::newRow("not a number, unchanged") << "12a"
+                                             << "121" << false << "12a";
+    QTest::newRow("right but one digit short") << "5608"
+                                               << "56088" << false << "5608";
 }
 
 // Guards the answer cell: a tick only for an answer equal to the product as
@@ -192,14 +199,22 @@ void TestReviewGrid::numberDigits_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("digits");
-    QTest::newRow("plain") << "121401" << "121401";
-    QTest::newRow("leading zeros") << "000123" << "123";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("zeros only") << "000" << "0";
-    QTest::newRow("twenty digits, exact") << "98765432109876543211" << "98765432109876543211";
-    QTest::newRow("inner zeros stay") << "1000200" << "1000200";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("sign, unchanged") << "-12" << "-12";
+    QTest::newRow("plain") << "121401"
+                           << "121401";
+    QTest::newRow("leading zeros") << "000123"
+                                   << "123";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("zeros only") << "000"
+                                << "0";
+    QTest::newRow("twenty digits, exact") << "98765432109876543211"
+                                          << "98765432109876543211";
+    QTest::newRow("inner zeros stay") << "1000200"
+                                      << "1000200";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("sign, unchanged") << "-12"
+                                     << "-12";
 }
 
 // Guards the product cell's number shown as its digits, exactly at any length.
