@@ -21,7 +21,9 @@
 #include "skin/ProgramFonts.h"
 #include "stage/StageRecord.h"
 
+#include "platform/ProcessMemory.h"
 #include <QAbstractButton>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -158,6 +160,7 @@ double plainOpening()
 
 int main(int argc, char *argv[])
 {
+    platform::returnLargeAllocationsToTheSystem();  // as the program does
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

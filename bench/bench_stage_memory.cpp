@@ -22,7 +22,10 @@
 #include "skin/ProgramFonts.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
+#include "platform/ProcessMemory.h"
+#include "results/frmMentalMultiplication_Fin.h"
 #include <QAbstractButton>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,8 +38,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -97,7 +100,7 @@ void waitUntil(const std::function<bool()> &done)
 }
 
 // One stage: START, the countdown over, digits typed, the ending button
-// clicked and answered Yes, the stage window gone.
+// clicked and answered Yes, the stage window gone (and the results too).
 void playStage(frmMain &settingsWindow, SteppedClock &clock, bool finish)
 {
     QTest::mouseClick(settingsWindow.btnStart, Qt::LeftButton);
@@ -114,12 +117,18 @@ void playStage(frmMain &settingsWindow, SteppedClock &clock, bool finish)
     answerYesWhenAsked();
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(75, 25));
     waitUntil([&] { return stage.isNull(); });
+    // A finished stage shows its results; FINISH there returns to the settings.
+    if (QPointer<frmMentalMultiplication_Fin> results = settingsWindow.resultsWindow()) {
+        results->returnToSettings();
+        waitUntil([&] { return results.isNull(); });
+    }
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    platform::returnLargeAllocationsToTheSystem();  // as the program does
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
 #include "platform/MonotonicClock.h"
+#include "platform/ProcessMemory.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
         std::fputs(text->c_str(), stdout);
         return 0;
     }
+    platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
     QApplication app(argc, argv);
     // fontconfig sets itself up on another thread while the application
