@@ -30,7 +30,7 @@ QColor colour(std::uint32_t rgb)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-QRect toRect(const stage::PixelRect &r)
+QRect toRect(const platform::PixelRect &r)
 {
     return {r.left, r.top, r.width, r.height};
 }
@@ -62,7 +62,7 @@ void drawClockText(platform::Surface &box, const QString &text)
     box.refresh();
 }
 
-void setCells(platform::GridControl &grid, const stage::CellRange &r, const QColor &background)
+void setCells(platform::GridControl &grid, const platform::CellRange &r, const QColor &background)
 {
     grid.setCellBackground(r.row1, r.col1, r.row2, r.col2, background);
 }
@@ -258,13 +258,13 @@ void frmMentalMultiplication_Main::buildQuestionList()
     currentBlockBackColour = colour(stage::colours::currentBlockBack);
     for (int q = 1; q <= stage::questionCount; ++q) {
         for (const stage::FrameLine &line : list.frameLines(q)) {
-            const stage::CellRange &r = line.range;
+            const platform::CellRange &r = line.range;
             g.selectRange(r.row1, r.col1, r.row2, r.col2);
             auto width = [&](stage::Side side) { return line.side == side ? 1 : -1; };
             g.setBorders(colour(line.colour), width(stage::Side::Left), width(stage::Side::Top),
                          width(stage::Side::Right), width(stage::Side::Bottom), -1, -1);
         }
-        const stage::CellRange area = list.blockArea(q);
+        const platform::CellRange area = list.blockArea(q);
         setCells(g, area, blockBackColour);
         setCells(g, list.answerCells(q), colour(stage::colours::listAnswerBack));
         g.setCellData(area.row1, area.col1, area.row2, area.col2, q);
@@ -293,7 +293,7 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
         g.setCellTextColour(sign.row, sign.col, sign.row, sign.col, colour(stage::colours::formatTwoSign));
     if (const std::optional<stage::CellAddress> equals = a.equalsCell())
         g.setText(equals->row, equals->col, "=");
-    if (const std::optional<stage::CellRange> rule = a.ruleCells()) {
+    if (const std::optional<platform::CellRange> rule = a.ruleCells()) {
         g.selectRange(rule->row1, rule->col1, rule->row2, rule->col2);
         g.setBorders(Qt::black, -1, 1, -1, -1, -1, -1);
     }
@@ -370,8 +370,8 @@ void frmMentalMultiplication_Main::layoutAnswerPanel()
 void frmMentalMultiplication_Main::markListQuestion(bool leaving)
 {
     platform::GridControl &g = *gTumSorular;
-    const stage::CellRange area = m_list->blockArea(currentQuestion);
-    const stage::CellRange answer = m_list->answerCells(currentQuestion);
+    const platform::CellRange area = m_list->blockArea(currentQuestion);
+    const platform::CellRange answer = m_list->answerCells(currentQuestion);
     if (leaving) {
         setCells(g, area, blockBackColour);
         g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, std::nullopt);
@@ -533,7 +533,7 @@ void frmMentalMultiplication_Main::storeAnswer()
     const stage::AnswerText answer = stage::answerFromCells(cells);
     stageQuestionsElement.selectChild(stage::questionElementName(currentQuestion)).setAttribute("cevap", answer.cevap);
 
-    const stage::CellRange r = m_list->answerCells(currentQuestion);
+    const platform::CellRange r = m_list->answerCells(currentQuestion);
     gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, QString::fromStdString(answer.listText));
     gTumSorular->setMergeRow(r.row1, true);
 }
@@ -560,9 +560,9 @@ void frmMentalMultiplication_Main::showGuideMarks()
         else
             pIsaret[i]->clear();
     }
-    const stage::CellRange area = m_answerGrid->operandArea();
+    const platform::CellRange area = m_answerGrid->operandArea();
     gSoru->setCellBackground(area.row1, area.col1, area.row2, area.col2, std::nullopt);
-    for (const stage::CellRange &r : stage::guideHighlightCells(*m_answerGrid, m_marks))
+    for (const platform::CellRange &r : stage::guideHighlightCells(*m_answerGrid, m_marks))
         setCells(*gSoru, r, colour(stage::colours::cursorCellBack));
     if (questionFormat == 2) {
         // A new set of marks loses any circle selection.

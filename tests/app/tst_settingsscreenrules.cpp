@@ -49,7 +49,8 @@ void TestSettingsScreenRules::windowPlace()
     QFETCH(bool, shown);
     QFETCH(QRect, window);
     const QPoint origin(1920, 40);  // a second screen right of a first one
-    const std::optional<platform::PixelRect> place = settings::settingsWindowRect({origin.x(), origin.y(), width, height});
+    const std::optional<platform::PixelRect> place
+        = settings::settingsWindowRect({origin.x(), origin.y(), width, height});
     QCOMPARE(place.has_value(), shown);
     if (place)
         QCOMPARE(QRect(place->left, place->top, place->width, place->height), window.translated(origin));

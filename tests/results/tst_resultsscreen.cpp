@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-using results::ResultsScreenLayout;
 using platform::PixelRect;
+using results::ResultsScreenLayout;
 
 Q_DECLARE_METATYPE(PixelRect)
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+using platform::CellRange;
 using results::AnswerCellText;
 using results::BlockLine;
 using results::ReviewGridGeometry;
 using stage::CellAddress;
-using platform::CellRange;
 using stage::Side;
 
 Q_DECLARE_METATYPE(std::vector<int>)

@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
+using platform::CellRange;
 using stage::AnswerGridGeometry;
-using stage::CellRange;
 using stage::EditorCommand;
 
 Q_DECLARE_METATYPE(EditorCommand)

@@ -4,9 +4,9 @@
 
 #include <numeric>
 
+using platform::CellRange;
 using stage::AnswerGridGeometry;
 using stage::CellAddress;
-using stage::CellRange;
 using stage::FrameLine;
 using stage::QuestionListGeometry;
 using stage::Side;

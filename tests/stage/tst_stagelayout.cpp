@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-using stage::PixelRect;
+using platform::PixelRect;
 
 Q_DECLARE_METATYPE(PixelRect)
 

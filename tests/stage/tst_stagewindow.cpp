@@ -93,7 +93,7 @@ struct Stage
     }
     QString listAnswer(int q) const
     {
-        const stage::CellRange r = window->listGeometry().answerCells(q);
+        const platform::CellRange r = window->listGeometry().answerCells(q);
         return window->gTumSorular->text(r.row1, r.col2);
     }
 
@@ -177,7 +177,7 @@ int currentBlocks(const Stage &s)
 {
     int n = 0;
     for (int q = 1; q <= stage::questionCount; ++q) {
-        const stage::CellRange area = s.window->listGeometry().blockArea(q);
+        const platform::CellRange area = s.window->listGeometry().blockArea(q);
         n += s.window->gTumSorular->cellBackground(area.row1, area.col1) == colour(stage::colours::currentBlockBack);
     }
     return n;
@@ -479,7 +479,7 @@ void TestStageWindow::typing()
     QCOMPARE(s.answerCells(), cells);
     QCOMPARE(QString::fromStdString(s.cevap(1)), cevap);
     QCOMPARE(s.listAnswer(1), cells);
-    const stage::CellRange r = s.window->listGeometry().answerCells(1);
+    const platform::CellRange r = s.window->listGeometry().answerCells(1);
     QCOMPARE(s.window->gTumSorular->text(r.row1, r.col1), cells);
     QVERIFY(s.window->gTumSorular->mergeRow(r.row1));
     QCOMPARE(s.grid()->currentCol(), cursor);
@@ -562,7 +562,7 @@ void TestStageWindow::switchingKeys()
     play(s, keys);
     QCOMPARE(s.window->currentQuestion, question);
     QCOMPARE(currentBlocks(s), 1);
-    const stage::CellRange area = s.window->listGeometry().blockArea(question);
+    const platform::CellRange area = s.window->listGeometry().blockArea(question);
     QCOMPARE(s.window->gTumSorular->cellBackground(area.row1, area.col1), std::optional<QColor>(colour(0xE5F980)));
     QCOMPARE(s.window->gTumSorular->cellTextColour(area.row1, area.col1), std::optional<QColor>(colour(0x010101)));
     QString operand2;
@@ -694,7 +694,7 @@ void TestStageWindow::guideMarks()
         shown += mark->pixmap().isNull() ? '.' : '-';
     QCOMPARE(shown, marks);
     const stage::AnswerGridGeometry &a = s.answer();
-    const stage::CellRange area = a.operandArea();
+    const platform::CellRange area = a.operandArea();
     for (int r = area.row1; r <= area.row2; ++r) {
         for (int c = area.col1; c <= area.col2; ++c) {
             bool lit = false;
@@ -947,7 +947,7 @@ void TestStageWindow::composition()
     QCOMPARE(QSize(W, H), QSize(settingsWidth, 775));
     const stage::StageScreenLayout l = stage::layoutStageScreen(W, H, format, w->questionsPerBand, w->questionListWidth,
                                                                 w->answerGridWidth, w->answerGridHeight);
-    auto rect = [](const stage::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
+    auto rect = [](const platform::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
     QCOMPARE(w->picTime->geometry(), rect(l.picTime));
     QCOMPARE(w->gTumSorular->geometry(), rect(l.gTumSorular));
     QCOMPARE(w->pSoruAlt->geometry(), rect(l.pSoruAlt));
@@ -1141,26 +1141,53 @@ void TestStageWindow::leaving_data()
     QTest::addColumn<QString>("ending");
     QTest::addColumn<QString>("usedTime");
 
-    QTest::newRow("FINISH, Yes after 37.523 s") << 37523 << "FINISH" << "yes" << 5 << "finished" << "37.52";
-    QTest::newRow("FINISH, No: the stage goes on") << 10000 << "FINISH" << "no" << 5 << "on" << "";
+    QTest::newRow("FINISH, Yes after 37.523 s") << 37523 << "FINISH"
+                                                << "yes" << 5 << "finished"
+                                                << "37.52";
+    QTest::newRow("FINISH, No: the stage goes on") << 10000 << "FINISH"
+                                                   << "no" << 5 << "on"
+                                                   << "";
     QTest::newRow("FINISH unanswered: No at the fifth tick, the clock on behind the box")
-        << 10000 << "FINISH" << "clock:2500 auto:4 open clock:1600 auto:1" << 5 << "on" << "";
-    QTest::newRow("BACK unanswered: No at the fifth tick") << 10000 << "BACK" << "auto:4 open auto:1" << 5 << "on" << "";
-    QTest::newRow("BACK, Yes") << 10000 << "BACK" << "yes" << 5 << "back" << "";
+        << 10000 << "FINISH"
+        << "clock:2500 auto:4 open clock:1600 auto:1" << 5 << "on"
+        << "";
+    QTest::newRow("BACK unanswered: No at the fifth tick") << 10000 << "BACK"
+                                                           << "auto:4 open auto:1" << 5 << "on"
+                                                           << "";
+    QTest::newRow("BACK, Yes") << 10000 << "BACK"
+                               << "yes" << 5 << "back"
+                               << "";
     QTest::newRow("FINISH with 2.6 s left: the limit behind the box, No at tick 3")
-        << 117400 << "FINISH" << "clock:2600 limit auto:2 open auto:1" << 3 << "finished" << "120";
-    QTest::newRow("BACK with 2.6 s left, unanswered: the stage ends")
-        << 117400 << "BACK" << "clock:2600 limit auto:3" << 3 << "finished" << "120";
+        << 117400 << "FINISH"
+        << "clock:2600 limit auto:2 open auto:1" << 3 << "finished"
+        << "120";
+    QTest::newRow("BACK with 2.6 s left, unanswered: the stage ends") << 117400 << "BACK"
+                                                                      << "clock:2600 limit auto:3" << 3 << "finished"
+                                                                      << "120";
     QTest::newRow("FINISH with 0.3 s left: the box waits, No ends the stage")
-        << 119700 << "FINISH" << "clock:300 limit auto:8 open clock:4000 no" << 0 << "finished" << "120";
+        << 119700 << "FINISH"
+        << "clock:300 limit auto:8 open clock:4000 no" << 0 << "finished"
+        << "120";
     QTest::newRow("BACK with 0.3 s left: the box waits, Yes goes back")
-        << 119700 << "BACK" << "clock:300 limit auto:8 open yes" << 0 << "back" << "";
+        << 119700 << "BACK"
+        << "clock:300 limit auto:8 open yes" << 0 << "back"
+        << "";
     QTest::newRow("CANCEL in the countdown, No after the countdown ended behind the box")
-        << -1 << "CANCEL" << "clock:3000 running no" << 5 << "on" << "";
-    QTest::newRow("CANCEL in the countdown, Yes") << -1 << "CANCEL" << "clock:1000 yes" << 5 << "back" << "";
-    QTest::newRow("Enter with every answer, Yes") << 20000 << "enter" << "yes" << 5 << "finished" << "20";
-    QTest::newRow("a close request asks the BACK question, No") << 10000 << "close" << "no" << 5 << "on" << "";
-    QTest::newRow("a close request, Yes") << 10000 << "close" << "yes" << 5 << "back" << "";
+        << -1 << "CANCEL"
+        << "clock:3000 running no" << 5 << "on"
+        << "";
+    QTest::newRow("CANCEL in the countdown, Yes") << -1 << "CANCEL"
+                                                  << "clock:1000 yes" << 5 << "back"
+                                                  << "";
+    QTest::newRow("Enter with every answer, Yes") << 20000 << "enter"
+                                                  << "yes" << 5 << "finished"
+                                                  << "20";
+    QTest::newRow("a close request asks the BACK question, No") << 10000 << "close"
+                                                                << "no" << 5 << "on"
+                                                                << "";
+    QTest::newRow("a close request, Yes") << 10000 << "close"
+                                          << "yes" << 5 << "back"
+                                          << "";
 }
 
 // Guards leaving the stage through the real buttons and boxes: the question
@@ -1204,8 +1231,9 @@ void TestStageWindow::leaving()
     auto runInBox = [&](QMessageBox *box) {
         QCOMPARE(modMsgBox::messageBoxWindow.data(), box);
         QCOMPARE(box->windowTitle(), QString("KALVORET"));
-        QCOMPARE(box->text(), QString(ask == "FINISH" || ask == "enter" ? "Do you want to finish this stage?"
-                                                                        : "Do you want to go back?"));
+        QCOMPARE(box->text(),
+                 QString(ask == "FINISH" || ask == "enter" ? "Do you want to finish this stage?"
+                                                           : "Do you want to go back?"));
         QCOMPARE(box->parentWidget(), w);
         QCOMPARE(modMsgBox::messageBoxRequest.autoPressTicks, ticks);
         QVERIFY(w->trmMsgBox->isActive());
@@ -1280,7 +1308,8 @@ void TestStageWindow::leaving()
     if (ending == "finished")
         QCOMPARE(QString::fromStdString(usedAtFinish), usedTime);
     else
-        QCOMPARE(s.record.selectChild("Kalvoret").selectChild("MentalMultiplication").attribute("used_time"), usedBefore);
+        QCOMPARE(s.record.selectChild("Kalvoret").selectChild("MentalMultiplication").attribute("used_time"),
+                 usedBefore);
     if (s.window) {
         QVERIFY(!w->isVisible());
         QVERIFY(!w->trmSure.isActive() && !w->trmConcentration.isActive());
@@ -1299,7 +1328,8 @@ void TestStageWindow::backThenNewStart()
     FakeMonotonicClock clock;
     auto settingsWindow = std::make_unique<frmMain>(settingsPath, QGuiApplication::primaryScreen());
     // One walk shared by every stage of the run, as the program's own draws are.
-    settingsWindow->setStageSeams(clock, [walk = std::make_shared<stage::RandomDraws>(fixedDraws())] { return (*walk)(); });
+    settingsWindow->setStageSeams(clock,
+                                  [walk = std::make_shared<stage::RandomDraws>(fixedDraws())] { return (*walk)(); });
     QVERIFY(settingsWindow->load());
     settingsWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(settingsWindow.get()));
@@ -1319,8 +1349,8 @@ void TestStageWindow::backThenNewStart()
     QVERIFY(first);
     QTRY_COMPARE(QApplication::activeWindow(), first.data());
     QVERIFY(!settingsLook());  // the competition background
-    const std::string firstQuestion = first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1")
-        + "x" + first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
+    const std::string firstQuestion = first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1") + "x"
+        + first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
     clock.advance(first->concentrationSeconds * 1000);
     first->concentrationTick();
 
@@ -1336,8 +1366,8 @@ void TestStageWindow::backThenNewStart()
     frmMentalMultiplication_Main *second = settingsWindow->stageWindow();
     QVERIFY(second);
     QCOMPARE(settingsWindow->stageOpen(), 1);
-    const std::string secondQuestion = second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1")
-        + "x" + second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
+    const std::string secondQuestion = second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1") + "x"
+        + second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
     QVERIFY(secondQuestion != firstQuestion);
     QTRY_COMPARE(QApplication::activeWindow(), second);
     settingsWindow.reset();
