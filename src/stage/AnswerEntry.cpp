@@ -1,18 +1,12 @@
 #include "stage/AnswerEntry.h"
 
+#include "platform/GridCodes.h"
+
 #include <algorithm>
 
 namespace stage {
 
 namespace {
-
-constexpr int keyLeft = 37;
-constexpr int keyRight = 39;
-constexpr int keyEnter = 13;
-constexpr int keypadMultiply = 106;
-constexpr int keypadAdd = 107;
-constexpr int keypadSubtract = 109;
-constexpr int keypadDivide = 111;
 
 constexpr int lastQuestion = 10;
 
@@ -73,19 +67,19 @@ int cursorAfterDigit(const AnswerGridGeometry &grid, bool rightToLeftEntry, int 
 EditorCommand editorCommand(int keyCode, int questionFormat)
 {
     switch (keyCode) {
-    case keypadMultiply:
+    case platform::GridKey::KeypadMultiply:
         return EditorCommand::ToggleGuideMark;
-    case keypadDivide:
+    case platform::GridKey::KeypadDivide:
         return questionFormat == 2 ? EditorCommand::SelectDigitPair : EditorCommand::None;
-    case keypadAdd:
+    case platform::GridKey::KeypadPlus:
         return EditorCommand::NextQuestion;
-    case keypadSubtract:
+    case platform::GridKey::KeypadMinus:
         return EditorCommand::PreviousQuestion;
-    case keyLeft:
+    case platform::GridKey::Left:
         return EditorCommand::CursorLeft;
-    case keyRight:
+    case platform::GridKey::Right:
         return EditorCommand::CursorRight;
-    case keyEnter:
+    case platform::GridKey::Enter:
         return EditorCommand::Enter;
     default:
         return EditorCommand::None;
