@@ -6,10 +6,9 @@
 //       filled, laid out, composed and painted, the stage window unloaded.
 //       Median and worst of `runs` stages of N = 10 (the largest numbers),
 //       each played from START and left by FINISH, against the show-to-paint
-//       time of a plain widget of the window's size (target under 50 ms);
-//   bench_results memory [stages]   the program's resident memory after the
-//       first stage and after `stages` stages played one after another, each
-//       to its results and back (target: within 5 % of the first).
+//       time of a plain widget of the window's size (target under 50 ms).
+//       Memory over many stages played to their results and back is
+//       bench_stage_memory's.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -34,12 +33,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <vector>
-
-#include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -122,22 +117,6 @@ double resultsOpening(frmMain &settings, ShiftedClock &clock)
     return ms;
 }
 
-// Resident memory in kilobytes.
-long residentKilobytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Heap bytes in use, in kilobytes: what the program holds, whatever the
-// allocator keeps mapped besides.
-long heapKilobytes()
-{
-    return long(mallinfo2().uordblks / 1024);
-}
-
 double plainOpening()
 {
     QWidget owner;
@@ -166,9 +145,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     initPictures();
     registerProgramFonts();
-    const bool memory = argc > 1 && std::strcmp(argv[1], "memory") == 0;
-    const int argument = argc > (memory ? 2 : 1) ? std::atoi(argv[memory ? 2 : 1]) : 0;
-    const int runs = argument > 0 ? argument : memory ? 50 : 20;
+    const int argument = argc > 1 ? std::atoi(argv[1]) : 0;
+    const int runs = argument > 0 ? argument : 20;
 
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/settings.xml").toStdString();
@@ -182,25 +160,6 @@ int main(int argc, char *argv[])
         return 1;
     settings.show();
     QCoreApplication::processEvents();
-
-    if (memory) {
-        resultsOpening(settings, clock);
-        const long first = residentKilobytes();
-        const long firstHeap = heapKilobytes();
-        for (int i = 1; i < runs; ++i) {
-            resultsOpening(settings, clock);
-            if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-                std::printf("stage %d: resident %ld kB, heap in use %ld kB\n", i + 1, residentKilobytes(),
-                            heapKilobytes());
-        }
-        const long last = residentKilobytes();
-        const long lastHeap = heapKilobytes();
-        std::printf("after 1 stage and after %d stages: resident %ld kB and %ld kB (%+.1f %%), heap in use %ld kB and "
-                    "%ld kB (%+.1f %%)\n",
-                    runs, first, last, 100.0 * double(last - first) / double(first), firstHeap, lastHeap,
-                    100.0 * double(lastHeap - firstHeap) / double(firstHeap));
-        return 0;
-    }
 
     std::vector<double> times, plain;
     for (int i = 0; i < runs; ++i) {

@@ -5,11 +5,10 @@
 // first stage and after the last, and their growth in per cent (target: the
 // last within 5 % of the first).
 //
-// VmRSS takes one step of about 11 MB some stages in and stays flat after
-// it: glibc raises its mmap threshold once a large block (a window's 4 MB
-// image) has been freed, so later window images come from the heap, which
-// keeps the pages. With MALLOC_MMAP_THRESHOLD_=131072 the step goes away;
-// the heap in use shows no such step either way.
+// Like the program, it fixes glibc's mmap threshold first
+// (platform::returnLargeAllocationsToTheSystem): left adaptive, VmRSS took a
+// step of about 11 MB some stages in, as freed window images moved to the
+// heap, which keeps the pages.
 //
 //   bench_stage_memory [stages] [back|finish]
 //

@@ -80,7 +80,7 @@ frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const
     setBackgroundColour(windowColour);
     setFont(platform::pointFont("Tahoma", 8.25));
     setTextFont(font());
-    resize(720, 478);  // designed at 10800 x 7170 twips
+    resize(720, 478);  // until START places it over the settings window
     createControls();
     if (owner)
         owner->installEventFilter(this);

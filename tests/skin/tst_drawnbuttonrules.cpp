@@ -124,7 +124,7 @@ void TestDrawnButtonRules::captionFit_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<double>("perPoint");
     QTest::addColumn<double>("points");
-    QTest::newRow("fits at the design size") << 150 << 4.0 << 12.75;  // 51 <= 130
+    QTest::newRow("fits at the caption's own size") << 150 << 4.0 << 12.75;  // 51 <= 130
     QTest::newRow("exactly W - 20 fits") << 71 << 4.0 << 12.75;  // 51 <= 51
     QTest::newRow("one pixel short: one point less") << 70 << 4.0 << 11.75;  // 47 <= 50
     QTest::newRow("three points less") << 60 << 4.0 << 9.75;  // 39 <= 40
