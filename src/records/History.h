@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// The training history: every stage that reached the results window, kept in
+// one SQLite file (history.sqlite3) in the user's data folder, and the
+// records the records window shows for one question type and format.
+//
+// Nothing here may stop or slow a stage: the history is written after the
+// score is known, a failed write is said once on standard error and the
+// program runs on.
+namespace records {
+
+// One question of a stored stage.
+struct QuestionHistory
+{
+    std::string multiplicand;
+    std::string multiplier;
+    std::string product;
+    std::string answer;  // the cleaned answer; empty when none was typed
+    bool right = false;
+    // Stage time (milliseconds after the stage clock started) at which its
+    // first digit was typed; nullopt when none ever was.
+    std::optional<std::int64_t> firstDigitMs;
+    // Total milliseconds it was the current question.
+    std::int64_t currentMs = 0;
+};
+
+// One stage as the history keeps it.
+struct StageHistory
+{
+    std::int64_t playedAt = 0;  // seconds since 1970-01-01 UTC
+    int digitCount = 3;  // N, 3..10: the question type "N x N"
+    int questionFormat = 1;  // 1 stacked, 2 on one line
+    int entryDirection = 0;  // 0 right to left, 1 left to right
+    int timeLimit = 0;  // seconds
+    std::int64_t usedHundredths = 0;  // time used, hundredths of a second
+    int rightCount = 0;  // 0..10
+    std::int64_t scoreThousandths = 0;  // the score x 1000, exact
+    std::vector<QuestionHistory> questions;
+
+    bool operator==(const StageHistory &) const = default;
+};
+
+// A stage's score at the time it was played, for the best score and the plot.
+struct ScorePoint
+{
+    std::int64_t playedAt = 0;
+    std::int64_t scoreThousandths = 0;
+
+    bool operator==(const ScorePoint &) const = default;
+};
+
+// What the records window shows for one question type and format.
+struct RecordsSummary
+{
+    int stagesPlayed = 0;
+    std::optional<ScorePoint> best;  // the earliest of equal best scores
+    std::vector<std::int64_t> lastTenScores;  // thousandths, newest first
+    std::optional<std::int64_t> lastTenAverageThousandths;  // rounded half up
+    std::optional<double> shareRight;  // of every stored question, 0..1
+    std::optional<std::int64_t> averageQuestionMs;  // time current, per question
+    std::vector<ScorePoint> allScores;  // every stage, oldest first
+    std::optional<StageHistory> lastStage;  // the newest stage with its questions
+};
+
+// Which digits of `answer` differ from `product`, the two aligned on their
+// last digit: one flag per character of `answer` (true where the product has
+// another digit at that place, or none).
+std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
+
+// The folder of history.sqlite3: $XDG_DATA_HOME/kalvoret when that is
+// absolute, else <home>/.local/share/kalvoret with home being $HOME when
+// absolute, else `accountHome`. Empty when none is known. `xdgDataHome` and
+// `home` may be null.
+std::filesystem::path historyFolder(const char *xdgDataHome, const char *home,
+                                    const std::filesystem::path &accountHome);
+
+// history.sqlite3 in historyFolder for this process (environment and password
+// database). Empty when there is no folder for it.
+std::filesystem::path historyFilePath();
+
+class HistoryDatabase
+{
+public:
+    // The schema version this program writes; older files are migrated.
+    static constexpr int schemaVersion = 1;
+
+    // Opens the file, creating it and its folder when missing, in write-ahead
+    // log mode with a busy timeout. A file that cannot be opened or is not a
+    // history (corrupt, another kind of file, a newer schema than we know) is
+    // renamed aside to history.sqlite3.<YYYYMMDD-HHMMSS>.broken and a new one
+    // is started; standard error says so. Nothing the user had is deleted.
+    // An empty path keeps no history (isOpen() false).
+    explicit HistoryDatabase(std::filesystem::path file);
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase &) = delete;
+    HistoryDatabase &operator=(const HistoryDatabase &) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    const std::filesystem::path &filePath() const { return m_file; }
+    // Where a broken file was moved at open; empty when none was.
+    const std::filesystem::path &movedAside() const { return m_movedAside; }
+
+    // Stores the stage and its questions in one transaction. False when it
+    // failed (said once per reason on standard error); nothing is half stored.
+    bool store(const StageHistory &stage);
+
+    // The records of question type `digitCount` in `questionFormat`.
+    RecordsSummary summary(int digitCount, int questionFormat) const;
+
+    // Deletes every stored stage. False when it failed.
+    bool clear();
+
+private:
+    bool openFile();
+    void report(const std::string &message) const;
+
+    std::filesystem::path m_file;
+    std::filesystem::path m_movedAside;
+    sqlite3 *m_db = nullptr;
+    mutable std::set<std::string> m_reported;
+};
+
+}  // namespace records
