@@ -188,6 +188,7 @@ void frmMentalMultiplication_Main::load()
     questionsPerBand = stage::questionsPerBand(digitCount);
     stageTimeLimit = stage::stageTimeLimitFor(digitCount);
     m_clocks = std::make_unique<stage::StageClocks>(concentrationSeconds, stageTimeLimit, timerEnabled);
+    m_times = std::make_unique<stage::QuestionTimes>(stage::questionCount, stageTimeLimit);
 
     stageQuestionsElement = stage::generateQuestions(m_stageRecord, digitCount, stageTimeLimit, m_draws);
 
@@ -381,6 +382,7 @@ void frmMentalMultiplication_Main::markListQuestion(bool leaving)
     setCells(g, area, currentBlockBackColour);
     g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, colour(stage::colours::currentBlockText));
     setCells(g, answer, colour(stage::colours::currentListAnswerBack));
+    m_times->switchTo(currentQuestion, m_clock.seconds());
     loadQuestion();
 }
 
@@ -485,6 +487,7 @@ void frmMentalMultiplication_Main::characterTyped(int col, int &code)
     code = stage::acceptedCharacter(code);
     if (code < '0' || code > '9')
         return;
+    m_times->digitTyped(m_clock.seconds());
     const int next = stage::cursorAfterDigit(*m_answerGrid, rightToLeftEntry, col);
     if (next != col)
         gSoru->setCurrentCell(m_answerGrid->answerRow(), next);
@@ -646,6 +649,7 @@ void frmMentalMultiplication_Main::concentrationTick()
         return;
     }
     trmConcentration.stop();
+    m_times->start(now);
     picConcentration->hide();
     trmSure.start(stage::nextLookMilliseconds(0.0, stageTimeLimit));
     gSoru->editCell();
@@ -741,7 +745,9 @@ void frmMentalMultiplication_Main::finishStage()
     if (m_unloading)
         return;
     trmSure.stop();
-    const double elapsed = stage::elapsedSeconds(m_clocks->clockStart(), m_clock.seconds());
+    const double now = m_clock.seconds();
+    m_times->stop(now);
+    const double elapsed = stage::elapsedSeconds(m_clocks->clockStart(), now);
     const double used = stage::usedTime(elapsed, stageTimeLimit);
     stageQuestionsElement.setAttribute("used_time", stage::usedTimeText(used));
     emit stageFinished();

@@ -6,6 +6,7 @@
 #include "platform/XmlDocument.h"
 #include "skin/DrawnButton.h"
 #include "stage/AnswerEntry.h"
+#include "stage/QuestionTimes.h"
 #include "stage/StageClocks.h"
 #include "stage/StageGrids.h"
 #include "stage/StageRecord.h"
@@ -96,6 +97,8 @@ public:
     const std::vector<bool> &visibleCircles() const { return m_circlesVisible; }
     const std::vector<bool> &filledCircles() const { return m_circlesFilled; }
     const stage::StageClocks &clocks() const { return *m_clocks; }
+    // How long each question took, read from the stage clock's own readings.
+    const stage::QuestionTimes &questionTimes() const { return *m_times; }
     const stage::AnswerGridGeometry &answerGeometry() const { return *m_answerGrid; }
     const stage::QuestionListGeometry &listGeometry() const { return *m_list; }
 
@@ -174,6 +177,7 @@ private:
     std::unique_ptr<stage::QuestionListGeometry> m_list;
     std::unique_ptr<stage::AnswerGridGeometry> m_answerGrid;
     std::unique_ptr<stage::StageClocks> m_clocks;
+    std::unique_ptr<stage::QuestionTimes> m_times;
     std::vector<bool> m_marks;
     std::vector<bool> m_circlesVisible;
     std::vector<bool> m_circlesFilled;

@@ -12,6 +12,7 @@
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 #include "skin/modMsgBox.h"
+#include "stage/QuestionTimesText.h"
 #include "stage/StageLayout.h"
 #include <QMessageBox>
 #include <QPushButton>
@@ -216,6 +217,8 @@ private slots:
     void stageClockAndLimit_data();
     void stageClockAndLimit();
     void clockClickSwitchesDisplay();
+    void questionTimes_data();
+    void questionTimes();
     void focusStaysOnTheAnswerGrid();
     void composition_data();
     void composition();
@@ -887,6 +890,53 @@ void TestStageWindow::stageClockAndLimit()
 }
 
 // Guards the click on the clock: it switches between time left and time used.
+void TestStageWindow::questionTimes_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expected");
+
+    // "wait:ms" moves the clock on, "start" ends the countdown, "limit" runs
+    // the clock to the limit (120 s for 3 x 3), which ends the stage; anything
+    // else is played on the answer grid.
+    QTest::newRow("switch by keypad") << "start wait:2000 1 wait:1000 kp+ wait:500 5 limit"
+                                      << "f1=2000 q1=3000 f2=3500 q2=117000 f3=- q3=0";
+    QTest::newRow("back to a question") << "start wait:1000 kp+ wait:2000 kp- wait:4000 7 limit"
+                                        << "f1=7000 q1=118000 f2=- q2=2000";
+    QTest::newRow("countdown not counted") << "wait:1500 start wait:250 enter limit"
+                                           << "f1=- q1=250 q2=119750";
+    QTest::newRow("letters are not digits") << "start wait:100 a x wait:100 kp* wait:100 4 limit"
+                                            << "f1=300 q1=120000";
+}
+
+// Guards question times that are not taken from the stage clock's readings:
+// time counted during the countdown, a switch that does not move the time to
+// the new question, or a non-digit key counted as the first digit.
+void TestStageWindow::questionTimes()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+    Stage s(3, 1, true);
+    QVERIFY(s.show());
+    frmMentalMultiplication_Main *w = s.window;
+    QString seen;
+    connect(w, &frmMentalMultiplication_Main::stageFinished,
+            [&] { seen = questionTimesText(w->questionTimes(), expected); });
+    for (const QString &step : steps.split(' ')) {
+        if (step.startsWith("wait:")) {
+            s.clock.advance(step.mid(5).toInt());
+        } else if (step == "start") {
+            s.clock.advance(w->concentrationSeconds * 1000);
+            w->concentrationTick();
+        } else if (step == "limit") {
+            s.clock.advance(130000);
+            w->stageClockTick();
+        } else {
+            play(s, step);
+        }
+    }
+    QCOMPARE(seen, expected);
+}
+
 void TestStageWindow::clockClickSwitchesDisplay()
 {
     Stage s(4, 1, true);

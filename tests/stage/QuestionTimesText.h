@@ -1,0 +1,24 @@
+#pragma once
+
+#include "stage/QuestionTimes.h"
+
+#include <QString>
+#include <QStringList>
+
+// The times a table row names, as text: "q1=8500 f1=6000 f2=-" gives each
+// named question's time current (qN) or first-digit time (fN, "-" for none
+// typed), in the row's order, so a row compares as one string.
+inline QString questionTimesText(const stage::QuestionTimes &times, const QString &names)
+{
+    QStringList out;
+    for (const QString &item : names.split(' ', Qt::SkipEmptyParts)) {
+        const int q = item.mid(1, item.indexOf('=') - 1).toInt();
+        if (item.startsWith('q')) {
+            out << QString("q%1=%2").arg(q).arg(times.currentMs(q));
+        } else {
+            const std::optional<std::int64_t> first = times.firstDigitMs(q);
+            out << QString("f%1=%2").arg(q).arg(first ? QString::number(*first) : QString("-"));
+        }
+    }
+    return out.join(' ');
+}

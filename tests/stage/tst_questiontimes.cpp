@@ -1,0 +1,112 @@
+#include "stage/QuestionTimes.h"
+#include "stage/QuestionTimesText.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTest>
+
+// Plays a script of readings into QuestionTimes: "S@t" the stage clock
+// starts, "Qn@t" question n becomes current, "D@t" a digit is typed, "X@t" the
+// stage ends; t in seconds of the monotonic clock.
+static void play(stage::QuestionTimes &times, const QString &script)
+{
+    for (const QString &step : script.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = step.split('@');
+        const double t = parts.value(1).toDouble();
+        const QString what = parts.value(0);
+        if (what == "S")
+            times.start(t);
+        else if (what == "D")
+            times.digitTyped(t);
+        else if (what == "X")
+            times.stop(t);
+        else
+            times.switchTo(what.mid(1).toInt(), t);
+    }
+}
+
+class TestQuestionTimes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timesFromReadings_data();
+    // Guards time counted during the countdown, a switch that does not split
+    // the time between questions, time counted past the limit while the
+    // finish box stays open, the first digit overwritten by later ones, and
+    // readings after the end still changing the times.
+    void timesFromReadings();
+    // Guards time lost or counted twice at a switch: the questions' times add
+    // up to the stage time used, whatever the order of switches.
+    void timesAddUpToTimeUsed();
+};
+
+void TestQuestionTimes::timesFromReadings_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one question all along") << 120 << "Q1@2 S@10 X@40.25"
+                                            << "q1=30250 q2=0";
+    QTest::newRow("countdown not counted") << 120 << "Q1@5 S@10 X@20"
+                                           << "q1=10000";
+    QTest::newRow("switches split the time") << 120 << "Q1@0 S@0 Q2@3.5 Q1@5 X@10"
+                                             << "q1=8500 q2=1500";
+    QTest::newRow("back to a question adds up") << 120 << "Q1@0 S@0 Q2@1 Q3@2 Q2@4 X@7"
+                                                << "q1=1000 q2=4000 q3=2000";
+    QTest::newRow("stops at the limit") << 120 << "Q1@0 S@100 Q2@250 X@260"
+                                        << "q1=120000 q2=0";
+    QTest::newRow("switch near the limit") << 120 << "Q1@0 S@100 Q2@200 X@260"
+                                           << "q1=100000 q2=20000";
+    QTest::newRow("digit in the countdown at 0") << 120 << "Q1@0 D@1 S@5 X@6"
+                                                 << "f1=0 q1=1000";
+    QTest::newRow("first digit kept") << 120 << "Q1@0 S@0 D@2 D@3 Q2@4 D@4.5 X@9"
+                                      << "f1=2000 f2=4500 q2=5000";
+    QTest::newRow("never typed") << 120 << "Q1@0 S@0 Q2@1 X@2"
+                                 << "f1=- f2=- q1=1000";
+    QTest::newRow("nothing after the end") << 120 << "Q1@0 S@0 X@5 D@6 Q2@7 X@9"
+                                           << "f1=- q1=5000 q2=0";
+    QTest::newRow("rounded to milliseconds") << 120 << "Q1@0 S@0.0004 D@1.2346 X@2.0009"
+                                             << "f1=1234 q1=2001";
+    QTest::newRow("outside the questions") << 120 << "Q0@0 S@0 D@1 Q11@2 X@3"
+                                           << "q1=0 f1=- q10=0";
+}
+
+void TestQuestionTimes::timesFromReadings()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    stage::QuestionTimes times(10, limit);
+    play(times, script);
+    QCOMPARE(questionTimesText(times, expected), expected);
+}
+
+void TestQuestionTimes::timesAddUpToTimeUsed()
+{
+    for (quint32 seed = 1; seed <= 50; ++seed) {
+        QRandomGenerator random(seed);
+        stage::QuestionTimes times(10, 120);
+        const double start = 3.0 + random.bounded(5.0);
+        times.switchTo(1, 0.0);
+        times.start(start);
+        double now = start;
+        for (int i = 0; i < 40; ++i) {
+            now += random.bounded(4.0);
+            times.switchTo(1 + random.bounded(10), now);
+        }
+        now += random.bounded(20.0);
+        times.stop(now);
+        std::int64_t total = 0;
+        for (int q = 1; q <= 10; ++q)
+            total += times.currentMs(q);
+        const std::int64_t used = std::min<std::int64_t>(std::llround((now - start) * 1000.0), 120000);
+        // Each switch rounds both ends of a spell at the same reading, so no
+        // millisecond is lost or doubled.
+        QVERIFY2(total == used, qPrintable(QString("seed %1: %2 != %3").arg(seed).arg(total).arg(used)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestQuestionTimes)
+#include "tst_questiontimes.moc"
