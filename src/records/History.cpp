@@ -25,7 +25,9 @@ namespace {
 constexpr int busyTimeoutMs = 2000;
 
 // Version 1: one row per stage, one per question, and the index the records
-// window reads a question type and format through, in the order played.
+// window reads a question type and format through, in the order played. A
+// stage also keeps its questions' count, right ones and total time current,
+// so the records of years of stages come from the stages alone.
 constexpr const char *schemaVersion1 = R"sql(
 CREATE TABLE stages (
     id INTEGER PRIMARY KEY,
@@ -36,7 +38,10 @@ CREATE TABLE stages (
     time_limit INTEGER NOT NULL,
     used_hundredths INTEGER NOT NULL,
     right_count INTEGER NOT NULL,
-    score_thousandths INTEGER NOT NULL
+    score_thousandths INTEGER NOT NULL,
+    question_count INTEGER NOT NULL,
+    questions_right INTEGER NOT NULL,
+    current_ms_total INTEGER NOT NULL
 );
 CREATE TABLE questions (
     stage_id INTEGER NOT NULL REFERENCES stages(id) ON DELETE CASCADE,
@@ -58,7 +63,8 @@ PRAGMA user_version = 1;
 // not a history of ours.
 constexpr const char *everyColumn
     = "SELECT s.id, s.played_at, s.digit_count, s.question_format, s.entry_direction, s.time_limit, "
-      "s.used_hundredths, s.right_count, s.score_thousandths, q.stage_id, q.position, q.multiplicand, q.multiplier, "
+      "s.used_hundredths, s.right_count, s.score_thousandths, s.question_count, s.questions_right, "
+      "s.current_ms_total, q.stage_id, q.position, q.multiplicand, q.multiplier, "
       "q.product, q.answer, q.right, q.first_digit_ms, q.current_ms FROM stages s, questions q LIMIT 0";
 
 // A prepared statement, finalized when it goes out of scope.
@@ -476,8 +482,9 @@ bool HistoryDatabase::store(const StageHistory &stage)
             return fail("beginning");
         Statement insertStage(m_db,
                               "INSERT INTO stages (played_at, digit_count, question_format, entry_direction, "
-                              "time_limit, used_hundredths, right_count, score_thousandths) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+                              "time_limit, used_hundredths, right_count, score_thousandths, question_count, "
+                              "questions_right, current_ms_total) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         Statement insertQuestion(m_db,
                                  "INSERT INTO questions (stage_id, position, multiplicand, multiplier, product, "
                                  "answer, right, first_digit_ms, current_ms) "
@@ -492,6 +499,15 @@ bool HistoryDatabase::store(const StageHistory &stage)
         insertStage.bind(6, stage.usedHundredths);
         insertStage.bind(7, std::int64_t{stage.rightCount});
         insertStage.bind(8, stage.scoreThousandths);
+        std::int64_t questionsRight = 0;
+        std::int64_t currentMsTotal = 0;
+        for (const QuestionHistory &question : stage.questions) {
+            questionsRight += question.right ? 1 : 0;
+            currentMsTotal += question.currentMs;
+        }
+        insertStage.bind(9, static_cast<std::int64_t>(stage.questions.size()));
+        insertStage.bind(10, questionsRight);
+        insertStage.bind(11, currentMsTotal);
         if (insertStage.step() != SQLITE_DONE)
             return fail("storing the stage");
         const std::int64_t stageId = sqlite3_last_insert_rowid(m_db);
@@ -551,13 +567,20 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat) cons
         return true;
     };
 
-    Statement scores(m_db,
-                     "SELECT played_at, score_thousandths FROM stages "
-                     "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at, id");
+    Statement scores(
+        m_db,
+        "SELECT played_at, score_thousandths, question_count, questions_right, current_ms_total FROM stages "
+        "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at, id");
     if (!ofTheType(scores))
         return failed("scores");
     int rc = SQLITE_OK;
+    std::int64_t questionCount = 0;
+    std::int64_t questionsRight = 0;
+    std::int64_t currentMsTotal = 0;
     while ((rc = scores.step()) == SQLITE_ROW) {
+        questionCount += scores.integer(2);
+        questionsRight += scores.integer(3);
+        currentMsTotal += scores.integer(4);
         const ScorePoint point{scores.integer(0), scores.integer(1)};
         records.allScores.push_back(point);
         // Strictly greater: of equal best scores the earliest stays.
@@ -579,18 +602,9 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat) cons
     records.lastTenAverageThousandths
         = roundedQuotient(lastTenSum, static_cast<std::int64_t>(records.lastTenScores.size()));
 
-    Statement questionTotals(m_db,
-                             "SELECT count(*), total(q.right), total(q.current_ms) FROM stages s "
-                             "JOIN questions q ON q.stage_id = s.id "
-                             "WHERE s.digit_count = ?1 AND s.question_format = ?2");
-    if (!ofTheType(questionTotals))
-        return failed("question totals");
-    if (questionTotals.step() != SQLITE_ROW)
-        return failed("question totals");
-    const std::int64_t questionCount = questionTotals.integer(0);
     if (questionCount > 0) {
-        records.shareRight = static_cast<double>(questionTotals.integer(1)) / static_cast<double>(questionCount);
-        records.averageQuestionMs = roundedQuotient(questionTotals.integer(2), questionCount);
+        records.shareRight = static_cast<double>(questionsRight) / static_cast<double>(questionCount);
+        records.averageQuestionMs = roundedQuotient(currentMsTotal, questionCount);
     }
 
     Statement last(m_db,
