@@ -122,6 +122,7 @@ private slots:
     void failedStoreIsSaidOnce();
     void twoProgramsStoreAlternately();
     void storeWaitsForAnotherWriter();
+    void openWhileAnotherWrites();
     void clearDeletesEveryStage();
     void historyFolderChoice_data();
     void historyFolderChoice();
@@ -558,6 +559,29 @@ void TestHistory::storeWaitsForAnotherWriter()
     QVERIFY(stored.get());
     QVERIFY(waiting);
     QCOMPARE(history.summary(3, 1).stagesPlayed, 2);
+}
+
+// Guards a second program starting while the first stores: its open reads
+// the history as it is, never takes the held file for a broken one.
+void TestHistory::openWhileAnotherWrites()
+{
+    {
+        HistoryDatabase first(m_file);
+        QVERIFY(first.store(stageOf({3, 1, 1, 1})));
+    }
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(m_file.c_str(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "BEGIN IMMEDIATE; DELETE FROM questions", nullptr, nullptr, nullptr), SQLITE_OK);
+    StderrCapture said(logFile());
+    HistoryDatabase second(m_file);
+    const QStringList lines = said.lines();
+    const int stagesSeen = second.summary(3, 1).stagesPlayed;
+    QCOMPARE(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    QVERIFY(second.isOpen());
+    QVERIFY(second.movedAside().empty());
+    QCOMPARE(lines, QStringList());
+    QCOMPARE(stagesSeen, 1);
 }
 
 // Guards clearing: every stage and question goes, of every type, and the
