@@ -83,6 +83,26 @@ void makeDatabase(const std::filesystem::path &file, const std::string &sql)
     sqlite3_close(db);
 }
 
+// Another program's connection holding a write transaction on `file` from
+// its making until release() ends it (committing) or it goes (rolling back).
+class WriteHolder
+{
+public:
+    WriteHolder(const std::filesystem::path &file, const char *sql)
+    {
+        held = sqlite3_open(file.c_str(), &m_db) == SQLITE_OK
+            && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteHolder() { sqlite3_close_v2(m_db); }
+    bool release() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    bool held = false;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
 std::vector<std::int64_t> scoresOf(const RecordsSummary &records)
 {
     std::vector<std::int64_t> scores;
@@ -505,15 +525,13 @@ void TestHistory::failedStoreIsSaidOnce()
     QVERIFY(history.store(stageOf({3, 1, 1, 1})));
     history.setBusyTimeoutMs(50);
 
-    sqlite3 *holder = nullptr;
-    QCOMPARE(sqlite3_open(m_file.c_str(), &holder), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteHolder holder(m_file, "");
+    QVERIFY(holder.held);
     StderrCapture said(logFile());
     QVERIFY(!history.store(stageOf({3, 1, 2, 2})));
     QVERIFY(!history.store(stageOf({3, 1, 3, 3})));
     const QStringList lines = said.lines();
-    QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(holder);
+    QVERIFY(holder.release());
 
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains("not kept"), qPrintable(lines[0]));
@@ -548,14 +566,12 @@ void TestHistory::storeWaitsForAnotherWriter()
     HistoryDatabase history(m_file);
     QVERIFY(history.store(stageOf({3, 1, 1, 1})));
 
-    sqlite3 *holder = nullptr;
-    QCOMPARE(sqlite3_open(m_file.c_str(), &holder), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteHolder holder(m_file, "");
+    QVERIFY(holder.held);
     std::future<bool> stored = std::async(std::launch::async, [&] { return history.store(stageOf({3, 1, 2, 2})); });
     // Still waiting a good while later: it neither failed nor got through.
     const bool waiting = stored.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout;
-    QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(holder);
+    QVERIFY(holder.release());
     QVERIFY(stored.get());
     QVERIFY(waiting);
     QCOMPARE(history.summary(3, 1).stagesPlayed, 2);
@@ -569,15 +585,13 @@ void TestHistory::openWhileAnotherWrites()
         HistoryDatabase first(m_file);
         QVERIFY(first.store(stageOf({3, 1, 1, 1})));
     }
-    sqlite3 *holder = nullptr;
-    QCOMPARE(sqlite3_open(m_file.c_str(), &holder), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(holder, "BEGIN IMMEDIATE; DELETE FROM questions", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<WriteHolder> holder(std::in_place, m_file, "DELETE FROM questions");
+    QVERIFY(holder->held);
     StderrCapture said(logFile());
     HistoryDatabase second(m_file);
     const QStringList lines = said.lines();
     const int stagesSeen = second.summary(3, 1).stagesPlayed;
-    QCOMPARE(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(holder);
+    holder.reset();  // rolls back
     QVERIFY(second.isOpen());
     QVERIFY(second.movedAside().empty());
     QCOMPARE(lines, QStringList());
