@@ -312,8 +312,7 @@ Opened openHistory(const std::filesystem::path &file, sqlite3 *&db, std::string 
             || primary == SQLITE_PERM)
             return Opened::Failed;
         // Nothing to move aside when there is no file at all.
-        struct stat entry
-        {};
+        struct stat entry;
         if (primary == SQLITE_CANTOPEN && ::lstat(file.c_str(), &entry) != 0)
             return Opened::Failed;
         return Opened::Broken;
