@@ -146,21 +146,32 @@ QImage Surface::screenImage() const
     return shown;
 }
 
+namespace {
+
+// `rect` of `image` (in logical pixels) onto the same place.
+void drawPart(QPainter &painter, const QImage &image, const QRect &rect)
+{
+    const qreal ratio = image.devicePixelRatio();
+    painter.drawImage(rect, image, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+}
+
+}  // namespace
+
 void Surface::paintEvent(QPaintEvent *event)
 {
     fitImages(false);
     QPainter painter(this);
-    if (m_image.isNull()) {
-        painter.fillRect(event->rect(), m_background);
-    } else {
-        painter.drawImage(event->rect(), m_image,
-                          QRectF(QPointF(event->rect().topLeft()) * m_image.devicePixelRatio(),
-                                 QSizeF(event->rect().size()) * m_image.devicePixelRatio()));
-    }
-    if (!m_transient.isNull()) {
-        painter.drawImage(event->rect(), m_transient,
-                          QRectF(QPointF(event->rect().topLeft()) * m_transient.devicePixelRatio(),
-                                 QSizeF(event->rect().size()) * m_transient.devicePixelRatio()));
+    // Rectangle by rectangle: with one rectangle as the clip the painter
+    // copies the image's rows straight, where a region with holes for the
+    // children would have it blend span by span on helper threads.
+    for (const QRect &rect : event->region()) {
+        painter.setClipRect(rect);
+        if (m_image.isNull())
+            painter.fillRect(rect, m_background);
+        else
+            drawPart(painter, m_image, rect);
+        if (!m_transient.isNull())
+            drawPart(painter, m_transient, rect);
     }
 }
 

@@ -112,6 +112,8 @@ private slots:
     void clearWipesWhereTheScopeSays();
     void showsItsBackgroundWhereNothingIsDrawn_data();
     void showsItsBackgroundWhereNothingIsDrawn();
+    void paintsAllAroundAnOpaqueChild_data();
+    void paintsAllAroundAnOpaqueChild();
 };
 
 void TestSurface::drawingGoesWhereTheScopeSays_data()
@@ -214,6 +216,56 @@ void TestSurface::showsItsBackgroundWhereNothingIsDrawn()
     for (const QPoint &point : {QPoint(0, 0), mark.center(), QPoint(39, 29)})
         QCOMPARE(at(shown, point), background);
     QCOMPARE(at(surface.persistentImage(), mark.center()), background);
+}
+
+void TestSurface::paintsAllAroundAnOpaqueChild_data()
+{
+    QTest::addColumn<bool>("persistentMark");
+    QTest::addColumn<bool>("screenMark");
+    QTest::newRow("nothing drawn: the background") << false << false;
+    QTest::newRow("the persistent image") << true << false;
+    QTest::newRow("drawing on the screen") << false << true;
+}
+
+// Guards the surface's paint skipping parts of what it is asked to paint: an
+// opaque child in the middle leaves a frame of rectangles to paint around it,
+// and each must show the surface (a mark across the child's row in each).
+void TestSurface::paintsAllAroundAnOpaqueChild()
+{
+    QFETCH(bool, persistentMark);
+    QFETCH(bool, screenMark);
+    platform::Surface surface;
+    surface.setBackgroundColour(background);
+    surface.resize(60, 40);
+    const QRect middle(20, 12, 20, 16);
+    // Opaque marks above, below, left and right of the child, all in one row
+    // or column through it.
+    const QList<QRect> marks{{28, 2, 4, 4}, {28, 33, 4, 4}, {4, 18, 4, 4}, {50, 18, 4, 4}};
+    auto drawMarks = [&] {
+        surface.paintWith([&](QPainter &painter) {
+            for (const QRect &m : marks)
+                painter.fillRect(m, markColour);
+        });
+    };
+    if (persistentMark) {
+        platform::Surface::PersistentDrawing scope(surface);
+        drawMarks();
+    }
+    if (screenMark)
+        drawMarks();
+    QWidget child(&surface);
+    child.setGeometry(middle);
+    child.setAutoFillBackground(true);
+    QPalette palette = child.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    child.setPalette(palette);
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    const QImage shown = surface.grab().toImage();
+    const QColor expected = persistentMark || screenMark ? markColour : background;
+    for (const QRect &m : marks)
+        QCOMPARE(at(shown, m.center()), expected);
+    QCOMPARE(at(shown, middle.center()), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestSurface)
