@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libpugixml-dev libfontconfig-dev
+  qt6-base-dev libpugixml-dev libfontconfig-dev libsqlite3-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xfonts-base xdotool
   clang libclang-rt-14-dev

@@ -2,15 +2,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Numbers.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <iostream>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace settings {
 
@@ -19,11 +16,6 @@ namespace {
 bool isAbsolute(const std::filesystem::path &path)
 {
     return path.is_absolute();
-}
-
-std::filesystem::path pathOrEmpty(const char *text)
-{
-    return text ? std::filesystem::path(text) : std::filesystem::path();
 }
 
 // The program file itself, as the kernel names it: bytes, never converted,
@@ -35,18 +27,6 @@ std::filesystem::path executablePath()
     return ec || !isAbsolute(executable) ? std::filesystem::path() : executable;
 }
 
-// The user's home folder in the password database; empty when there is none.
-std::filesystem::path accountHome()
-{
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    return found && found->pw_dir ? std::filesystem::path(found->pw_dir) : std::filesystem::path();
-}
-
 }  // namespace
 
 std::filesystem::path settingsFolder(const std::filesystem::path &executable, const char *xdgConfigHome,
@@ -54,14 +34,8 @@ std::filesystem::path settingsFolder(const std::filesystem::path &executable, co
 {
     if (isAbsolute(executable) && platform::folderIsWritable(executable.parent_path()))
         return executable.parent_path();
-    std::filesystem::path config;
-    if (isAbsolute(pathOrEmpty(xdgConfigHome)))
-        config = std::filesystem::path(xdgConfigHome) / "kalvoret";
-    else if (isAbsolute(pathOrEmpty(home)))
-        config = std::filesystem::path(home) / ".config" / "kalvoret";
-    else if (isAbsolute(accountHome))
-        config = accountHome / ".config" / "kalvoret";
-    else
+    const std::filesystem::path config = platform::kalvoretFolder(xdgConfigHome, home, accountHome, ".config");
+    if (config.empty())
         return {};
     std::error_code ignored;
     std::filesystem::create_directories(config, ignored);
@@ -70,8 +44,8 @@ std::filesystem::path settingsFolder(const std::filesystem::path &executable, co
 
 std::filesystem::path settingsFilePath()
 {
-    const std::filesystem::path folder
-        = settingsFolder(executablePath(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), accountHome());
+    const std::filesystem::path folder = settingsFolder(executablePath(), std::getenv("XDG_CONFIG_HOME"),
+                                                        std::getenv("HOME"), platform::accountHome());
     return folder.empty() ? folder : folder / "settings.xml";
 }
 

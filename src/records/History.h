@@ -31,6 +31,10 @@ struct QuestionHistory
     std::optional<std::int64_t> firstDigitMs;
     // Total milliseconds it was the current question.
     std::int64_t currentMs = 0;
+
+    // Added so StageHistory's defaulted comparison compiles: tests compare a
+    // stored stage with the one read back.
+    bool operator==(const QuestionHistory &) const = default;
 };
 
 // One stage as the history keeps it.
@@ -118,6 +122,11 @@ public:
 
     // Deletes every stored stage. False when it failed.
     bool clear();
+
+    // How long a store or read waits for another program holding the file
+    // (2000 ms unless set). Added for tests of a store that gives up, so they
+    // need not wait the whole default.
+    void setBusyTimeoutMs(int milliseconds);
 
 private:
     bool openFile();

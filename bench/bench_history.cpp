@@ -1,0 +1,134 @@
+// The training history's costs: storing one stage, and opening a history of
+// 10,000 stages and reading the records window's summary from it. Prints
+// "figure: value unit (target ...)" lines.
+#include "records/History.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A 7 x 7 stage as a trainee plays it: ten questions, some wrong, timed.
+records::StageHistory stage(std::int64_t number)
+{
+    records::StageHistory played;
+    played.playedAt = 1700000000 + number * 90;
+    played.digitCount = 7;
+    played.questionFormat = 1;
+    played.timeLimit = 300;
+    played.usedHundredths = 20000 + number % 5000;
+    played.rightCount = static_cast<int>(number % 11);
+    played.scoreThousandths = 10000 + (number * 7919) % 90000;
+    for (int i = 0; i < 10; ++i) {
+        records::QuestionHistory question;
+        question.multiplicand = std::to_string(1000000 + (number * 31 + i) % 9000000);
+        question.multiplier = std::to_string(1000000 + (number * 17 + i * 3) % 9000000);
+        question.product = "12345678901234";
+        question.right = i < played.rightCount;
+        question.answer = question.right ? question.product : "12345678907234";
+        question.firstDigitMs = 1000 + i * 2000;
+        question.currentMs = 1900 + i * 13;
+        played.questions.push_back(question);
+    }
+    return played;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void figure(const char *name, double value, const char *unit, const char *target)
+{
+    std::printf("%s: %.3f %s (%s)\n", name, value, unit, target);
+}
+
+}  // namespace
+
+int main()
+{
+    char pattern[] = "/tmp/kalvoret-bench-history-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path file = folder / "history.sqlite3";
+    constexpr int timedStores = 200;
+    constexpr int historyStages = 10000;
+
+    {
+        records::HistoryDatabase history(file);
+        if (!history.isOpen())
+            return 1;
+        std::vector<double> stores;
+        for (int i = 0; i < timedStores; ++i) {
+            const records::StageHistory played = stage(i);
+            const Clock::time_point start = Clock::now();
+            if (!history.store(played))
+                return 1;
+            stores.push_back(millisecondsSince(start));
+        }
+        figure("store one stage, median of 200", median(stores), "ms", "target < 5 ms");
+        figure("store one stage, slowest of 200", *std::max_element(stores.begin(), stores.end()), "ms",
+               "target < 5 ms");
+        for (int i = timedStores; i < historyStages; ++i)
+            if (!history.store(stage(i)))
+                return 1;
+    }
+    std::printf("history file: %.1f MB for %d stages\n", static_cast<double>(std::filesystem::file_size(file)) / 1e6,
+                historyStages);
+
+    // What the records window does when it opens: open the file, then read
+    // the summary of one question type and format (here every stage's).
+    std::vector<double> opens;
+    std::vector<double> firstSummaries;
+    std::vector<double> summaries;
+    int stagesSeen = 0;
+    for (int round = 0; round < 10; ++round) {
+        Clock::time_point start = Clock::now();
+        records::HistoryDatabase history(file);
+        opens.push_back(millisecondsSince(start));
+        start = Clock::now();
+        stagesSeen = history.summary(7, 1).stagesPlayed;
+        firstSummaries.push_back(millisecondsSince(start));
+        for (int again = 0; again < 5; ++again) {
+            start = Clock::now();
+            history.summary(7, 1);
+            summaries.push_back(millisecondsSince(start));
+        }
+    }
+    if (stagesSeen != historyStages)
+        return 1;
+    figure("open a history of 10000 stages, median of 10", median(opens), "ms",
+           "part of the records window's target < 100 ms");
+    figure("first summary of 10000 stages after the open, median of 10", median(firstSummaries), "ms",
+           "part of the records window's target < 100 ms");
+    figure(
+        "open and first summary, slowest of 10",
+        [&] {
+            double slowest = 0;
+            for (size_t i = 0; i < opens.size(); ++i)
+                slowest = std::max(slowest, opens[i] + firstSummaries[i]);
+            return slowest;
+        }(),
+        "ms", "records window target < 100 ms");
+    figure("summary of 10000 stages again, median of 50", median(summaries), "ms", "target < 100 ms");
+
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}
