@@ -205,8 +205,11 @@ void TestFrmRecords::plotPoints()
     const QImage image = w->persistentImage();
     const QRgb pointColour = rgbColour(frmRecords::plotPoint).rgb();
     for (const records::PlotPoint &p : records::plotPoints(plot, points)) {
-        QVERIFY2(opaquePixel(image, p.x, p.y) == pointColour, qPrintable(QString("(%1, %2)").arg(p.x).arg(p.y)));
-        QVERIFY(opaquePixel(image, p.x + 1, p.y + 1) == pointColour);
+        // A 3 x 3 square centred on it, and nothing of its colour just above or below.
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                QVERIFY2((opaquePixel(image, p.x + dx, p.y + dy) == pointColour) == (std::abs(dy) <= 1),
+                         qPrintable(QString("(%1, %2)").arg(p.x + dx).arg(p.y + dy)));
     }
     // Nothing of the point colour outside those points' squares (which may
     // reach a pixel past the area's edges).
