@@ -49,10 +49,13 @@ std::string dateText(std::int64_t playedAt)
     return text;
 }
 
-std::vector<std::string> figureTexts(const RecordsSummary &summary, std::string_view decimalSeparator)
+std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
+                                     std::string_view decimalSeparator)
 {
     using T = FiguresTable;
     std::vector<std::string> texts(T::rowCount, nothing);
+    const std::string n = std::to_string(digitCount);
+    texts[T::QuestionType] = n + " x " + n + (questionFormat == 2 ? ", on one line" : ", stacked");
     texts[T::StagesPlayed] = std::to_string(summary.stagesPlayed);
     if (summary.best)
         texts[T::Best] = results::scoreText(summary.best->scoreThousandths, decimalSeparator) + "  ("

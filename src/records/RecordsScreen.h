@@ -16,7 +16,7 @@ namespace records {
 // gFigures: one row per figure, captions in column 0, values in column 1.
 struct FiguresTable
 {
-    static constexpr int rowCount = 7;
+    static constexpr int rowCount = 8;
     static constexpr int colCount = 2;
     static constexpr int rowTwips = 390;  // 26 pixels
     static constexpr int colTwips[colCount] = {3900, 4800};  // 260 and 320 pixels
@@ -24,15 +24,24 @@ struct FiguresTable
     static constexpr int height = rowCount * rowTwips / 15;
     static constexpr double fontPoints = 11.25;
     // The rows, in the order shown; the last ten take two rows of five.
-    enum Row { StagesPlayed, Best, LastTen, LastTenMore, LastTenAverage, ShareRight, AverageTime };
-    static constexpr const char *captions[rowCount]
-        = {"Stages played : ",           "Best score : ",    "Last ten scores : ",          "",
-           "Average of the last ten : ", "Answers right : ", "Average time per question : "};
+    enum Row { QuestionType, StagesPlayed, Best, LastTen, LastTenMore, LastTenAverage, ShareRight, AverageTime };
+    static constexpr const char *captions[rowCount] = {
+        "Question type : ",
+        "Stages played : ",
+        "Best score : ",
+        "Last ten scores : ",
+        "",
+        "Average of the last ten : ",
+        "Answers right : ",
+        "Average time per question : ",
+    };
 };
 
-// The value column's texts, one per row of FiguresTable. A figure that has
+// The value column's texts, one per row of FiguresTable, for the records of
+// question type `digitCount` (N) in `questionFormat`. A figure that has
 // nothing to be taken from (no stage played yet) shows "-"; the count "0".
-std::vector<std::string> figureTexts(const RecordsSummary &summary, std::string_view decimalSeparator);
+std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
+                                     std::string_view decimalSeparator);
 
 // The local calendar date of `playedAt` (seconds since 1970 UTC), YYYY-MM-DD.
 std::string dateText(std::int64_t playedAt);

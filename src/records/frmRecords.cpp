@@ -107,7 +107,8 @@ void frmRecords::readSummary()
 
 void frmRecords::fillFigures()
 {
-    const std::vector<std::string> values = records::figureTexts(m_summary, decimalSeparator());
+    const std::vector<std::string> values
+        = records::figureTexts(m_summary, m_digitCount, m_questionFormat, decimalSeparator());
     for (int r = 0; r < records::FiguresTable::rowCount; ++r)
         gFigures->setText(r, 1, text(values[std::size_t(r)]));
 }
@@ -134,14 +135,16 @@ void frmRecords::composeRecordsScreen()
     btnClear->show();
     btnFinish->show();
 
+    // The frames first: their corner pieces reach two pixels inside, where
+    // the plot and the questions then draw over them as a grid would.
+    for (const platform::PixelRect &r : {m_layout.gFigures, m_layout.plot, m_layout.questions})
+        skin::drawControlFrame(*this, toRect(r));
     {
         PersistentDrawing persistent(*this);
         drawPlot();
         drawQuestions();
     }
     refresh();
-    for (const platform::PixelRect &r : {m_layout.gFigures, m_layout.plot, m_layout.questions})
-        skin::drawControlFrame(*this, toRect(r));
 }
 
 void frmRecords::drawPlot()

@@ -167,6 +167,7 @@ void TestFrmRecords::figures()
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("RECORDS"));
     QCOMPARE(w->geometry(), QRect(s.window->x(), s.window->y() + 25, s.window->width(), s.window->height() - 25));
+    QCOMPARE(w->gFigures->text(FiguresTable::QuestionType, 1), QString("4 x 4, stacked"));
     QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), expected[0]);
     QCOMPARE(w->gFigures->text(FiguresTable::Best, 1), expected[1]);
     QCOMPARE(w->gFigures->text(FiguresTable::LastTen, 1), expected[2]);

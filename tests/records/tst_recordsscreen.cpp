@@ -49,27 +49,38 @@ private slots:
 
 void TestRecordsScreen::figureTexts_data()
 {
+    QTest::addColumn<int>("digitCount");
+    QTest::addColumn<int>("format");
     QTest::addColumn<int>("stages");
     QTest::addColumn<QList<qint64>>("lastTen");
     QTest::addColumn<bool>("withFigures");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("no stage yet") << 0 << QList<qint64>{} << false << QStringList{"0", "-", "-", "-", "-", "-", "-"};
-    QTest::newRow("three stages") << 3 << QList<qint64>{7500, 12565, 9000} << true
-                                  << QStringList{
-                                         "3",        "12.565  (2023-11-14)", "7.5   12.565   9", "", "9.688", "67 %",
-                                         "4.25 sec."};
-    QTest::newRow("ten stages in two rows of five")
-        << 42 << QList<qint64>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10500} << true
-        << QStringList{"42",       "12.565  (2023-11-14)", "1   2   3   4   5", "6   7   8   9   10.5", "9.688", "67 %",
+    QTest::newRow("no stage yet") << 3 << 1 << 0 << QList<qint64>{} << false
+                                  << QStringList{"3 x 3, stacked", "0", "-", "-", "-", "-", "-", "-"};
+    QTest::newRow("three stages")
+        << 5 << 1 << 3 << QList<qint64>{7500, 12565, 9000} << true
+        << QStringList{"5 x 5, stacked", "3",        "12.565  (2023-11-14)", "7.5   12.565   9", "", "9.688",
+                       "67 %",           "4.25 sec."};
+    QTest::newRow("ten stages in two rows of five, on one line")
+        << 8 << 2 << 42 << QList<qint64>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10500} << true
+        << QStringList{"8 x 8, on one line",
+                       "42",
+                       "12.565  (2023-11-14)",
+                       "1   2   3   4   5",
+                       "6   7   8   9   10.5",
+                       "9.688",
+                       "67 %",
                        "4.25 sec."};
 }
 
 // Guards the figures showing garbage (or zeros that look like scores) for an
-// empty history, the last ten losing scores past the fifth, and averages,
+// empty history, another type than the one read, the last ten losing scores past the fifth, and averages,
 // shares or times put in the wrong unit.
 void TestRecordsScreen::figureTexts()
 {
+    QFETCH(int, digitCount);
+    QFETCH(int, format);
     QFETCH(int, stages);
     QFETCH(QList<qint64>, lastTen);
     QFETCH(bool, withFigures);
@@ -85,7 +96,7 @@ void TestRecordsScreen::figureTexts()
         summary.shareRight = 2.0 / 3.0;
         summary.averageQuestionMs = 4254;
     }
-    const std::vector<std::string> texts = records::figureTexts(summary, ".");
+    const std::vector<std::string> texts = records::figureTexts(summary, digitCount, format, ".");
     QCOMPARE(int(texts.size()), FiguresTable::rowCount);
     for (int r = 0; r < FiguresTable::rowCount; ++r)
         QCOMPARE(QString::fromStdString(texts[std::size_t(r)]), expected.at(r));
@@ -197,11 +208,11 @@ void TestRecordsScreen::layout()
     QFETCH(int, questionsLeft);
     QFETCH(int, buttonsLeft);
     const records::RecordsScreenLayout l = records::layoutRecordsScreen(width);
-    QCOMPARE(l.gFigures, (platform::PixelRect{40, 90, 580, 182}));
-    QCOMPARE(l.plot, (platform::PixelRect{660, 90, width - 40 - 660, 182}));
-    QCOMPARE(l.questions, (platform::PixelRect{questionsLeft, 312, QuestionsTable::width, 242}));
-    QCOMPARE(l.btnClear, (platform::PixelRect{buttonsLeft, 594, 150, 50}));
-    QCOMPARE(l.btnFinish, (platform::PixelRect{buttonsLeft + 190, 594, 150, 50}));
+    QCOMPARE(l.gFigures, (platform::PixelRect{40, 90, 580, 208}));
+    QCOMPARE(l.plot, (platform::PixelRect{660, 90, width - 40 - 660, 208}));
+    QCOMPARE(l.questions, (platform::PixelRect{questionsLeft, 338, QuestionsTable::width, 242}));
+    QCOMPARE(l.btnClear, (platform::PixelRect{buttonsLeft, 620, 150, 50}));
+    QCOMPARE(l.btnFinish, (platform::PixelRect{buttonsLeft + 190, 620, 150, 50}));
     QVERIFY(l.btnFinish.top + l.btnFinish.height + 40 < 743);  // the lowest window, 768 - 25
 }
 
