@@ -10,6 +10,8 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "SampleStages.h"
+#include "WindowTiming.h"
 #include "app/frmMain.h"
 #include "records/History.h"
 #include "records/frmRecords.h"
@@ -32,65 +34,6 @@
 namespace {
 
 constexpr int historyStages = 10000;
-
-// Notes the first paint event a window of that name receives.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(const char *name) : m_name(name) { qApp->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->objectName() == m_name)
-            painted = true;
-        return false;
-    }
-
-private:
-    QString m_name;
-};
-
-template<typename Done>
-void processUntil(Done done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A 7 x 7 stacked stage: ten questions, some wrong, timed.
-records::StageHistory playedStage(std::int64_t number)
-{
-    records::StageHistory played;
-    played.playedAt = 1700000000 + number * 600;
-    played.digitCount = 7;
-    played.questionFormat = 1;
-    played.timeLimit = 300;
-    played.usedHundredths = 20000 + number % 5000;
-    played.rightCount = int(number % 11);
-    played.scoreThousandths = 10000 + (number * 7919) % 90000;
-    for (int i = 0; i < 10; ++i) {
-        records::QuestionHistory question;
-        question.multiplicand = std::to_string(1000000 + (number * 31 + i) % 9000000);
-        question.multiplier = std::to_string(1000000 + (number * 17 + i * 3) % 9000000);
-        question.product = "12345678901234";
-        question.right = i < played.rightCount;
-        question.answer = question.right ? question.product : "12345678907234";
-        question.firstDigitMs = 1000 + i * 2000;
-        question.currentMs = 1900 + i * 13;
-        played.questions.push_back(question);
-    }
-    return played;
-}
 
 double recordsOpening(frmMain &settings, const std::filesystem::path &history)
 {
@@ -115,20 +58,15 @@ double recordsOpening(frmMain &settings, const std::filesystem::path &history)
     return ms;
 }
 
-double plainOpening()
+// The history's share of the opening: the file opened afresh and the
+// summary the window reads.
+double historyReading(const std::filesystem::path &history)
 {
-    QWidget owner;
-    owner.setGeometry(0, 0, 1280, 800);
-    owner.show();
-    QCoreApplication::processEvents();
-    PaintWatch watch("plain");
     QElapsedTimer timer;
     timer.start();
-    QWidget *plain = new QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint);
-    plain->setObjectName("plain");
-    plain->setGeometry(0, 25, 1280, 775);
-    plain->show();
-    processUntil([&] { return watch.painted; });
+    records::HistoryDatabase opened(history);
+    if (opened.summary(7, 1).stagesPlayed != historyStages)
+        std::exit(1);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -150,7 +88,7 @@ int main(int argc, char *argv[])
     {
         records::HistoryDatabase filling(history);
         for (int i = 0; i < historyStages; ++i)
-            if (!filling.store(playedStage(i)))
+            if (!filling.store(sampleStage(i)))
                 return 1;
     }
 
@@ -165,9 +103,10 @@ int main(int argc, char *argv[])
     settings.show();
     QCoreApplication::processEvents();
 
-    std::vector<double> times, plain;
+    std::vector<double> times, reading, plain;
     for (int i = 0; i < runs; ++i) {
         times.push_back(recordsOpening(settings, history));
+        reading.push_back(historyReading(history));
         plain.push_back(plainOpening());
     }
     std::printf("records window from the link to its first paint, %d stages, median of %d: %.2f ms (target < 100 "
@@ -176,6 +115,9 @@ int main(int argc, char *argv[])
     std::printf("records window from the link to its first paint, %d stages, worst of %d: %.2f ms (target < 100 "
                 "ms)\n",
                 historyStages, runs, *std::max_element(times.begin(), times.end()));
+    std::printf("of which the history file opened and its summary read, median of %d: %.2f ms (part of the "
+                "target)\n",
+                runs, median(reading));
     std::printf("plain 1280x775 window shown to painted, median of %d: %.2f ms (for comparison)\n", runs,
                 median(plain));
     return 0;
