@@ -1,6 +1,7 @@
 // The training history's costs: storing one stage, and opening a history of
 // 10,000 stages and reading the records window's summary from it. Prints
 // "figure: value unit (target ...)" lines.
+#include "SampleStages.h"
 #include "records/History.h"
 
 #include <algorithm>
@@ -18,31 +19,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// A 7 x 7 stage as a trainee plays it: ten questions, some wrong, timed.
-records::StageHistory stage(std::int64_t number)
-{
-    records::StageHistory played;
-    played.playedAt = 1700000000 + number * 90;
-    played.digitCount = 7;
-    played.questionFormat = 1;
-    played.timeLimit = 300;
-    played.usedHundredths = 20000 + number % 5000;
-    played.rightCount = static_cast<int>(number % 11);
-    played.scoreThousandths = 10000 + (number * 7919) % 90000;
-    for (int i = 0; i < 10; ++i) {
-        records::QuestionHistory question;
-        question.multiplicand = std::to_string(1000000 + (number * 31 + i) % 9000000);
-        question.multiplier = std::to_string(1000000 + (number * 17 + i * 3) % 9000000);
-        question.product = "12345678901234";
-        question.right = i < played.rightCount;
-        question.answer = question.right ? question.product : "12345678907234";
-        question.firstDigitMs = 1000 + i * 2000;
-        question.currentMs = 1900 + i * 13;
-        played.questions.push_back(question);
-    }
-    return played;
 }
 
 double median(std::vector<double> values)
@@ -76,7 +52,7 @@ int main()
             return 1;
         std::vector<double> stores;
         for (int i = 0; i < timedStores; ++i) {
-            const records::StageHistory played = stage(i);
+            const records::StageHistory played = sampleStage(i);
             const Clock::time_point start = Clock::now();
             if (!history.store(played))
                 return 1;
@@ -86,7 +62,7 @@ int main()
         figure("store one stage, slowest of 200", *std::max_element(stores.begin(), stores.end()), "ms",
                "target < 5 ms");
         for (int i = timedStores; i < historyStages; ++i)
-            if (!history.store(stage(i)))
+            if (!history.store(sampleStage(i)))
                 return 1;
     }
     std::printf("history file: %.1f MB for %d stages\n", static_cast<double>(std::filesystem::file_size(file)) / 1e6,

@@ -13,6 +13,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "ShiftedClock.h"
+#include "WindowTiming.h"
 #include "app/frmMain.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/DrawnButton.h"
@@ -37,41 +38,6 @@
 #include <vector>
 
 namespace {
-
-// Notes the first paint event a window of that name receives.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(const char *name) : m_name(name) { qApp->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->objectName() == m_name)
-            painted = true;
-        return false;
-    }
-
-private:
-    QString m_name;
-};
-
-// Runs the events, windows deleted later included (no event loop of ours
-// returns here to delete them), until `done`.
-void processUntil(const std::function<bool()> &done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One stage from START with every answer right, then FINISH and Yes: the
 // time from the click on Yes to the results' first paint, in milliseconds.
@@ -115,24 +81,6 @@ double resultsOpening(frmMain &settings, ShiftedClock &clock)
     results->returnToSettings();
     processUntil([&] { return results.isNull(); });
     return ms;
-}
-
-double plainOpening()
-{
-    QWidget owner;
-    owner.setObjectName("owner");
-    owner.setGeometry(0, 0, 1280, 800);
-    owner.show();
-    QCoreApplication::processEvents();
-    PaintWatch watch("plain");
-    QElapsedTimer timer;
-    timer.start();
-    QWidget *plain = new QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint);
-    plain->setObjectName("plain");
-    plain->setGeometry(0, 25, 1280, 775);
-    plain->show();
-    processUntil([&] { return watch.painted; });
-    return timer.nsecsElapsed() / 1e6;
 }
 
 }  // namespace

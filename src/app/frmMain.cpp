@@ -19,8 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -150,19 +152,29 @@ void frmMain::createControls()
     connect(PFormKontrol, &WindowControlStrip::minimiseClicked, this, &frmMain::minimise);
     connect(PFormKontrol, &WindowControlStrip::closeClicked, this, &frmMain::close);
 
-    // The shadow first, so the address itself stands in front of it.
+    // The web address and the records link, small in the top strip, each
+    // with its shadow made first so the text stands in front of it.
     const QFont addressFont = platform::pointFont("Tahoma", 9, false, true);
-    for (QLabel **label : {&lbKucukURLGolge, &lbKucukURL}) {
-        *label = new QLabel(QString::fromLatin1(makerAddress), this);
-        (*label)->setFont(addressFont);
-        (*label)->setAttribute(Qt::WA_TranslucentBackground);
-        (*label)->setCursor(hand);
-        sizeToText(*label);
-    }
-    lbKucukURL->setObjectName("lbKucukURL");
-    lbKucukURLGolge->setObjectName("lbKucukURLGolge");
-    setColours(lbKucukURL, Qt::black, Qt::transparent);
-    setColours(lbKucukURLGolge, QColor(0xCF, 0xCF, 0xCF), Qt::transparent);
+    auto makeStripLabel = [&](const QString &text, const QString &name, QLabel *&label, QLabel *&shadow) {
+        for (QLabel **made : {&shadow, &label}) {
+            *made = new QLabel(text, this);
+            (*made)->setFont(addressFont);
+            (*made)->setAttribute(Qt::WA_TranslucentBackground);
+            (*made)->setCursor(hand);
+            sizeToText(*made);
+        }
+        label->setObjectName(name);
+        shadow->setObjectName(name + "Golge");
+        setColours(label, Qt::black, Qt::transparent);
+        setColours(shadow, QColor(0xCF, 0xCF, 0xCF), Qt::transparent);
+    };
+    makeStripLabel(QString::fromLatin1(makerAddress), "lbKucukURL", lbKucukURL, lbKucukURLGolge);
+    makeStripLabel("RECORDS", "lbRecords", lbRecords, lbRecordsGolge);
+    lbRecords->installEventFilter(this);
+
+    // Only while the settings window itself is the active window.
+    recordsShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(recordsShortcut, &QShortcut::activated, this, &frmMain::showRecords);
 }
 
 bool frmMain::load()
@@ -264,6 +276,9 @@ settings::Choices frmMain::screenValues() const
 
 void frmMain::btnStartClick()
 {
+    // A stage never starts under the records: they go first.
+    if (m_recordsWindow)
+        m_recordsWindow->close();
     m_stageOpen = 1;
     m_settings.storeSettings(screenValues(), m_stageOpen);
     // A stage already open keeps its questions: it is only put back in place.
@@ -293,6 +308,36 @@ void frmMain::showResults()
     m_resultsWindow->show();
     m_resultsWindow->raise();
     m_resultsWindow->activateWindow();
+}
+
+void frmMain::showRecords()
+{
+    if (m_stageOpen != 0 || m_stageWindow || m_resultsWindow)
+        return;
+    if (!m_recordsWindow) {
+        m_recordsWindow = new frmRecords(*this);
+        m_recordsWindow->load(cmbSoruTipi->currentIndex() + 3, m_questionFormat);
+    }
+    m_recordsWindow->setGeometry(x(), y() + 25, width(), height() - 25);
+    m_recordsWindow->show();
+    m_recordsWindow->raise();
+    m_recordsWindow->activateWindow();
+}
+
+records::HistoryDatabase &frmMain::history()
+{
+    if (!m_history) {
+        if (!m_historyPath)
+            m_historyPath = records::historyFilePath();
+        m_history = std::make_unique<records::HistoryDatabase>(*m_historyPath);
+    }
+    return *m_history;
+}
+
+void frmMain::setHistoryPath(std::filesystem::path file)
+{
+    m_history.reset();
+    m_historyPath = std::move(file);
 }
 
 void frmMain::stageWentBack()
@@ -338,6 +383,10 @@ void frmMain::temelYarismaEkraniCiz()
     lbKucukURL->raise();
     lbKucukURL->move(PFormKontrol->x() - lbKucukURL->width() - 20, 3);
     lbKucukURLGolge->move(lbKucukURL->x() + 1, lbKucukURL->y() + 1);
+    lbRecords->move(lbKucukURL->x() - lbRecords->width() - 20, lbKucukURL->y());
+    lbRecordsGolge->move(lbRecords->x() + 1, lbRecords->y() + 1);
+    for (QLabel *label : {lbRecordsGolge, lbRecords})
+        label->setVisible(m_stageOpen == 0);
     refresh();
     m_composedSize = size();
 }
@@ -368,6 +417,11 @@ void frmMain::changeEvent(QEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lbRecords && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        showRecords();
+        return true;
+    }
     // START answers Enter as well as Space while it has the focus.
     if (watched == btnStart && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

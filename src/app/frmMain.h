@@ -5,6 +5,8 @@
 #include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
+#include "records/History.h"
+#include "records/frmRecords.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/frmZFon.h"
 #include "stage/StageRecord.h"
@@ -14,6 +16,8 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -23,6 +27,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScreen;
+class QShortcut;
 class WindowControlStrip;
 
 // The settings window: the program's start-up window and shell. It loads the
@@ -61,6 +66,15 @@ public:
     frmMentalMultiplication_Main *stageWindow() const { return m_stageWindow; }
     // The results window while one is loaded.
     frmMentalMultiplication_Fin *resultsWindow() const { return m_resultsWindow; }
+    // The records window while one is loaded.
+    frmRecords *recordsWindow() const { return m_recordsWindow; }
+
+    // The training history, opened at its first use (never at start-up,
+    // which must not wait for it).
+    records::HistoryDatabase &history();
+    // Where the history is kept; records::historyFilePath() unless set
+    // before the first use.
+    void setHistoryPath(std::filesystem::path file);
 
     // The controls, by their names, for the tests.
     platform::Surface *picAyarlar = nullptr;
@@ -77,6 +91,11 @@ public:
     WindowControlStrip *PFormKontrol = nullptr;
     QLabel *lbKucukURL = nullptr;
     QLabel *lbKucukURLGolge = nullptr;
+    // The way to the records window, left of the web address and styled
+    // like it, and its shortcut Ctrl+R; both only on the settings screen.
+    QLabel *lbRecords = nullptr;
+    QLabel *lbRecordsGolge = nullptr;
+    QShortcut *recordsShortcut = nullptr;
     frmZFon *backdrop() const { return m_frmZFon; }
 
     static constexpr const char *lowScreenMessage = "Minimum secreen resolution must be 1024x768";
@@ -95,6 +114,9 @@ private:
     void layoutSettingsPanel();
     void btnStartClick();
     void showResults();
+    // The records of the question type and format on the screen, while no
+    // stage and no results are loaded.
+    void showRecords();
     // BACK or CANCEL confirmed on the stage: the settings screen again.
     void stageWentBack();
     void cmbSoruTipiClick();
@@ -124,4 +146,7 @@ private:
     stage::RandomDraws m_stageDraws = stage::newStageDraws();
     QPointer<frmMentalMultiplication_Main> m_stageWindow;
     QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
+    QPointer<frmRecords> m_recordsWindow;
+    std::optional<std::filesystem::path> m_historyPath;
+    std::unique_ptr<records::HistoryDatabase> m_history;
 };

@@ -1,0 +1,421 @@
+#include "records/frmRecords.h"
+
+#include "WindowPixels.h"
+#include "app/frmMain.h"
+#include "platform/GridControl.h"
+#include "records/History.h"
+#include "records/RecordsScreen.h"
+#include "results/ReviewGrid.h"
+#include "skin/DrawnButton.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using records::FiguresTable;
+using records::QuestionsTable;
+using records::StageHistory;
+
+namespace {
+
+constexpr std::int64_t day = 24 * 3600;
+constexpr std::int64_t firstDay = 1'700'000'000;  // 2023-11-14 UTC
+
+// A stage of N-digit questions in `format`: `rightCount` questions right
+// (the first ones), each current for 3000 + 100 q milliseconds, and the
+// wrong ones answered with `wrongAnswer` against the product 123456.
+StageHistory stageOf(std::int64_t playedAt, int digitCount, int format, std::int64_t score, int rightCount = 10,
+                     const std::string &wrongAnswer = "124466")
+{
+    StageHistory s;
+    s.playedAt = playedAt;
+    s.digitCount = digitCount;
+    s.questionFormat = format;
+    s.timeLimit = 120;
+    s.usedHundredths = 6000;
+    s.rightCount = rightCount;
+    s.scoreThousandths = score;
+    for (int q = 0; q < 10; ++q) {
+        records::QuestionHistory question;
+        question.multiplicand = "384";
+        question.multiplier = "321";
+        question.product = "123456";
+        question.right = q < rightCount;
+        question.answer = question.right ? question.product : wrongAnswer;
+        question.firstDigitMs = 1000 * q;
+        question.currentMs = 3000 + 100 * q;
+        s.questions.push_back(question);
+    }
+    return s;
+}
+
+void clickButton(skin::DrawnButton *button)
+{
+    QTest::mouseMove(button, button->rect().center());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// The settings window on its own settings file and history, shown, with
+// N-digit questions in the first format chosen.
+struct Settings
+{
+    explicit Settings(int digitCount = 4)
+    {
+        const std::filesystem::path folder(dir.path().toStdString());
+        window = std::make_unique<frmMain>(folder / "settings.xml", QGuiApplication::primaryScreen());
+        window->setHistoryPath(folder / "history.sqlite3");
+        window->load();
+        window->cmbSoruTipi->setCurrentIndex(digitCount - 3);
+        window->show();
+        window->activateWindow();
+    }
+    ~Settings() { window.reset(); }
+
+    void store(const std::vector<StageHistory> &stages)
+    {
+        for (const StageHistory &s : stages)
+            QVERIFY(window->history().store(s));
+    }
+
+    // The records window as Ctrl+R opens it on the active settings window.
+    frmRecords *open()
+    {
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        frmRecords *records = window->recordsWindow();
+        if (records && !QTest::qWaitForWindowExposed(records))
+            return nullptr;
+        return records;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+};
+
+}  // namespace
+
+class TestFrmRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void figures_data();
+    void figures();
+    void plotPoints_data();
+    void plotPoints();
+    void wrongDigitsMarked_data();
+    void wrongDigitsMarked();
+    void emptyHistory();
+    void finishBackToSettings();
+    void clearAsks_data();
+    void clearAsks();
+    void wayIn_data();
+    void wayIn();
+    void linkBesideTheAddress();
+};
+
+void TestFrmRecords::initTestCase()
+{
+    registerProgramFonts();
+    initPictures();
+}
+
+void TestFrmRecords::cleanup()
+{
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestFrmRecords::figures_data()
+{
+    QTest::addColumn<QList<qint64>>("scores");  // of 4 x 4 stacked stages, oldest first, a day apart
+    QTest::addColumn<QStringList>("expected");  // stages played, best, last ten, the next five, their average
+
+    QTest::newRow("three stages") << QList<qint64>{7500, 12565, 9000}
+                                  << QStringList{"3", "12.565  (2023-11-15)", "9   12.565   7.5", "", "9.688"};
+    QTest::newRow("twelve stages: the first two out of the last ten, the earliest best kept")
+        << QList<qint64>{20000, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000}
+        << QStringList{"12", "20  (2023-11-14)", "20   10   9   8   7", "6   5   4   3   2", "7.4"};
+}
+
+// Guards the records window showing another question type's figures, the
+// last ten out of order or the best score without its date.
+void TestFrmRecords::figures()
+{
+    QFETCH(QList<qint64>, scores);
+    QFETCH(QStringList, expected);
+
+    Settings s(4);
+    std::vector<StageHistory> stages;
+    for (int i = 0; i < scores.size(); ++i)
+        stages.push_back(stageOf(firstDay + i * day, 4, 1, scores[i], 7));
+    stages.push_back(stageOf(firstDay, 5, 1, 99000));  // another type
+    stages.push_back(stageOf(firstDay, 4, 2, 99000));  // another format
+    s.store(stages);
+
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("RECORDS"));
+    QCOMPARE(w->geometry(), QRect(s.window->x(), s.window->y() + 25, s.window->width(), s.window->height() - 25));
+    QCOMPARE(w->gFigures->text(FiguresTable::QuestionType, 1), QString("4 x 4, stacked"));
+    QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), expected[0]);
+    QCOMPARE(w->gFigures->text(FiguresTable::Best, 1), expected[1]);
+    QCOMPARE(w->gFigures->text(FiguresTable::LastTen, 1), expected[2]);
+    QCOMPARE(w->gFigures->text(FiguresTable::LastTenMore, 1), expected[3]);
+    QCOMPARE(w->gFigures->text(FiguresTable::LastTenAverage, 1), expected[4]);
+    QCOMPARE(w->gFigures->text(FiguresTable::ShareRight, 1), QString("70 %"));
+    // 3000 + 100 q over q = 0..9.
+    QCOMPARE(w->gFigures->text(FiguresTable::AverageTime, 1), QString("3.45 sec."));
+    w->close();
+}
+
+void TestFrmRecords::plotPoints_data()
+{
+    QTest::addColumn<QList<qint64>>("scores");
+    QTest::newRow("one stage") << QList<qint64>{4321};
+    QTest::newRow("rising and falling") << QList<qint64>{1000, 9000, 0, 12565, 5000};
+}
+
+// Guards points drawn off where the plot's own scale puts them: each stage's
+// point in the plot colour at the pixel plotPoints gives for it.
+void TestFrmRecords::plotPoints()
+{
+    QFETCH(QList<qint64>, scores);
+    Settings s;
+    std::vector<StageHistory> stages;
+    std::vector<records::ScorePoint> points;
+    for (int i = 0; i < scores.size(); ++i) {
+        stages.push_back(stageOf(firstDay + i * day, 4, 1, scores[i]));
+        points.push_back({firstDay + i * day, scores[i]});
+    }
+    s.store(stages);
+    frmRecords *w = s.open();
+    QVERIFY(w);
+
+    const records::PlotGeometry plot = records::plotGeometry(records::layoutRecordsScreen(w->width()).plot, points);
+    const QImage image = w->persistentImage();
+    const QRgb pointColour = rgbColour(frmRecords::plotPoint).rgb();
+    for (const records::PlotPoint &p : records::plotPoints(plot, points)) {
+        // A 3 x 3 square centred on it, and nothing of its colour just above or below.
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                QVERIFY2((opaquePixel(image, p.x + dx, p.y + dy) == pointColour) == (std::abs(dy) <= 1),
+                         qPrintable(QString("(%1, %2)").arg(p.x + dx).arg(p.y + dy)));
+    }
+    // Nothing of the point colour outside those points' squares (which may
+    // reach a pixel past the area's edges).
+    int pointPixels = 0;
+    const QRect area = QRect(plot.area.left, plot.area.top, plot.area.width, plot.area.height).adjusted(-1, -1, 1, 1);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            pointPixels += opaquePixel(image, x, y) == pointColour;
+    QCOMPARE(pointPixels, 9 * int(scores.size()));
+    w->close();
+}
+
+void TestFrmRecords::wrongDigitsMarked_data()
+{
+    QTest::addColumn<QString>("answer");  // against 123456
+    QTest::addColumn<QString>("marks");  // x where the digit is marked
+
+    QTest::newRow("one digit off") << "124456"
+                                   << "..x...";
+    QTest::newRow("two digits off") << "023450"
+                                    << "x....x";
+    QTest::newRow("one digit short") << "23456"
+                                     << ".....";
+    QTest::newRow("one digit too many") << "1123456"
+                                        << "x......";
+}
+
+// Guards the marks of a wrong answer landing on the wrong digits (or on the
+// right answers): marked cells in the mark colour, the others not.
+void TestFrmRecords::wrongDigitsMarked()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, marks);
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 4, 1, 6000, 8, answer.toStdString())});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+
+    const QImage image = w->persistentImage();
+    const platform::PixelRect table = w->layout().questions;
+    const QRgb marked = rgbColour(frmRecords::wrongDigitBack).rgb();
+    const QRgb plain = rgbColour(results::colours::blockBack).rgb();
+    auto corner = [&](int row, QuestionsTable::Column column, int index, int length) {
+        const platform::PixelRect cell = QuestionsTable::digitCell(table, row, column, index, length);
+        return opaquePixel(image, cell.left, cell.top);
+    };
+    const int length = int(answer.size());
+    for (int row : {9, 10}) {  // the wrong ones
+        for (int i = 0; i < length; ++i)
+            QCOMPARE(corner(row, QuestionsTable::Answer, i, length), marks[i] == 'x' ? marked : plain);
+    }
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(corner(1, QuestionsTable::Answer, i, 6), plain);  // a right one
+        QCOMPARE(corner(9, QuestionsTable::Product, i, 6), plain);
+    }
+    w->close();
+}
+
+// Guards an empty history showing garbage: zeros and dashes, no point drawn,
+// no question listed.
+void TestFrmRecords::emptyHistory()
+{
+    Settings s;
+    s.store({stageOf(firstDay, 5, 1, 5000)});  // another type only
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString("0"));
+    for (int row : {FiguresTable::Best, FiguresTable::LastTen, FiguresTable::LastTenAverage, FiguresTable::ShareRight,
+                    FiguresTable::AverageTime})
+        QCOMPARE(w->gFigures->text(row, 1), QString("-"));
+    const QImage image = w->persistentImage();
+    const platform::PixelRect a = w->plot().area;
+    for (int y = a.top; y < a.top + a.height; ++y)
+        for (int x = a.left; x < a.left + a.width; ++x)
+            QVERIFY(opaquePixel(image, x, y) != rgbColour(frmRecords::plotPoint).rgb());
+    const platform::PixelRect digit
+        = QuestionsTable::digitCell(w->layout().questions, 1, QuestionsTable::Product, 5, 6);
+    for (int y = digit.top; y < digit.top + digit.height; ++y)
+        for (int x = digit.left; x < digit.left + digit.width; ++x)
+            QCOMPARE(opaquePixel(image, x, y), rgbColour(results::colours::blockBack).rgb());
+    w->close();
+}
+
+// Guards FINISH leaving the records anywhere but the settings screen: stageOpen
+// stays 0, the settings window active again, the records window destroyed.
+void TestFrmRecords::finishBackToSettings()
+{
+    Settings s;
+    QPointer<frmRecords> w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QCOMPARE(w->btnFinish->caption(), QString("FINISH"));
+    clickButton(w->btnFinish);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(s.window->stageOpen(), 0);
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(!s.window->recordsWindow());
+}
+
+void TestFrmRecords::clearAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No keeps the history") << false;
+    QTest::newRow("Yes clears it") << true;
+}
+
+// Guards CLEAR deleting without asking, or ignoring the answer: No keeps
+// every stage, Yes clears them and the window shows the empty records.
+void TestFrmRecords::clearAsks()
+{
+    QFETCH(bool, yes);
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay, 6, 1, 5000)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QCOMPARE(w->btnClear->caption(), QString("CLEAR"));
+
+    // The box is answered from inside its own loop, once it is there.
+    QString asked;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, w, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        asked = box->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    answer.start();
+    clickButton(w->btnClear);
+    QVERIFY(!answer.isActive());
+    QCOMPARE(asked, QString(frmRecords::clearQuestion));
+    QCOMPARE(s.window->history().summary(4, 1).stagesPlayed, yes ? 0 : 1);
+    QCOMPARE(s.window->history().summary(6, 1).stagesPlayed, yes ? 0 : 1);
+    QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString(yes ? "0" : "1"));
+    QCOMPARE(w->gFigures->text(FiguresTable::Best, 1), QString(yes ? "-" : "5  (2023-11-14)"));
+    const records::PlotPoint lone = records::plotPoints(w->plot(), {{firstDay, 5000}}).front();
+    QCOMPARE(opaquePixel(w->persistentImage(), lone.x, lone.y) == rgbColour(frmRecords::plotPoint).rgb(), !yes);
+    w->close();
+}
+
+void TestFrmRecords::wayIn_data()
+{
+    QTest::addColumn<QString>("how");  // "link" or "shortcut"
+    QTest::addColumn<int>("stageOpen");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("link on the settings screen") << "link" << 0 << true;
+    QTest::newRow("Ctrl+R on the settings screen") << "shortcut" << 0 << true;
+    QTest::newRow("link during a stage") << "link" << 1 << false;
+    QTest::newRow("Ctrl+R during a stage") << "shortcut" << 1 << false;
+}
+
+// Guards the records opening over a stage or its results: only with
+// stageOpen 0 does the link or Ctrl+R open them, with the chosen type.
+void TestFrmRecords::wayIn()
+{
+    QFETCH(QString, how);
+    QFETCH(int, stageOpen);
+    QFETCH(bool, opens);
+    Settings s(6);
+    s.store({stageOf(firstDay, 6, 1, 5000)});
+    s.window->setStageOpen(stageOpen);
+    s.window->temelYarismaEkraniCiz();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QCOMPARE(s.window->lbRecords->isVisible(), stageOpen == 0);
+
+    if (how == "link")
+        QTest::mouseClick(s.window->lbRecords, Qt::LeftButton);
+    else
+        QTest::keyClick(s.window.get(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(bool(s.window->recordsWindow()), opens);
+    if (opens) {
+        QCOMPARE(s.window->recordsWindow()->summary().stagesPlayed, 1);
+        QVERIFY(QTest::qWaitForWindowActive(s.window->recordsWindow()));
+        // Ctrl+R on the records window itself makes no second one.
+        QTest::keyClick(s.window->recordsWindow(), Qt::Key_R, Qt::ControlModifier);
+        int open = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            open += window->objectName() == "frmRecords";
+        QCOMPARE(open, 1);
+        s.window->recordsWindow()->close();
+    }
+    s.window->setStageOpen(0);
+}
+
+// Guards the link moving anything or looking unlike the address: it stands
+// 20 pixels left of lbKucukURL on the same line, in its font and colours,
+// with its shadow one pixel down and right.
+void TestFrmRecords::linkBesideTheAddress()
+{
+    Settings s;
+    QLabel *link = s.window->lbRecords;
+    QLabel *address = s.window->lbKucukURL;
+    QCOMPARE(link->text(), QString("RECORDS"));
+    QCOMPARE(link->font(), address->font());
+    QCOMPARE(link->y(), address->y());
+    QCOMPARE(link->x() + link->width() + 20, address->x());
+    QCOMPARE(s.window->lbRecordsGolge->pos(), link->pos() + QPoint(1, 1));
+    QCOMPARE(link->palette().color(QPalette::WindowText), address->palette().color(QPalette::WindowText));
+    QCOMPARE(s.window->lbRecordsGolge->palette().color(QPalette::WindowText),
+             s.window->lbKucukURLGolge->palette().color(QPalette::WindowText));
+    QCOMPARE(link->cursor().shape(), address->cursor().shape());
+}
+
+QTEST_MAIN(TestFrmRecords)
+#include "tst_frmrecords.moc"
