@@ -4,6 +4,9 @@
 # and X servers that end with the script.
 
 work=$(mktemp -d)
+# A stage the program plays to its results goes into the history in there,
+# never into the user's.
+export XDG_DATA_HOME=$work/data
 failures=0
 pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }

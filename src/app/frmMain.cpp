@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
+#include "records/StoredStage.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+
+#include <ctime>
 
 namespace {
 
@@ -297,10 +300,14 @@ void frmMain::btnStartClick()
 }
 
 // The stage has ended with its time used written: the results window is
-// loaded (which scores the stage) and shown where the stage window stood.
-// The stage window unloads itself; the next START makes a new one.
+// loaded (which scores the stage) and shown where the stage window stood, and
+// the judged stage goes into the history. The stage window unloads itself;
+// the next START makes a new one.
 void frmMain::showResults()
 {
+    const frmMentalMultiplication_Main &stage = *m_stageWindow;
+    const settings::Choices played{stage.rightToLeftEntry ? 0 : 1, stage.questionTypeIndex, stage.questionFormat};
+    const stage::QuestionTimes times = stage.questionTimes();
     m_stageWindow = nullptr;
     m_resultsWindow = new frmMentalMultiplication_Fin(*this, m_stageRecord);
     m_resultsWindow->load();
@@ -308,6 +315,12 @@ void frmMain::showResults()
     m_resultsWindow->show();
     m_resultsWindow->raise();
     m_resultsWindow->activateWindow();
+    // After the show, so the first use's opening of the file never holds the
+    // results back; a failed store is said on standard error by the history.
+    records::HistoryDatabase &db = history();
+    if (db.isOpen())
+        db.store(records::storedStage(m_resultsWindow->stageElement, played, m_resultsWindow->stageScore(), times,
+                                      std::int64_t(std::time(nullptr))));
 }
 
 void frmMain::showRecords()

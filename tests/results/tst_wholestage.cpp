@@ -6,6 +6,7 @@
 #include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
+#include "records/History.h"
 #include "results/ReviewGrid.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/DrawnButton.h"
@@ -87,6 +88,8 @@ void TestWholeStage::playsAStageToItsResults()
     FakeMonotonicClock clock(10'000);
     auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
     settings->setStageSeams(clock, stage::newStageDraws());
+    const std::filesystem::path historyPath = std::filesystem::path(dir.path().toStdString()) / "history.sqlite3";
+    settings->setHistoryPath(historyPath);
     QVERIFY(settings->load());
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
@@ -97,6 +100,7 @@ void TestWholeStage::playsAStageToItsResults()
     QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
     clock.advance(3'000);
     QTRY_VERIFY(!stageWindow->picConcentration->isVisible());
+    clock.advance(2'000);  // thinking before the first digit
 
     // Each product typed units first, as the answer grid takes it from the
     // right, then keypad + to the next question.
@@ -112,7 +116,7 @@ void TestWholeStage::playsAStageToItsResults()
         if (q < stage::questionCount)
             QTest::keyClick(answerGrid, Qt::Key_Plus, Qt::KeypadModifier);
     }
-    clock.advance(45'000);
+    clock.advance(43'000);
 
     int asked = 0;
     answerYesWhenAsked(&asked);
@@ -134,6 +138,25 @@ void TestWholeStage::playsAStageToItsResults()
         QVERIFY2(!results->gTumSorular->cellPicture(a.row, a.col).isNull(), qPrintable(QString::number(q)));
     }
     QCOMPARE(settings->stageOpen(), 1);
+
+    // The stage is in the history as the results judged it, with the time
+    // spent on each question.
+    const records::RecordsSummary stored = records::HistoryDatabase(historyPath).summary(3, 1);
+    QCOMPARE(stored.stagesPlayed, 1);
+    QVERIFY(stored.lastStage);
+    QCOMPARE(stored.lastStage->scoreThousandths, 26667);
+    QCOMPARE(stored.lastStage->usedHundredths, 4500);
+    QCOMPARE(stored.lastStage->rightCount, 10);
+    QCOMPARE(stored.lastStage->entryDirection, 0);
+    QCOMPARE(stored.lastStage->questions.front().firstDigitMs, std::optional<std::int64_t>(2000));
+    QCOMPARE(stored.lastStage->questions.front().currentMs, 2000);
+    QCOMPARE(stored.lastStage->questions.back().currentMs, 43000);
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        const records::QuestionHistory &h = stored.lastStage->questions[std::size_t(q - 1)];
+        QCOMPARE(h.product, element.selectChild(stage::questionElementName(q)).attribute("dogrucevap"));
+        QCOMPARE(h.answer, h.product);
+        QVERIFY(h.right);
+    }
 
     clickAsUser(results->btnFinish);
     QTRY_VERIFY(results.isNull());
