@@ -104,6 +104,9 @@ int main(int argc, char *argv[])
     frmMain settings(path, QGuiApplication::primaryScreen());
     ShiftedClock clock;
     settings.setStageSeams(clock, stage::newStageDraws());
+    // Each stage goes into a history of the run's own (its store comes after
+    // the results are shown, so it is not in the figure).
+    settings.setHistoryPath(dir.path().toStdString() + "/history.sqlite3");
     if (!settings.load())
         return 1;
     settings.show();

@@ -141,6 +141,8 @@ int main(int argc, char *argv[])
     frmMain settingsWindow(std::filesystem::path(dir.path().toStdString()) / "settings.xml",
                            QGuiApplication::primaryScreen());
     settingsWindow.setStageSeams(clock, stage::newStageDraws());
+    // Stages played to their results go into a history of the run's own.
+    settingsWindow.setHistoryPath(std::filesystem::path(dir.path().toStdString()) / "history.sqlite3");
     if (!settingsWindow.load())
         return 1;
     settingsWindow.show();
