@@ -694,7 +694,9 @@ int frmMentalMultiplication_Main::askToLeave(const char *question)
     request.caption = "KALVORET";
     request.text = QString::fromLatin1(question);
     modMsgBox::messageBoxWindow = nullptr;
+    m_asking = true;
     const int result = modMsgBox::showMessageBox(request, *this);
+    m_asking = false;
     modMsgBox::messageBoxWindow = nullptr;
     // The stage takes the keyboard back from the closed box.
     if (!m_unloading) {
@@ -711,7 +713,9 @@ void frmMentalMultiplication_Main::trmMsgBoxTick()
 
 void frmMentalMultiplication_Main::confirmGoBack()
 {
-    if (m_unloading)
+    // One question at a time: a second one would run inside the first box's
+    // loop, and its Yes would destroy the window under the first box.
+    if (m_unloading || m_asking)
         return;
     if (askToLeave("Do you want to go back?") != modMsgBox::idYes) {
         // The time ran out behind the box: the stage ends now.
@@ -728,7 +732,7 @@ void frmMentalMultiplication_Main::confirmGoBack()
 
 void frmMentalMultiplication_Main::confirmFinish()
 {
-    if (m_unloading)
+    if (m_unloading || m_asking)
         return;
     if (askToLeave("Do you want to finish this stage?") == modMsgBox::idYes) {
         finishStage();

@@ -186,5 +186,6 @@ private:
     QPixmap m_filledCircle;
     bool m_hiddenWithOwner = false;
     bool m_unloading = false;  // the stage is over: nothing more may end it
+    bool m_asking = false;  // a confirmation box is open
     bool m_ownerClosing = false;  // the settings window is ending the program
 };

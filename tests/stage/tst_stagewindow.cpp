@@ -1238,6 +1238,13 @@ void TestStageWindow::leaving_data()
     QTest::newRow("a close request, Yes") << 10000 << "close"
                                           << "yes" << 5 << "back"
                                           << "";
+    // Found by random play (seed 10, events 2355 to 2358): the second
+    // request opened a second box inside the first one's loop, and its Yes
+    // destroyed the window, and the first box with it, under that loop.
+    QTest::newRow("two close requests before the box opens: one question, Yes")
+        << 10000 << "close twice"
+        << "yes" << 5 << "back"
+        << "";
 }
 
 // Guards leaving the stage through the real buttons and boxes: the question
@@ -1318,9 +1325,11 @@ void TestStageWindow::leaving()
         answered = true;
     };
 
-    if (ask == "close") {
+    if (ask.startsWith("close")) {
         // A close request from outside (a window manager's Alt+F4).
         w->close();
+        if (ask == "close twice")
+            w->close();
         QVERIFY(w->isVisible());
         whenBoxOpens(runInBox);
         QTRY_VERIFY(answered);

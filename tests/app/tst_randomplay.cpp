@@ -1,0 +1,737 @@
+// Random play through the real windows: from the settings window, stages
+// started with random settings and played with random keys, mouse events,
+// confirmation answers and time passing, all drawn from one seed, with the
+// program's invariants checked after every event.
+//
+// Each seed plays KALVORET_RANDOM_EVENTS events (default: 1000 offscreen,
+// 250 on a real X server, where every event costs more). The default seeds
+// are 1, 2 and 3 offscreen, 1 and 2 on X; KALVORET_RANDOM_SEED plays that one
+// seed only, which is how a failure is replayed: the failure names the seed
+// and the event number. bench/run-random-play.sh plays long runs.
+//
+// Time is a fake clock the driver moves; after each move it runs the stage's
+// ticks itself (and the confirmation's 1-second tick while a box is open,
+// whose real timer it stops), so a run depends on the seed only. The real
+// 10 ms timers still fire, but read the same clock reading the driver's
+// tick has already handled, and change nothing.
+//
+// The driver runs as a chain of queued steps, one event each: an event that
+// opens a confirmation box does not return until the box is closed, and the
+// steps go on inside the box's own loop meanwhile, as a user would.
+
+// Mouse events go through the window system's path: to the child under the
+// pointer, to the widget holding the mouse capture, and never past a modal
+// box, as the user's mouse does.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "app/frmMain.h"
+#include "platform/GridControl.h"
+#include "platform/PictureBox.h"
+#include "results/frmMentalMultiplication_Fin.h"
+#include "skin/AtlasRegions.h"
+#include "skin/DrawnButton.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+#include "skin/ScreenComposition.h"
+#include "skin/modMsgBox.h"
+#include "stage/FakeMonotonicClock.h"
+#include "stage/StageRecord.h"
+
+#include "WindowPixels.h"
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+namespace {
+
+QColor colour(std::uint32_t rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+bool isDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The settings look shows the settings window's top tile beside its right
+// corner; the competition background shows the header bar there.
+bool showsSettingsLook(const frmMain &settings)
+{
+    const QImage image = settings.persistentImage();
+    const int x = settings.width() - 45;
+    for (int y = 25; y < 97; ++y) {
+        if (opaquePixel(image, x, y) != opaquePixel(skin::pSablon(1.0), atlas::settingsTopTile.x + x % 10, y))
+            return false;
+    }
+    return true;
+}
+
+bool showsCompetitionLook(const frmMain &settings)
+{
+    const QImage image = settings.persistentImage();
+    const QRgb bar = qRgb((atlas::headerBarColour >> 16) & 0xFF, (atlas::headerBarColour >> 8) & 0xFF,
+                          atlas::headerBarColour & 0xFF);
+    return opaquePixel(image, 600, atlas::headerBarFirstRow) == bar
+        && opaquePixel(image, 600, atlas::headerBarLastRow) == bar;
+}
+
+// The offscreen platform says at every stage that it cannot raise a window
+// or propagate size hints; a long play would be nothing else.
+QtMessageHandler defaultHandler = nullptr;
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith("This plugin does not support"))
+        return;
+    defaultHandler(type, context, message);
+}
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    const char *name;
+};
+
+}  // namespace
+
+// One seed's play. Steps are queued on the event loop; done() once the last
+// event has run (or an invariant failed) and every box is closed.
+class RandomPlay : public QObject
+{
+public:
+    RandomPlay(quint32 seed, int events, frmMain &settings, FakeMonotonicClock &clock)
+        : m_seed(seed), m_events(events), m_settings(settings), m_clock(clock), m_rng(seed)
+    {
+    }
+
+    void start() { QTimer::singleShot(0, this, [this] { step(); }); }
+    // Runs the event loop until the play is done, at most `timeoutMs`.
+    bool run(int timeoutMs)
+    {
+        QEventLoop loop;
+        m_loop = &loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        start();
+        loop.exec();
+        m_loop = nullptr;
+        return m_done;
+    }
+    bool done() const { return m_done; }
+    int eventsRun() const { return m_event; }
+    QString failure() const { return m_failure; }
+    int stagesStarted() const { return m_stages; }
+    int boxesOpened() const { return m_boxes; }
+    int keysToAnswerGrid() const { return m_keysToGrid; }
+    // Events played on the settings screen, a stage, the results, a box.
+    QString eventsByScreen() const
+    {
+        return QString("%1 settings, %2 stage, %3 results, %4 box").arg(m_on[0]).arg(m_on[1]).arg(m_on[2]).arg(m_on[3]);
+    }
+
+private:
+    void step();
+    void act();
+    void actOnSettings();
+    void actOnStage(frmMentalMultiplication_Main &stage);
+    void actOnResults(frmMentalMultiplication_Fin &results);
+    void actOnBox(QMessageBox &box);
+    QString check() const;
+    QString checkStage(const frmMentalMultiplication_Main &stage) const;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < p; }
+    void note(const QString &what);
+
+    // Time passing: the clock moved, then the stage's ticks as its timers
+    // would run them at this reading.
+    void advance(long long milliseconds);
+    void passTime(long long milliseconds)
+    {
+        note(QString("time +%1 ms").arg(milliseconds));
+        advance(milliseconds);
+    }
+    void tickStage();
+    // The confirmation's 1-second tick, with the second gone by.
+    void tickBox();
+
+    Key randomKey();
+    QWidget *keyTarget() const;
+    void typeKey();
+    void mouseOver(QWidget &window, const QList<QWidget *> &targets);
+    void requestClose(QWidget &window);
+
+    quint32 m_seed;
+    int m_events;
+    frmMain &m_settings;
+    FakeMonotonicClock &m_clock;
+    std::mt19937 m_rng;
+    int m_event = 0;
+    bool m_finishing = false;
+    bool m_done = false;
+    QString m_failure;
+    QStringList m_recent;
+    // The box open when the running event began: a step inside a newer
+    // box's loop goes on; any other re-entry waits its turn.
+    bool m_busy = false;
+    QPointer<QWidget> m_busyBox;
+    QPointer<QWidget> m_lastBox;
+    QEventLoop *m_loop = nullptr;
+    // KALVORET_RANDOM_TRACE set: every event is printed as it is played.
+    bool m_trace = qEnvironmentVariableIsSet("KALVORET_RANDOM_TRACE");
+    Qt::MouseButtons m_held;
+    int m_stages = 0;
+    int m_boxes = 0;
+    int m_keysToGrid = 0;
+    int m_on[4] = {};
+};
+
+void RandomPlay::note(const QString &what)
+{
+    m_recent << QString("%1: %2").arg(m_event).arg(what);
+    if (m_trace)
+        qInfo().noquote() << m_recent.last();
+    if (m_recent.size() > 12)
+        m_recent.removeFirst();
+}
+
+void RandomPlay::step()
+{
+    if (m_done)
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (m_busy && (!modal || modal == m_busyBox)) {
+        // An event of ours is still running (processing events on its way):
+        // this step comes after it.
+        QTimer::singleShot(1, this, [this] { step(); });
+        return;
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(modal); box && box != m_lastBox) {
+        m_lastBox = box;
+        ++m_boxes;
+    }
+    // The confirmation's tick is ours to give while a box is open.
+    if (frmMentalMultiplication_Main *stage = m_settings.stageWindow(); stage && modMsgBox::messageBoxWindow)
+        stage->trmMsgBox->stop();
+
+    if (m_finishing || m_event >= m_events) {
+        m_finishing = true;
+        // Every box answered No, so the loops it runs in unwind.
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            QTimer::singleShot(0, this, [this] { step(); });
+            box->button(QMessageBox::No)->click();
+            return;
+        }
+        m_done = true;
+        if (m_loop)
+            m_loop->quit();
+        return;
+    }
+
+    // Queued first: if this event opens a box, the next one runs in its loop.
+    QTimer::singleShot(0, this, [this] { step(); });
+    ++m_event;
+    const bool wasBusy = m_busy;
+    const QPointer<QWidget> outerBox = m_busyBox;
+    m_busy = true;
+    m_busyBox = modal;
+    act();
+    m_busy = wasBusy;
+    m_busyBox = outerBox;
+    if (m_finishing)
+        return;
+    const QString failed = check();
+    if (!failed.isEmpty()) {
+        m_failure = QString("seed %1, event %2: %3\nlast events:\n  %4")
+                        .arg(m_seed)
+                        .arg(m_event)
+                        .arg(failed, m_recent.join("\n  "));
+        m_finishing = true;
+    }
+}
+
+void RandomPlay::act()
+{
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        ++m_on[3];
+        actOnBox(*box);
+        return;
+    }
+    frmMentalMultiplication_Main *stage = m_settings.stageWindow();
+    frmMentalMultiplication_Fin *results = m_settings.resultsWindow();
+    if (stage && stage->isVisible()) {
+        ++m_on[1];
+        actOnStage(*stage);
+    } else if (results && results->isVisible()) {
+        ++m_on[2];
+        actOnResults(*results);
+    } else {
+        ++m_on[0];
+        actOnSettings();
+    }
+}
+
+void RandomPlay::advance(long long milliseconds)
+{
+    m_clock.advance(milliseconds);
+    tickStage();
+}
+
+void RandomPlay::tickStage()
+{
+    QPointer<frmMentalMultiplication_Main> stage = m_settings.stageWindow();
+    if (stage && stage->trmConcentration.isActive())
+        stage->concentrationTick();
+    if (stage && stage->trmSure.isActive())
+        stage->stageClockTick();
+}
+
+void RandomPlay::tickBox()
+{
+    advance(1000);
+    if (frmMentalMultiplication_Main *stage = m_settings.stageWindow(); stage && modMsgBox::messageBoxWindow)
+        stage->trmMsgBoxTick();
+}
+
+// ---- the settings screen ---------------------------------------------------------
+
+void RandomPlay::actOnSettings()
+{
+    // Buttons still held from the stage or the results come up first.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (m_held & button) {
+            m_held &= ~button;
+            QTest::mouseRelease(&m_settings, button, {}, QPoint(m_settings.width() / 2, m_settings.height() / 2));
+        }
+    }
+    const int what = pick(100);
+    if (what < 30) {
+        note("START");
+        ++m_stages;
+        QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
+    } else if (what < 70) {
+        // A choice in one of the lists, as the user picks it.
+        QComboBox *lists[] = {m_settings.cmbGirisYonu, m_settings.cmbSoruTipi, m_settings.cmbTimer,
+                              m_settings.cmbConTime};
+        QComboBox *list = lists[pick(4)];
+        const int index = pick(list->count());
+        note(QString("%1 := %2").arg(list->objectName(), list->itemText(index)));
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    } else if (what < 85) {
+        QList<platform::PictureBox *> shown;
+        for (platform::PictureBox *p :
+             {m_settings.imgCarpma1D, m_settings.imgCarpma1B, m_settings.imgCarpma2D, m_settings.imgCarpma2B})
+            if (p->isVisible())
+                shown << p;
+        if (shown.isEmpty())
+            return;
+        platform::PictureBox *p = shown[pick(int(shown.size()))];
+        note("click " + p->objectName());
+        QTest::mouseClick(p, Qt::LeftButton, {}, p->rect().center());
+    } else if (what < 95) {
+        typeKey();
+    } else {
+        passTime(10 + pick(5000));
+    }
+}
+
+// ---- the stage ----------------------------------------------------------------------
+
+void RandomPlay::actOnStage(frmMentalMultiplication_Main &stage)
+{
+    const int what = pick(100);
+    if (what < 55) {
+        typeKey();
+    } else if (what < 80) {
+        QList<QWidget *> targets{stage.btnBack, stage.btnFinish, stage.picTime, stage.gTumSorular, stage.gSoru,
+                                 stage.pSoruAlt};
+        if (stage.picConcentration->isVisible())
+            targets << stage.btnCancel << stage.btnCancel << stage.picConcentration;
+        for (platform::PictureBox *p : stage.pIsaret)
+            targets << p;
+        for (platform::PictureBox *p : stage.pOpt)
+            if (p->isVisible())
+                targets << p;
+        mouseOver(stage, targets);
+    } else if (what < 99) {
+        // Mostly short steps; now and then a long wait, up to past the limit.
+        const int size = pick(10);
+        const long long ms = size < 6 ? 10 + pick(500) : size < 9 ? 500 + pick(5000) : 5000 + pick(120000);
+        passTime(ms);
+    } else {
+        requestClose(stage);
+    }
+}
+
+// ---- the results ----------------------------------------------------------------
+
+void RandomPlay::actOnResults(frmMentalMultiplication_Fin &results)
+{
+    const int what = pick(100);
+    if (what < 65) {
+        mouseOver(results, {results.btnFinish, results.btnFinish, results.gScore, results.gTumSorular});
+    } else if (what < 85) {
+        typeKey();
+    } else if (what < 97) {
+        passTime(10 + pick(3000));
+    } else {
+        requestClose(results);
+    }
+}
+
+// ---- an open confirmation ---------------------------------------------------------
+
+void RandomPlay::actOnBox(QMessageBox &box)
+{
+    const int what = pick(100);
+    if (what < 12) {
+        note("box: click Yes");
+        QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+    } else if (what < 24) {
+        note("box: click No");
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+    } else if (what < 60) {
+        note("box: a second goes by");
+        tickBox();
+    } else if (what < 70) {
+        const long long ms = 10 + pick(990);
+        note(QString("box: time +%1 ms").arg(ms));
+        advance(ms);
+    } else if (what < 90) {
+        typeKey();
+    } else if (frmMentalMultiplication_Main *stage = m_settings.stageWindow()) {
+        // The box is modal: the window system keeps these from the stage.
+        mouseOver(*stage, {stage->btnFinish, stage->btnBack, stage->gSoru, stage->gTumSorular});
+    }
+}
+
+// ---- keys -----------------------------------------------------------------------------
+
+Key RandomPlay::randomKey()
+{
+    const int what = pick(100);
+    if (what < 35) {
+        const int d = pick(10);
+        return {Qt::Key(Qt::Key_0 + d), {}, QString::number(d), "digit"};
+    }
+    if (what < 50) {
+        static const Key keypad[] = {{Qt::Key_Plus, Qt::KeypadModifier, "+", "kp+"},
+                                     {Qt::Key_Minus, Qt::KeypadModifier, "-", "kp-"},
+                                     {Qt::Key_Asterisk, Qt::KeypadModifier, "*", "kp*"},
+                                     {Qt::Key_Slash, Qt::KeypadModifier, "/", "kp/"},
+                                     {Qt::Key_Enter, Qt::KeypadModifier, "\r", "kp enter"},
+                                     {Qt::Key_5, Qt::KeypadModifier, "5", "kp5"},
+                                     {Qt::Key_0, Qt::KeypadModifier, "0", "kp0"},
+                                     {Qt::Key_Period, Qt::KeypadModifier, ".", "kp."}};
+        return keypad[pick(int(std::size(keypad)))];
+    }
+    if (what < 62) {
+        static const Key moves[] = {{Qt::Key_Left, {}, {}, "left"},   {Qt::Key_Right, {}, {}, "right"},
+                                    {Qt::Key_Up, {}, {}, "up"},       {Qt::Key_Down, {}, {}, "down"},
+                                    {Qt::Key_Home, {}, {}, "home"},   {Qt::Key_End, {}, {}, "end"},
+                                    {Qt::Key_Delete, {}, {}, "delete"}};
+        return moves[pick(int(std::size(moves)))];
+    }
+    if (what < 72)
+        return {Qt::Key_Backspace, {}, "\b", "backspace"};
+    if (what < 80)
+        return {Qt::Key_Return, {}, "\r", "enter"};
+    if (what < 84)
+        return pick(2) ? Key{Qt::Key_Tab, {}, "\t", "tab"} : Key{Qt::Key_Backtab, Qt::ShiftModifier, {}, "shift+tab"};
+    if (what < 88)
+        return {Qt::Key_Escape, {}, QString(QChar(27)), "escape"};
+    if (what < 90)
+        return {Qt::Key_Space, {}, " ", "space"};
+    if (what < 96) {
+        const int l = pick(26);
+        return {Qt::Key(Qt::Key_A + l), {}, QString(QChar('a' + l)), "letter"};
+    }
+    static const Key others[] = {{Qt::Key_Period, {}, ".", "."},
+                                 {Qt::Key_Plus, Qt::ShiftModifier, "+", "main +"},
+                                 {Qt::Key_Minus, {}, "-", "main -"},
+                                 {Qt::Key_3, Qt::ShiftModifier, "#", "#"},
+                                 {Qt::Key_A, Qt::ControlModifier, QString(QChar(1)), "ctrl+a"}};
+    return others[pick(int(std::size(others)))];
+}
+
+// Where the keyboard goes: the focus widget of the active window (the box's
+// own while one is open).
+QWidget *RandomPlay::keyTarget() const
+{
+    QWidget *target = QApplication::focusWidget();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && (!target || target->window() != modal))
+        target = modal->focusWidget() ? modal->focusWidget() : modal;
+    if (!target)
+        target = QApplication::activeWindow();
+    return target;
+}
+
+void RandomPlay::typeKey()
+{
+    QPointer<QWidget> target = keyTarget();
+    const Key k = randomKey();
+    if (!target) {
+        note(QString("key %1 %2: nowhere to go").arg(k.name, k.text));
+        return;
+    }
+    if (frmMentalMultiplication_Main *stage = m_settings.stageWindow(); stage && target == stage->gSoru)
+        ++m_keysToGrid;
+    // Now and then held down: repeated presses, then one release.
+    const int repeats = chance(0.08) ? 2 + pick(7) : 0;
+    note(QString("key %1 '%2' to %3%4")
+             .arg(k.name, !k.text.isEmpty() && k.text.at(0).isPrint() ? k.text : QString(), target->objectName())
+             .arg(repeats ? QString(" held, %1 repeats").arg(repeats) : QString()));
+    QTest::simulateEvent(target, true, k.key, k.modifiers, k.text, false);
+    for (int i = 0; i < repeats && target; ++i)
+        QTest::simulateEvent(target, true, k.key, k.modifiers, k.text, true);
+    if (target)
+        QTest::simulateEvent(target, false, k.key, k.modifiers, k.text, false);
+}
+
+// ---- the mouse ------------------------------------------------------------------------
+
+void RandomPlay::mouseOver(QWidget &window, const QList<QWidget *> &targets)
+{
+    // A point on one of the window's controls, or anywhere over it.
+    QPoint at;
+    QString where;
+    if (!targets.isEmpty() && chance(0.6)) {
+        QWidget *target = targets[pick(int(targets.size()))];
+        at = target->mapTo(&window, QPoint(pick(std::max(1, target->width())), pick(std::max(1, target->height()))));
+        where = target->objectName();
+    } else {
+        at = QPoint(pick(window.width()), pick(window.height()));
+        where = "window";
+    }
+    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
+                                       Qt::MiddleButton};
+    const Qt::MouseButton button = buttons[pick(5)];
+    QPointer<QWidget> w = &window;
+    const int what = pick(100);
+    const QString place = QString("%1 (%2, %3) of %4").arg(where).arg(at.x()).arg(at.y()).arg(window.objectName());
+    const QString buttonName = button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
+    if (what < 35) {
+        note("move to " + place);
+        QTest::mouseMove(w, at);
+    } else if (what < 55) {
+        note(buttonName + " press on " + place);
+        m_held |= button;
+        QTest::mousePress(w, button, {}, at);
+    } else if (what < 70) {
+        // Releases the button held, if any; else a stray release.
+        const Qt::MouseButton held = m_held & Qt::LeftButton ? Qt::LeftButton
+            : m_held & Qt::RightButton                         ? Qt::RightButton
+            : m_held & Qt::MiddleButton                        ? Qt::MiddleButton
+                                                               : button;
+        note("release on " + place);
+        m_held &= ~held;
+        QTest::mouseRelease(w, held, {}, at);
+    } else {
+        note(buttonName + " click on " + place);
+        QTest::mouseMove(w, at);
+        if (w)
+            QTest::mouseClick(w, button, {}, at);
+    }
+}
+
+void RandomPlay::requestClose(QWidget &window)
+{
+    note("close request to " + window.objectName());
+    // As the window manager asks it (Alt+F4): to the native window, which
+    // hands the widget a close event from the window system.
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window.windowHandle(), &event);
+}
+
+// ---- the invariants ---------------------------------------------------------------------
+
+QString RandomPlay::check() const
+{
+    // At most one stage or results window, the settings window's.
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith("frmMentalMultiplication_") && w->isVisible())
+            shown << w;
+    if (shown.size() > 1)
+        return QString("%1 stage or results windows are shown").arg(shown.size());
+    frmMentalMultiplication_Main *stage = m_settings.stageWindow();
+    frmMentalMultiplication_Fin *results = m_settings.resultsWindow();
+    if (stage && results && stage->isVisible() && results->isVisible())
+        return "a stage window and a results window at once";
+    if (!shown.isEmpty()) {
+        if (shown.first()->parentWidget() != &m_settings)
+            return shown.first()->objectName() + " does not belong to the settings window";
+        if (shown.first() != stage && shown.first() != results)
+            return shown.first()->objectName() + " is shown but is not the settings window's current one";
+    }
+
+    // The settings window in the look stageOpen selects: the settings look
+    // with no stage or results shown, the competition background with one.
+    const int open = shown.isEmpty() ? 0 : 1;
+    if (m_settings.stageOpen() != open)
+        return QString("stageOpen is %1 with %2 stage or results window shown")
+            .arg(m_settings.stageOpen())
+            .arg(shown.size());
+    if (open == 0 && !showsSettingsLook(m_settings))
+        return "no stage or results shown, but the settings window is not in the settings look";
+    if (open == 1 && !showsCompetitionLook(m_settings))
+        return "a stage or results shown, but the settings window is not the competition background";
+
+    if (stage && stage->isVisible() && !stage->firstActivation)
+        return checkStage(*stage);
+    return {};
+}
+
+QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
+{
+    const platform::GridControl &grid = *stage.gSoru;
+    const stage::AnswerGridGeometry &a = stage.answerGeometry();
+    const int q = stage.currentQuestion;
+    if (q < 1 || q > stage::questionCount)
+        return QString("currentQuestion is %1").arg(q);
+
+    // The cursor on an answer cell.
+    if (!a.isAnswerCell(grid.currentRow(), grid.currentCol()))
+        return QString("the cursor is on (%1, %2), not an answer cell").arg(grid.currentRow()).arg(grid.currentCol());
+
+    // Nothing but digits in the answer cells; read as storeAnswer reads
+    // them: a digit, or a space for an empty cell.
+    QString cells;
+    for (int col = a.firstAnswerColumn(); col <= a.lastAnswerColumn(); ++col) {
+        const QString t = grid.text(a.answerRow(), col);
+        if (!(t.isEmpty() || (t.size() == 1 && isDigit(t.at(0)))))
+            return QString("answer cell %1 holds \"%2\"").arg(col).arg(t);
+        cells += t.isEmpty() ? QString(" ") : t;
+    }
+    auto cevap = [&stage](int question) {
+        return QString::fromStdString(
+            stage.stageQuestionsElement.selectChild(stage::questionElementName(question)).attribute("cevap"));
+    };
+    if (cevap(q) != cells.trimmed())
+        return QString("question %1: cevap \"%2\", the answer cells read \"%3\"").arg(q).arg(cevap(q), cells);
+
+    // The list shows each question's answer in its two answer cells: as the
+    // cells read when it was stored (2N digits or spaces), or nothing before
+    // the first keystroke; with the spaces at its ends removed it is cevap.
+    const platform::GridControl &list = *stage.gTumSorular;
+    const int width = a.lastAnswerColumn() - a.firstAnswerColumn() + 1;
+    for (int question = 1; question <= stage::questionCount; ++question) {
+        const platform::CellRange r = stage.listGeometry().answerCells(question);
+        const QString shown = list.text(r.row1, r.col1);
+        if (list.text(r.row2, r.col2) != shown)
+            return QString("question %1: the list's two answer cells differ").arg(question);
+        if (!shown.isEmpty() && shown.size() != width)
+            return QString("question %1: the list shows \"%2\"").arg(question).arg(shown);
+        if (shown.trimmed() != cevap(question))
+            return QString("question %1: the list shows \"%2\", cevap is \"%3\"").arg(question).arg(shown, cevap(question));
+        if (question == q && !shown.isEmpty() && shown.trimmed() != cells.trimmed())
+            return QString("question %1: the list shows \"%2\", the cells read \"%3\"").arg(question).arg(shown, cells);
+    }
+
+    // Exactly one block in the current colours: the current question's.
+    for (int question = 1; question <= stage::questionCount; ++question) {
+        const platform::CellRange area = stage.listGeometry().blockArea(question);
+        const platform::CellRange answer = stage.listGeometry().answerCells(question);
+        const bool current = question == q;
+        const QColor back = colour(current ? stage::colours::currentBlockBack : stage::colours::blockBack);
+        const QColor answerBack
+            = colour(current ? stage::colours::currentListAnswerBack : stage::colours::listAnswerBack);
+        if (list.cellBackground(area.row1, area.col1) != back || list.cellBackground(area.row2, area.col2) != back
+            || list.cellBackground(answer.row1, answer.col1) != answerBack
+            || list.cellBackground(answer.row2, answer.col2) != answerBack)
+            return QString("block %1 is %2 in the current colours (current question %3)")
+                .arg(question)
+                .arg(current ? "not" : "")
+                .arg(q);
+    }
+    return {};
+}
+
+// ---- the test -----------------------------------------------------------------------------
+
+class TestRandomPlay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void randomPlay_data();
+    void randomPlay();
+};
+
+void TestRandomPlay::initTestCase()
+{
+    registerProgramFonts();
+    initPictures();
+}
+
+void TestRandomPlay::cleanup()
+{
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestRandomPlay::randomPlay_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("events");
+    const bool offscreen = QGuiApplication::platformName() == "offscreen";
+    const int events = qEnvironmentVariableIsSet("KALVORET_RANDOM_EVENTS")
+        ? qEnvironmentVariableIntValue("KALVORET_RANDOM_EVENTS")
+        : offscreen ? 1000
+                    : 250;
+    QList<quint32> seeds;
+    if (qEnvironmentVariableIsSet("KALVORET_RANDOM_SEED"))
+        seeds << quint32(qEnvironmentVariable("KALVORET_RANDOM_SEED").toULong());
+    else if (offscreen)
+        seeds << 1 << 2 << 3;
+    else
+        seeds << 1 << 2;
+    for (quint32 seed : seeds)
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed << events;
+}
+
+// Guards what must hold whatever the user does, in any order: the cursor on
+// an answer cell, cevap and the list in step with the answer cells, digits
+// only in them, one current block, one stage or results window at most and
+// the settings window's, and the settings window's look following stageOpen.
+void TestRandomPlay::randomPlay()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, events);
+    QTemporaryDir dir;
+    const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
+    FakeMonotonicClock clock(10'000);
+    auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
+    auto engine = std::make_shared<std::mt19937>(seed ^ 0x9E3779B9u);
+    settings->setStageSeams(
+        clock, [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+    QVERIFY(settings->load());
+    settings->show();
+    QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
+
+    RandomPlay play(seed, events, *settings, clock);
+    // Each event takes well under a second even under the sanitizers.
+    defaultHandler = qInstallMessageHandler(quietPlatform);
+    const bool done = play.run(60'000 + 100 * events);
+    qInstallMessageHandler(defaultHandler);
+    QVERIFY2(done, qPrintable(QString("seed %1: the play did not end").arg(seed)));
+    qInfo("seed %u: %d events (%s), %d stages started, %d confirmations, %d keys to the answer grid", seed,
+          play.eventsRun(), qPrintable(play.eventsByScreen()), play.stagesStarted(), play.boxesOpened(),
+          play.keysToAnswerGrid());
+    if (!play.failure().isEmpty())
+        QFAIL(qPrintable(play.failure()));
+    settings.reset();
+}
+
+QTEST_MAIN(TestRandomPlay)
+#include "tst_randomplay.moc"
