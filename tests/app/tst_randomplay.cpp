@@ -27,6 +27,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PictureBox.h"
+#include "records/History.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/AtlasRegions.h"
 #include "skin/DrawnButton.h"
@@ -109,10 +110,12 @@ class RandomPlay : public QObject
 public:
     RandomPlay(quint32 seed, int events, frmMain &settings, FakeMonotonicClock &clock)
         : m_seed(seed), m_events(events), m_settings(settings), m_clock(clock), m_rng(seed)
-    {
-    }
+    {}
 
-    void start() { QTimer::singleShot(0, this, [this] { step(); }); }
+    void start()
+    {
+        QTimer::singleShot(0, this, [this] { step(); });
+    }
     // Runs the event loop until the play is done, at most `timeoutMs`.
     bool run(int timeoutMs)
     {
@@ -130,6 +133,8 @@ public:
     int stagesStarted() const { return m_stages; }
     int boxesOpened() const { return m_boxes; }
     int keysToAnswerGrid() const { return m_keysToGrid; }
+    // Results windows that have been shown, each a stage that reached them.
+    int resultsShown() const { return m_resultsShown; }
     // Events played on the settings screen, a stage, the results, a box.
     QString eventsByScreen() const
     {
@@ -191,6 +196,8 @@ private:
     int m_boxes = 0;
     int m_keysToGrid = 0;
     int m_on[4] = {};
+    mutable QPointer<frmMentalMultiplication_Fin> m_lastResults;
+    mutable int m_resultsShown = 0;
 };
 
 void RandomPlay::note(const QString &what)
@@ -318,8 +325,8 @@ void RandomPlay::actOnSettings()
         QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
     } else if (what < 70) {
         // A choice in one of the lists, as the user picks it.
-        QComboBox *lists[] = {m_settings.cmbGirisYonu, m_settings.cmbSoruTipi, m_settings.cmbTimer,
-                              m_settings.cmbConTime};
+        QComboBox *lists[]
+            = {m_settings.cmbGirisYonu, m_settings.cmbSoruTipi, m_settings.cmbTimer, m_settings.cmbConTime};
         QComboBox *list = lists[pick(4)];
         const int index = pick(list->count());
         note(QString("%1 := %2").arg(list->objectName(), list->itemText(index)));
@@ -351,8 +358,8 @@ void RandomPlay::actOnStage(frmMentalMultiplication_Main &stage)
     if (what < 55) {
         typeKey();
     } else if (what < 80) {
-        QList<QWidget *> targets{stage.btnBack, stage.btnFinish, stage.picTime, stage.gTumSorular, stage.gSoru,
-                                 stage.pSoruAlt};
+        QList<QWidget *> targets{stage.btnBack,     stage.btnFinish, stage.picTime,
+                                 stage.gTumSorular, stage.gSoru,     stage.pSoruAlt};
         if (stage.picConcentration->isVisible())
             targets << stage.btnCancel << stage.btnCancel << stage.picConcentration;
         for (platform::PictureBox *p : stage.pIsaret)
@@ -423,21 +430,18 @@ Key RandomPlay::randomKey()
         return {Qt::Key(Qt::Key_0 + d), {}, QString::number(d), "digit"};
     }
     if (what < 50) {
-        static const Key keypad[] = {{Qt::Key_Plus, Qt::KeypadModifier, "+", "kp+"},
-                                     {Qt::Key_Minus, Qt::KeypadModifier, "-", "kp-"},
-                                     {Qt::Key_Asterisk, Qt::KeypadModifier, "*", "kp*"},
-                                     {Qt::Key_Slash, Qt::KeypadModifier, "/", "kp/"},
-                                     {Qt::Key_Enter, Qt::KeypadModifier, "\r", "kp enter"},
-                                     {Qt::Key_5, Qt::KeypadModifier, "5", "kp5"},
-                                     {Qt::Key_0, Qt::KeypadModifier, "0", "kp0"},
-                                     {Qt::Key_Period, Qt::KeypadModifier, ".", "kp."}};
+        static const Key keypad[]
+            = {{Qt::Key_Plus, Qt::KeypadModifier, "+", "kp+"},        {Qt::Key_Minus, Qt::KeypadModifier, "-", "kp-"},
+               {Qt::Key_Asterisk, Qt::KeypadModifier, "*", "kp*"},    {Qt::Key_Slash, Qt::KeypadModifier, "/", "kp/"},
+               {Qt::Key_Enter, Qt::KeypadModifier, "\r", "kp enter"}, {Qt::Key_5, Qt::KeypadModifier, "5", "kp5"},
+               {Qt::Key_0, Qt::KeypadModifier, "0", "kp0"},           {Qt::Key_Period, Qt::KeypadModifier, ".", "kp."}};
         return keypad[pick(int(std::size(keypad)))];
     }
     if (what < 62) {
-        static const Key moves[] = {{Qt::Key_Left, {}, {}, "left"},   {Qt::Key_Right, {}, {}, "right"},
-                                    {Qt::Key_Up, {}, {}, "up"},       {Qt::Key_Down, {}, {}, "down"},
-                                    {Qt::Key_Home, {}, {}, "home"},   {Qt::Key_End, {}, {}, "end"},
-                                    {Qt::Key_Delete, {}, {}, "delete"}};
+        static const Key moves[]
+            = {{Qt::Key_Left, {}, {}, "left"},    {Qt::Key_Right, {}, {}, "right"}, {Qt::Key_Up, {}, {}, "up"},
+               {Qt::Key_Down, {}, {}, "down"},    {Qt::Key_Home, {}, {}, "home"},   {Qt::Key_End, {}, {}, "end"},
+               {Qt::Key_Delete, {}, {}, "delete"}};
         return moves[pick(int(std::size(moves)))];
     }
     if (what < 72)
@@ -512,8 +516,8 @@ void RandomPlay::mouseOver(QWidget &window, const QList<QWidget *> &targets)
         at = QPoint(pick(window.width()), pick(window.height()));
         where = "window";
     }
-    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
-                                       Qt::MiddleButton};
+    const Qt::MouseButton buttons[]
+        = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const Qt::MouseButton button = buttons[pick(5)];
     QPointer<QWidget> w = &window;
     const int what = pick(100);
@@ -529,9 +533,9 @@ void RandomPlay::mouseOver(QWidget &window, const QList<QWidget *> &targets)
     } else if (what < 70) {
         // Releases the button held, if any; else a stray release.
         const Qt::MouseButton held = m_held & Qt::LeftButton ? Qt::LeftButton
-            : m_held & Qt::RightButton                         ? Qt::RightButton
-            : m_held & Qt::MiddleButton                        ? Qt::MiddleButton
-                                                               : button;
+            : m_held & Qt::RightButton                       ? Qt::RightButton
+            : m_held & Qt::MiddleButton                      ? Qt::MiddleButton
+                                                             : button;
         note("release on " + place);
         m_held &= ~held;
         QTest::mouseRelease(w, held, {}, at);
@@ -565,6 +569,10 @@ QString RandomPlay::check() const
         return QString("%1 stage or results windows are shown").arg(shown.size());
     frmMentalMultiplication_Main *stage = m_settings.stageWindow();
     frmMentalMultiplication_Fin *results = m_settings.resultsWindow();
+    if (results && results != m_lastResults) {
+        m_lastResults = results;
+        ++m_resultsShown;
+    }
     if (stage && results && stage->isVisible() && results->isVisible())
         return "a stage window and a results window at once";
     if (!shown.isEmpty()) {
@@ -632,7 +640,9 @@ QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
         if (!shown.isEmpty() && shown.size() != width)
             return QString("question %1: the list shows \"%2\"").arg(question).arg(shown);
         if (shown.trimmed() != cevap(question))
-            return QString("question %1: the list shows \"%2\", cevap is \"%3\"").arg(question).arg(shown, cevap(question));
+            return QString("question %1: the list shows \"%2\", cevap is \"%3\"")
+                .arg(question)
+                .arg(shown, cevap(question));
         if (question == q && !shown.isEmpty() && shown.trimmed() != cells.trimmed())
             return QString("question %1: the list shows \"%2\", the cells read \"%3\"").arg(question).arg(shown, cells);
     }
@@ -713,8 +723,9 @@ void TestRandomPlay::randomPlay()
     FakeMonotonicClock clock(10'000);
     auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
     auto engine = std::make_shared<std::mt19937>(seed ^ 0x9E3779B9u);
-    settings->setStageSeams(
-        clock, [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+    settings->setStageSeams(clock, [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+    const std::filesystem::path historyPath = std::filesystem::path(dir.path().toStdString()) / "history.sqlite3";
+    settings->setHistoryPath(historyPath);
     QVERIFY(settings->load());
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
@@ -731,6 +742,14 @@ void TestRandomPlay::randomPlay()
     if (!play.failure().isEmpty())
         QFAIL(qPrintable(play.failure()));
     settings.reset();
+
+    // Every stage that reached its results is in the history, once.
+    int stored = 0;
+    records::HistoryDatabase history(historyPath);
+    for (int digitCount = 3; digitCount <= 10; ++digitCount)
+        for (int format : {1, 2})
+            stored += history.summary(digitCount, format).stagesPlayed;
+    QCOMPARE(stored, play.resultsShown());
 }
 
 QTEST_MAIN(TestRandomPlay)
