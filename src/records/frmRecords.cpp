@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
+#include "platform/QtValues.h"
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "skin/DrawnButton.h"
@@ -20,15 +21,8 @@ namespace {
 
 const QColor windowColour(0xC5, 0xD6, 0xED);
 
-QColor colour(std::uint32_t rgb)
-{
-    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
-}
-
-QRect toRect(const platform::PixelRect &r)
-{
-    return {r.left, r.top, r.width, r.height};
-}
+using platform::colour;
+using platform::toRect;
 
 QString text(const std::string &s)
 {

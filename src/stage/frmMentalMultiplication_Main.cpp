@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
+#include "platform/QtValues.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
@@ -25,15 +26,8 @@ const QColor listTextColour(0x40, 0x40, 0x40);
 const QColor markBackground(0xE5, 0xF9, 0x80);
 const QColor clockInk(0x0B, 0x03, 0x67);
 
-QColor colour(std::uint32_t rgb)
-{
-    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
-}
-
-QRect toRect(const platform::PixelRect &r)
-{
-    return {r.left, r.top, r.width, r.height};
-}
+using platform::colour;
+using platform::toRect;
 
 QPixmap picture(const pictures::Picture &p)
 {
