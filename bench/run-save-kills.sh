@@ -26,6 +26,7 @@ x_pixels=$build/tests/app/x_pixels
   echo "needs $kalvoret and $x_pixels (cmake --build $build --target kalvoret x_pixels)"
   exit 2
 }
+# shellcheck source=../tests/xvfb-lib.sh
 source "$(dirname "$0")/../tests/xvfb-lib.sh"
 RANDOM=$seed
 shopt -s nullglob
@@ -69,7 +70,11 @@ press_start() {
 }
 
 # The save's temporaries in $folder, into the array named by $1.
-temporaries() { local -n into=$1; into=("$folder"/.settings.xml.kalvoret-*.tmp); }
+temporaries() {
+  local -n into=$1
+  # shellcheck disable=SC2034 # set through the reference
+  into=("$folder"/.settings.xml.kalvoret-*.tmp)
+}
 # True once settings.xml is no longer the old file: another inode (the save
 # renames a new file over it), or there at all when there was none.
 replaced() { # replaced FOLDER
@@ -177,7 +182,7 @@ kill_once() { # kill_once KIND
       random_us $((write_us * 5 / 4))
       clock
       t0=$now
-      local seen= t tmps
+      local seen='' t tmps
       while [[ -z $seen ]]; do
         temporaries tmps
         for t in "${tmps[@]}"; do [[ " ${before[*]} " == *" $t "* ]] || seen=$t; done
@@ -205,7 +210,7 @@ kill_once() { # kill_once KIND
   else
     outcome=other
   fi
-  ((count_${outcome}++))
+  ((count[$outcome]++))
   [[ -z ${VERBOSE:-} ]] || echo "$case kill $n ($kind, $r us): $outcome"
   case $outcome in
     lost) finding "$case kill $n ($kind): settings.xml is gone" ;;
@@ -217,7 +222,7 @@ kill_once() { # kill_once KIND
   for t in "${after[@]}"; do
     if [[ " ${before[*]} " == *" $t "* ]]; then stale+=("$t"); else fresh+=("$t"); fi
   done
-  ((${#fresh[@]} == 0)) || ((count_temporary++))
+  ((${#fresh[@]} == 0)) || ((count[temporary]++))
   ((${#after[@]} <= 1)) || finding "$case kill $n ($kind): ${#after[@]} temporaries: ${after[*]##*/}"
   # A run that got as far as writing has cleaned what an earlier run left.
   # A START run has always passed its start-up, where that cleaning is done.
@@ -246,7 +251,7 @@ final_run() {
 }
 
 # CASES="start empty" runs only those.
-cases=(${CASES:-missing not-well-formed wrong-root empty start})
+read -r -a cases <<<"${CASES:-missing not-well-formed wrong-root empty start}"
 printf '<?xml version="1.0" encoding="iso-8859-9"?>\n<Ayarlar language="1"><MentalMultiplication set01="1" set02="3"' >"$work/old-not-well-formed"
 printf '<?xml version="1.0"?>\n<Settings language="1"><MentalMultiplication set01="1" set02="3" set03="2" set04="1" set05="10"/></Settings>\n' >"$work/old-wrong-root"
 : >"$work/old-empty"
@@ -263,7 +268,7 @@ for index in "${!cases[@]}"; do
   mkdir -p "$work/$case"
   cp "$kalvoret" "$work/$case/"
   learn || continue
-  count_old=0 count_new=0 count_lost=0 count_other=0 count_temporary=0
+  declare -A count=([old]=0 [new]=0 [lost]=0 [other]=0 [temporary]=0)
   for ((n = 1; n <= share; n++)); do
     kill_once "${kinds[n % 3]}"
   done
@@ -272,7 +277,7 @@ for index in "${!cases[@]}"; do
   printf '%-16s save %6.2f ms after %-6s (temporary to rename %5.2f ms) %4d kills: old %4d, new %4d, temporary left %4d, lost %d, other %d\n' \
     "$case" "$(awk "BEGIN {print $save_us / 1000}")" "$([[ $case == start ]] && echo START || echo launch)" \
     "$(awk "BEGIN {print $write_us / 1000}")" \
-    "$share" "$count_old" "$count_new" "$count_temporary" "$count_lost" "$count_other"
+    "$share" "${count[old]}" "${count[new]}" "${count[temporary]}" "${count[lost]}" "${count[other]}"
 done
 echo "$total kills, $findings findings"
 exit $((findings > 0 || total < kills))
