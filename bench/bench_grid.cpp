@@ -5,6 +5,7 @@
 //   bench_grid [repaints]      (default 2000, the median of ten batches; runs on the offscreen platform
 //                               unless QT_QPA_PLATFORM says otherwise)
 
+#include "ReportLine.h"
 #include "platform/GridControl.h"
 #include "skin/ProgramFonts.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using platform::GridControl;
@@ -168,6 +170,7 @@ void measure(const char *name, GridControl &grid, int repaints)
     const double plainTime = microsecondsPerRepaint(plain, repaints);
     std::printf("%-44s %4d x %3d px  grid %7.1f us  plain widget %6.1f us  per repaint\n", name, grid.width(),
                 grid.height(), gridTime, plainTime);
+    reportLine(("repaint of the " + std::string(name)).c_str(), gridTime, "us", 1000, "<");
     grid.hide();
 }
 

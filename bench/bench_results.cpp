@@ -12,6 +12,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "ReportLine.h"
 #include "ShiftedClock.h"
 #include "WindowTiming.h"
 #include "app/frmMain.h"
@@ -121,5 +122,6 @@ int main(int argc, char *argv[])
                 "ms, worst %.2f ms; "
                 "plain 1280x775 window shown to painted: median %.2f ms\n",
                 runs, median(times), *std::max_element(times.begin(), times.end()), median(plain));
+    reportLine("Yes on finish to the results painted, N = 10 (median)", median(times), "ms", 50, "<");
     return 0;
 }

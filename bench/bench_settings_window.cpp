@@ -9,6 +9,7 @@
 //       prints the median microseconds of one temelYarismaEkraniCiz at
 //       1280 x 800 and of one plain 1280 x 800 image copy
 // bench/run-settings-bench.sh runs both and reports medians.
+#include "ReportLine.h"
 #include "app/frmMain.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
@@ -162,5 +163,7 @@ int main(int argc, char *argv[])
     }
     std::printf("temelYarismaEkraniCiz at 1280 x 800: median %.0f us over %d runs\n", median(compose), runs);
     std::printf("floor, one 1280 x 800 image copy:    median %.0f us\n", median(floor));
+    // No target of its own: a composition must fit in one 60 Hz frame.
+    reportLine("settings window composition at 1280 x 800", median(compose), "us", 16667, "<=");
     return 0;
 }

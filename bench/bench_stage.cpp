@@ -9,6 +9,7 @@
 //
 // Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "ReportLine.h"
 #include "ShiftedClock.h"
 #include "platform/GridControl.h"
 #include "platform/MonotonicClock.h"
@@ -140,6 +141,9 @@ int main(int argc, char *argv[])
         std::printf("limit reached after the true limit, %d runs: median %.2f ms, worst %.2f ms, earliest %.2f ms\n",
                     runs, median(late), *std::max_element(late.begin(), late.end()),
                     *std::min_element(late.begin(), late.end()));
+        // Early or late, the furthest from the true limit.
+        const auto [earliest, latest] = std::minmax_element(late.begin(), late.end());
+        reportLine("stage clock at the limit, furthest from true time", std::max(-*earliest, *latest), "ms", 20, "<=");
         return 0;
     }
     const int keys = count > 0 ? count : 2000;
@@ -149,5 +153,7 @@ int main(int argc, char *argv[])
     std::printf("digit keystroke to stored answer and both grids repainted, median of %d: N=10 stacked %.1f us, "
                 "N=8 one line %.1f us; plain 1280x775 widget repaint %.1f us\n",
                 keys, stacked, inLine, plain);
+    reportLine("digit keystroke to both grids repainted, N = 10 stacked", stacked, "us", 1000, "<");
+    reportLine("digit keystroke to both grids repainted, N = 8 one line", inLine, "us", 1000, "<");
     return 0;
 }

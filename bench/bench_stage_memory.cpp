@@ -14,6 +14,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "ReportLine.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/MonotonicClock.h"
@@ -164,5 +165,8 @@ int main(int argc, char *argv[])
                 "VmRSS %.0f KiB, %.0f KiB (%+.2f %%)\n",
                 stages, finish ? "FINISH" : "BACK", first.heapKiB, last.heapKiB, growth(first.heapKiB, last.heapKiB),
                 first.residentKiB, last.residentKiB, growth(first.residentKiB, last.residentKiB));
+    const std::string after = std::to_string(stages) + " stages (" + (finish ? "FINISH" : "BACK") + "), growth of ";
+    reportLine((after + "heap in use").c_str(), growth(first.heapKiB, last.heapKiB), "%", 5, "<=");
+    reportLine((after + "VmRSS").c_str(), growth(first.residentKiB, last.residentKiB), "%", 5, "<=");
     return 0;
 }

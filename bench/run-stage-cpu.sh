@@ -20,7 +20,8 @@ tick=$(getconf CLK_TCK)
 # CPU seconds (user + system) the process has used so far.
 cpu() { awk -v t="$tick" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
 
-# measure CONCENTRATION WAIT LABEL: START, wait, then CPU over `seconds`.
+# measure CONCENTRATION WAIT LABEL TARGET: START, wait, then CPU over
+# `seconds`; also as a line for bench/report.sh (see bench/ReportLine.h).
 measure() {
   mkdir -p "$work/$1"
   cp "$kalvoret" "$work/$1/"
@@ -35,9 +36,12 @@ measure() {
   before=$(cpu $pid)
   sleep "$seconds"
   after=$(cpu $pid)
-  awk -v a="$after" -v b="$before" -v s="$seconds" -v l="$3" 'BEGIN {printf "%s: %.2f %% of one core over %d s\n", l, 100 * (a - b) / s, s}'
+  awk -v a="$after" -v b="$before" -v s="$seconds" -v l="$3" -v t="$4" 'BEGIN {
+    printf "%s: %.2f %% of one core over %d s\n", l, 100 * (a - b) / s, s
+    printf "REPORT\tCPU of a stage, %s (%d s under Xvfb)\t%.2f\t%%\t%s\t<\n", l, s, 100 * (a - b) / s, t
+  }'
   kill $pid
 }
 
-measure 60 1 "countdown"
-measure 3 5 "stage clock running, nobody typing"
+measure 60 1 "countdown" 3
+measure 3 5 "stage clock running, nobody typing" 1

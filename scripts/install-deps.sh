@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xfonts-base xdotool
   clang libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
-  locales
+  locales libxml2-utils
 )
 
 missing=()
