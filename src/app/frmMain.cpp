@@ -327,6 +327,11 @@ void frmMain::showRecords()
 {
     if (m_stageOpen != 0 || m_stageWindow || m_resultsWindow)
         return;
+    // One already closed waits for its destruction (WA_DeleteOnClose), as
+    // when the link comes in the same batch of input as FINISH: a new one
+    // opens, rather than that one shown again and destroyed under the user.
+    if (m_recordsWindow && m_recordsWindow->isHidden())
+        m_recordsWindow = nullptr;
     if (!m_recordsWindow) {
         m_recordsWindow = new frmRecords(*this);
         m_recordsWindow->load(cmbSoruTipi->currentIndex() + 3, m_questionFormat);

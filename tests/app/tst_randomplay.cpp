@@ -1,7 +1,8 @@
 // Random play through the real windows: from the settings window, stages
 // started with random settings and played with random keys, mouse events,
-// confirmation answers and time passing, all drawn from one seed, with the
-// program's invariants checked after every event.
+// confirmation answers and time passing, and the records opened (by the
+// link or Ctrl+R), looked at, cleared and left, all drawn from one seed,
+// with the program's invariants checked after every event.
 //
 // Each seed plays KALVORET_RANDOM_EVENTS events (default: 1000 offscreen,
 // 250 on a real X server, where every event costs more). The default seeds
@@ -28,6 +29,8 @@
 #include "platform/GridControl.h"
 #include "platform/PictureBox.h"
 #include "records/History.h"
+#include "records/RecordsScreen.h"
+#include "records/frmRecords.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/AtlasRegions.h"
 #include "skin/DrawnButton.h"
@@ -101,6 +104,21 @@ struct Key
     const char *name;
 };
 
+// The records' shortcut, as the keyboard sends it.
+const Key ctrlR{Qt::Key_R, Qt::ControlModifier, QString(QChar(18)), "ctrl+r"};
+
+// A part of a window the mouse may go to: a control, or a region it draws.
+struct Area
+{
+    QString name;
+    QRect rect;  // in the window's pixels
+};
+
+QRect toRect(const platform::PixelRect &r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
+
 }  // namespace
 
 // One seed's play. Steps are queued on the event loop; done() once the last
@@ -133,12 +151,21 @@ public:
     int stagesStarted() const { return m_stages; }
     int boxesOpened() const { return m_boxes; }
     int keysToAnswerGrid() const { return m_keysToGrid; }
-    // Results windows that have been shown, each a stage that reached them.
+    // Results windows shown since the history was last cleared, each a stage
+    // that reached them.
     int resultsShown() const { return m_resultsShown; }
-    // Events played on the settings screen, a stage, the results, a box.
+    int recordsOpened() const { return m_recordsOpened; }
+    int clears() const { return m_clears; }
+    // Events played on the settings screen, a stage, the results, the
+    // records, a box.
     QString eventsByScreen() const
     {
-        return QString("%1 settings, %2 stage, %3 results, %4 box").arg(m_on[0]).arg(m_on[1]).arg(m_on[2]).arg(m_on[3]);
+        return QString("%1 settings, %2 stage, %3 results, %4 records, %5 box")
+            .arg(m_on[0])
+            .arg(m_on[1])
+            .arg(m_on[2])
+            .arg(m_on[4])
+            .arg(m_on[3]);
     }
 
 private:
@@ -147,8 +174,12 @@ private:
     void actOnSettings();
     void actOnStage(frmMentalMultiplication_Main &stage);
     void actOnResults(frmMentalMultiplication_Fin &results);
+    void actOnRecords(frmRecords &records);
     void actOnBox(QMessageBox &box);
+    void openRecords();
+    void leaveAndReturn(frmRecords &records);
     QString check() const;
+    QString checkRecords(const QList<QWidget *> &stageOrResults) const;
     QString checkStage(const frmMentalMultiplication_Main &stage) const;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
@@ -170,7 +201,8 @@ private:
     Key randomKey();
     QWidget *keyTarget() const;
     void typeKey();
-    void mouseOver(QWidget &window, const QList<QWidget *> &targets);
+    void pressKey(const Key &k);
+    void mouseOver(QWidget &window, const QList<QWidget *> &targets, const QList<Area> &areas = {});
     void requestClose(QWidget &window);
 
     quint32 m_seed;
@@ -195,9 +227,20 @@ private:
     int m_stages = 0;
     int m_boxes = 0;
     int m_keysToGrid = 0;
-    int m_on[4] = {};
+    int m_on[5] = {};
     mutable QPointer<frmMentalMultiplication_Fin> m_lastResults;
     mutable int m_resultsShown = 0;
+    mutable QPointer<frmRecords> m_lastRecords;
+    mutable int m_recordsOpened = 0;
+    int m_clears = 0;
+    // What an event found wrong as it ran; check() reports it.
+    QString m_broken;
+    // The records' CLEAR question answered by the last event (0 while none
+    // waits for its check), and the stages the records showed when it was
+    // asked. The box closes before the clearing runs: the check comes once
+    // the event that asked it is over.
+    mutable int m_clearAnswer = 0;
+    int m_shownBeforeClear = 0;
 };
 
 void RandomPlay::note(const QString &what)
@@ -249,6 +292,7 @@ void RandomPlay::step()
     const QPointer<QWidget> outerBox = m_busyBox;
     m_busy = true;
     m_busyBox = modal;
+    m_broken.clear();
     act();
     m_busy = wasBusy;
     m_busyBox = outerBox;
@@ -268,17 +312,37 @@ void RandomPlay::act()
 {
     if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
         ++m_on[3];
+        const QPointer<QMessageBox> asked = box;
+        const bool clearQuestion = box->text() == QLatin1String(frmRecords::clearQuestion);
+        if (clearQuestion) {
+            const frmRecords *records = m_settings.recordsWindow();
+            m_shownBeforeClear = records ? records->summary().stagesPlayed : -1;
+        }
         actOnBox(*box);
+        // The box runs below this event: it is still there, closed or not.
+        if (clearQuestion && asked && !asked->isVisible()) {
+            const bool yes = asked->clickedButton() == asked->button(QMessageBox::Yes);
+            note(yes ? "the records' clear answered Yes" : "the records' clear answered No");
+            m_clearAnswer = yes ? modMsgBox::idYes : modMsgBox::idNo;
+            if (yes) {
+                ++m_clears;
+                m_resultsShown = 0;
+            }
+        }
         return;
     }
     frmMentalMultiplication_Main *stage = m_settings.stageWindow();
     frmMentalMultiplication_Fin *results = m_settings.resultsWindow();
+    frmRecords *records = m_settings.recordsWindow();
     if (stage && stage->isVisible()) {
         ++m_on[1];
         actOnStage(*stage);
     } else if (results && results->isVisible()) {
         ++m_on[2];
         actOnResults(*results);
+    } else if (records && records->isVisible()) {
+        ++m_on[4];
+        actOnRecords(*records);
     } else {
         ++m_on[0];
         actOnSettings();
@@ -319,11 +383,11 @@ void RandomPlay::actOnSettings()
         }
     }
     const int what = pick(100);
-    if (what < 30) {
+    if (what < 26) {
         note("START");
         ++m_stages;
         QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
-    } else if (what < 70) {
+    } else if (what < 60) {
         // A choice in one of the lists, as the user picks it.
         QComboBox *lists[]
             = {m_settings.cmbGirisYonu, m_settings.cmbSoruTipi, m_settings.cmbTimer, m_settings.cmbConTime};
@@ -332,7 +396,7 @@ void RandomPlay::actOnSettings()
         note(QString("%1 := %2").arg(list->objectName(), list->itemText(index)));
         list->setCurrentIndex(index);
         emit list->activated(index);
-    } else if (what < 85) {
+    } else if (what < 74) {
         QList<platform::PictureBox *> shown;
         for (platform::PictureBox *p :
              {m_settings.imgCarpma1D, m_settings.imgCarpma1B, m_settings.imgCarpma2D, m_settings.imgCarpma2B})
@@ -343,11 +407,35 @@ void RandomPlay::actOnSettings()
         platform::PictureBox *p = shown[pick(int(shown.size()))];
         note("click " + p->objectName());
         QTest::mouseClick(p, Qt::LeftButton, {}, p->rect().center());
-    } else if (what < 95) {
+    } else if (what < 84) {
         typeKey();
+    } else if (what < 96) {
+        openRecords();
     } else {
         passTime(10 + pick(5000));
     }
+}
+
+// The records, by a click on the RECORDS link or Ctrl+R: on the settings
+// screen either opens them.
+void RandomPlay::openRecords()
+{
+    QWidget *target = keyTarget();
+    if (pick(2) == 0) {
+        QLabel *link = m_settings.lbRecords;
+        const QPoint at(pick(link->width()), pick(link->height()));
+        note(QString("click the RECORDS link at (%1, %2)").arg(at.x()).arg(at.y()));
+        QTest::mouseMove(link, at);
+        QTest::mouseClick(link, Qt::LeftButton, {}, at);
+    } else if (target && target->window() == &m_settings) {
+        pressKey(ctrlR);
+    } else {
+        note("ctrl+r: the keyboard is not on the settings window");
+        return;
+    }
+    const frmRecords *records = m_settings.recordsWindow();
+    if (!records || !records->isVisible())
+        m_broken = "the records did not open from the settings screen";
 }
 
 // ---- the stage ----------------------------------------------------------------------
@@ -394,6 +482,53 @@ void RandomPlay::actOnResults(frmMentalMultiplication_Fin &results)
     }
 }
 
+// ---- the records ---------------------------------------------------------------
+
+void RandomPlay::actOnRecords(frmRecords &records)
+{
+    const int what = pick(100);
+    if (what < 55) {
+        const records::RecordsScreenLayout &l = records.layout();
+        mouseOver(records, {records.btnFinish, records.btnClear, records.btnClear, records.gFigures},
+                  {{"plot", toRect(l.plot)}, {"questions", toRect(l.questions)}});
+    } else if (what < 75) {
+        typeKey();
+    } else if (what < 82) {
+        // Ctrl+R on the records themselves: they are open already.
+        const QPointer<frmRecords> before = &records;
+        pressKey(ctrlR);
+        if (!before || m_settings.recordsWindow() != before || !before->isVisible())
+            m_broken = "Ctrl+R on the records did not leave them as they were";
+    } else if (what < 85 && !m_held) {
+        leaveAndReturn(records);
+    } else if (what < 97) {
+        passTime(10 + pick(3000));
+    } else {
+        requestClose(records);
+    }
+}
+
+// FINISH and at once the RECORDS link, as a quick hand makes them: the
+// records closing are never shown again; new ones open. (The click here lets
+// the closed window go before the link's click; tst_frmrecords holds the two
+// in one batch of input.)
+void RandomPlay::leaveAndReturn(frmRecords &records)
+{
+    note("FINISH, and at once the RECORDS link");
+    const QPointer<frmRecords> leaving = &records;
+    QTest::mouseClick(records.btnFinish, Qt::LeftButton, {}, records.btnFinish->rect().center());
+    if (leaving && !leaving->isHidden()) {
+        m_broken = "FINISH did not close the records";
+        return;
+    }
+    QTest::mouseClick(m_settings.lbRecords, Qt::LeftButton, {}, m_settings.lbRecords->rect().center());
+    const frmRecords *now = m_settings.recordsWindow();
+    if (now && now == leaving)
+        m_broken = "the records closing were shown again, to be destroyed";
+    else if (!now || !now->isVisible())
+        m_broken = "the records did not open again";
+}
+
 // ---- an open confirmation ---------------------------------------------------------
 
 void RandomPlay::actOnBox(QMessageBox &box)
@@ -405,18 +540,26 @@ void RandomPlay::actOnBox(QMessageBox &box)
     } else if (what < 24) {
         note("box: click No");
         QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
-    } else if (what < 60) {
-        note("box: a second goes by");
-        tickBox();
     } else if (what < 70) {
-        const long long ms = 10 + pick(990);
-        note(QString("box: time +%1 ms").arg(ms));
-        advance(ms);
+        if (what < 60) {
+            note("box: a second goes by");
+            tickBox();
+        } else {
+            const long long ms = 10 + pick(990);
+            note(QString("box: time +%1 ms").arg(ms));
+            advance(ms);
+        }
+        // The records' question waits for the trainee, however long.
+        if (box.text() == QLatin1String(frmRecords::clearQuestion) && !box.isVisible())
+            m_broken = "the records' clear question answered itself";
     } else if (what < 90) {
         typeKey();
     } else if (frmMentalMultiplication_Main *stage = m_settings.stageWindow()) {
         // The box is modal: the window system keeps these from the stage.
         mouseOver(*stage, {stage->btnFinish, stage->btnBack, stage->gSoru, stage->gTumSorular});
+    } else if (frmRecords *records = m_settings.recordsWindow()) {
+        // And from the records.
+        mouseOver(*records, {records->btnFinish, records->btnClear, records->gFigures});
     }
 }
 
@@ -458,12 +601,17 @@ Key RandomPlay::randomKey()
         const int l = pick(26);
         return {Qt::Key(Qt::Key_A + l), {}, QString(QChar('a' + l)), "letter"};
     }
-    static const Key others[] = {{Qt::Key_Period, {}, ".", "."},
-                                 {Qt::Key_Plus, Qt::ShiftModifier, "+", "main +"},
-                                 {Qt::Key_Minus, {}, "-", "main -"},
-                                 {Qt::Key_3, Qt::ShiftModifier, "#", "#"},
-                                 {Qt::Key_A, Qt::ControlModifier, QString(QChar(1)), "ctrl+a"}};
-    return others[pick(int(std::size(others)))];
+    if (what < 98) {
+        static const Key others[] = {{Qt::Key_Period, {}, ".", "."},
+                                     {Qt::Key_Plus, Qt::ShiftModifier, "+", "main +"},
+                                     {Qt::Key_Minus, {}, "-", "main -"},
+                                     {Qt::Key_3, Qt::ShiftModifier, "#", "#"},
+                                     {Qt::Key_A, Qt::ControlModifier, QString(QChar(1)), "ctrl+a"}};
+        return others[pick(int(std::size(others)))];
+    }
+    // The records' shortcut, wherever the keyboard is: on a stage, the
+    // results, the records or a box it does nothing.
+    return ctrlR;
 }
 
 // Where the keyboard goes: the focus widget of the active window (the box's
@@ -481,8 +629,12 @@ QWidget *RandomPlay::keyTarget() const
 
 void RandomPlay::typeKey()
 {
+    pressKey(randomKey());
+}
+
+void RandomPlay::pressKey(const Key &k)
+{
     QPointer<QWidget> target = keyTarget();
-    const Key k = randomKey();
     if (!target) {
         note(QString("key %1 %2: nowhere to go").arg(k.name, k.text));
         return;
@@ -503,15 +655,21 @@ void RandomPlay::typeKey()
 
 // ---- the mouse ------------------------------------------------------------------------
 
-void RandomPlay::mouseOver(QWidget &window, const QList<QWidget *> &targets)
+void RandomPlay::mouseOver(QWidget &window, const QList<QWidget *> &targets, const QList<Area> &areas)
 {
-    // A point on one of the window's controls, or anywhere over it.
+    // A point on one of the window's controls or drawn regions, or anywhere
+    // over it.
     QPoint at;
     QString where;
-    if (!targets.isEmpty() && chance(0.6)) {
-        QWidget *target = targets[pick(int(targets.size()))];
-        at = target->mapTo(&window, QPoint(pick(std::max(1, target->width())), pick(std::max(1, target->height()))));
-        where = target->objectName();
+    const int count = int(targets.size() + areas.size());
+    if (count > 0 && chance(0.6)) {
+        const int which = pick(count);
+        const Area area = which < targets.size()
+            ? Area{targets[which]->objectName(),
+                   QRect(targets[which]->mapTo(&window, QPoint(0, 0)), targets[which]->size())}
+            : areas[which - targets.size()];
+        at = area.rect.topLeft() + QPoint(pick(std::max(1, area.rect.width())), pick(std::max(1, area.rect.height())));
+        where = area.name;
     } else {
         at = QPoint(pick(window.width()), pick(window.height()));
         where = "window";
@@ -560,6 +718,8 @@ void RandomPlay::requestClose(QWidget &window)
 
 QString RandomPlay::check() const
 {
+    if (!m_broken.isEmpty())
+        return m_broken;
     // At most one stage or results window, the settings window's.
     QList<QWidget *> shown;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -593,9 +753,69 @@ QString RandomPlay::check() const
         return "no stage or results shown, but the settings window is not in the settings look";
     if (open == 1 && !showsCompetitionLook(m_settings))
         return "a stage or results shown, but the settings window is not the competition background";
+    // The way to the records only on the settings screen.
+    if (m_settings.lbRecords->isVisible() != (m_settings.stageOpen() == 0))
+        return QString("the RECORDS link is %1 with stageOpen %2")
+            .arg(m_settings.lbRecords->isVisible() ? "shown" : "hidden")
+            .arg(m_settings.stageOpen());
+    if (const QString records = checkRecords(shown); !records.isEmpty())
+        return records;
 
     if (stage && stage->isVisible() && !stage->firstActivation)
         return checkStage(*stage);
+    return {};
+}
+
+QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
+{
+    // At most one records window, the settings window's, and never over a
+    // stage or its results; the settings screen (stageOpen 0) under it.
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmRecords" && w->isVisible())
+            shown << w;
+    if (shown.size() > 1)
+        return QString("%1 records windows are shown").arg(shown.size());
+    frmRecords *records = m_settings.recordsWindow();
+    if (records && records != m_lastRecords) {
+        m_lastRecords = records;
+        ++m_recordsOpened;
+    }
+    if (!shown.isEmpty()) {
+        if (shown.first() != records || shown.first()->parentWidget() != &m_settings)
+            return "a records window is shown that is not the settings window's";
+        if (!stageOrResults.isEmpty())
+            return "the records are shown together with " + stageOrResults.first()->objectName();
+        if (m_settings.stageOpen() != 0)
+            return QString("the records are shown with stageOpen %1").arg(m_settings.stageOpen());
+    }
+
+    // Once the event that asked the clear question is over: Yes has emptied
+    // the history and the records show it so; No has kept what they showed.
+    if (m_clearAnswer != 0 && !m_busy) {
+        const int answer = std::exchange(m_clearAnswer, 0);
+        if (!records || !records->isVisible())
+            return "the records' clear question was answered, but the records are gone";
+        const int expected = answer == modMsgBox::idYes ? 0 : m_shownBeforeClear;
+        const QString figure = records->gFigures->text(records::FiguresTable::StagesPlayed, 1);
+        if (records->summary().stagesPlayed != expected || figure != QString::number(expected))
+            return QString("the records' clear answered %1: the records show %2 stages (\"%3\"), not %4")
+                .arg(answer == modMsgBox::idYes ? "Yes" : "No")
+                .arg(records->summary().stagesPlayed)
+                .arg(figure)
+                .arg(expected);
+        if (answer == modMsgBox::idYes) {
+            records::HistoryDatabase &history = m_settings.history();
+            for (int digitCount = 3; digitCount <= 10; ++digitCount)
+                for (int format : {1, 2})
+                    if (const int left = history.summary(digitCount, format).stagesPlayed; left != 0)
+                        return QString("the records' clear answered Yes, but the history still holds %1 stages of "
+                                       "N = %2, format %3")
+                            .arg(left)
+                            .arg(digitCount)
+                            .arg(format);
+        }
+    }
     return {};
 }
 
@@ -713,7 +933,10 @@ void TestRandomPlay::randomPlay_data()
 // Guards what must hold whatever the user does, in any order: the cursor on
 // an answer cell, cevap and the list in step with the answer cells, digits
 // only in them, one current block, one stage or results window at most and
-// the settings window's, and the settings window's look following stageOpen.
+// the settings window's, and the settings window's look following stageOpen;
+// the records opening from the settings screen only, one at most, never with
+// a stage or its results, showing an empty history once cleared, and every
+// stage that reached its results since then stored once.
 void TestRandomPlay::randomPlay()
 {
     QFETCH(quint32, seed);
@@ -736,14 +959,16 @@ void TestRandomPlay::randomPlay()
     const bool done = play.run(60'000 + 100 * events);
     qInstallMessageHandler(defaultHandler);
     QVERIFY2(done, qPrintable(QString("seed %1: the play did not end").arg(seed)));
-    qInfo("seed %u: %d events (%s), %d stages started, %d confirmations, %d keys to the answer grid", seed,
-          play.eventsRun(), qPrintable(play.eventsByScreen()), play.stagesStarted(), play.boxesOpened(),
-          play.keysToAnswerGrid());
+    qInfo("seed %u: %d events (%s), %d stages started, %d confirmations, %d keys to the answer grid, "
+          "%d records opened, %d cleared",
+          seed, play.eventsRun(), qPrintable(play.eventsByScreen()), play.stagesStarted(), play.boxesOpened(),
+          play.keysToAnswerGrid(), play.recordsOpened(), play.clears());
     if (!play.failure().isEmpty())
         QFAIL(qPrintable(play.failure()));
     settings.reset();
 
-    // Every stage that reached its results is in the history, once.
+    // Every stage that reached its results since the last clear is in the
+    // history, once.
     int stored = 0;
     records::HistoryDatabase history(historyPath);
     for (int digitCount = 3; digitCount <= 10; ++digitCount)

@@ -10,6 +10,7 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -118,6 +119,8 @@ private slots:
     void wrongDigitsMarked();
     void emptyHistory();
     void finishBackToSettings();
+    void reopenedAtOnce_data();
+    void reopenedAtOnce();
     void clearAsks_data();
     void clearAsks();
     void wayIn_data();
@@ -308,6 +311,41 @@ void TestFrmRecords::finishBackToSettings()
     QCOMPARE(s.window->stageOpen(), 0);
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QVERIFY(!s.window->recordsWindow());
+}
+
+void TestFrmRecords::reopenedAtOnce_data()
+{
+    QTest::addColumn<bool>("finish");  // FINISH, else a close request from the desktop
+    QTest::newRow("FINISH, then the link") << true;
+    QTest::newRow("close request, then the link") << false;
+}
+
+// Guards a way in lost when it comes in the same batch of input as the
+// leaving of the records: the window then closing, its destruction pending,
+// shown again and destroyed under the trainee. A new records window opens
+// and stays.
+void TestFrmRecords::reopenedAtOnce()
+{
+    QFETCH(bool, finish);
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000)});
+    QPointer<frmRecords> first = s.open();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowActive(first.data()));
+    if (finish) {
+        clickButton(first->btnFinish);
+    } else {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(first->windowHandle(), &close);
+    }
+    // No turn of the event loop in between.
+    QTest::mouseClick(s.window->lbRecords, Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());
+    QPointer<frmRecords> second = s.window->recordsWindow();
+    QVERIFY(second);
+    QVERIFY(QTest::qWaitForWindowExposed(second.data()));
+    QCOMPARE(second->summary().stagesPlayed, 1);
+    second->close();
 }
 
 void TestFrmRecords::clearAsks_data()
