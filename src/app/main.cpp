@@ -22,9 +22,9 @@ int main(int argc, char *argv[])
     platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
     QApplication app(argc, argv);
-    // fontconfig sets itself up on another thread while the application
-    // starts; the atlas unpacks on another while the faces load and the
-    // window is built.
+    // The program's own font set-up is made on another thread while the
+    // application starts; the atlas unpacks on another while the faces load
+    // and the window is built.
     initPictures();
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();
