@@ -4,6 +4,7 @@
 #include "skin/ProgramFonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
 
@@ -43,6 +44,19 @@ private slots:
         const QFontInfo info(font);
         QCOMPARE(info.family(), family);
         QCOMPARE(info.bold(), bold);
+    }
+
+    // Guards the program's own font set-up being silently replaced by the
+    // system's (a file not found, or Qt listing fonts before the set-up is
+    // current): text would then follow each machine's fontconfig rules, and
+    // the first font look-up would read the system's configuration again.
+    void onlyTheProgramsFaces()
+    {
+        QStringList families = QFontDatabase::families();
+        families.sort();
+        // Qt adds its three generic names to any set-up.
+        QCOMPARE(families,
+                 (QStringList{"DejaVu Sans", "Liberation Sans", "Monospace", "Sans Serif", "Serif", "Tahoma"}));
     }
 };
 
