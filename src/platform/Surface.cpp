@@ -98,12 +98,21 @@ void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoi
 
 int Surface::textHeight() const
 {
-    return lineMetrics(m_font).height();
+    if (!m_lineMetrics)
+        m_lineMetrics = lineMetrics(m_font);
+    return m_lineMetrics->height();
 }
 
 int Surface::textWidth(const QString &text) const
 {
-    return QFontMetrics(m_font).horizontalAdvance(text);
+    return m_textMetrics.horizontalAdvance(text);
+}
+
+void Surface::setTextFont(const QFont &font)
+{
+    m_font = font;
+    m_textMetrics = QFontMetrics(font);
+    m_lineMetrics.reset();
 }
 
 void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
@@ -115,12 +124,15 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
     else if (align == TextAlign::Right)
         x = rect.left() + rect.width() - advance;
     // The line's top at the rectangle's top, its baseline one ascent below.
-    const int baseline = rect.top() + lineMetrics(m_font).ascent;
+    if (!m_lineMetrics)
+        m_lineMetrics = lineMetrics(m_font);
+    const int baseline = rect.top() + m_lineMetrics->ascent;
     paintWith([&](QPainter &painter) {
         painter.setClipRect(rect);
         painter.setFont(m_font);
         painter.setPen(m_textColour);
         painter.drawText(QPoint(x, baseline), text);
+        m_fontInUse = painter.font();
     });
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/PointFont.h"
+
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+
+#include <optional>
 
 namespace platform {
 
@@ -63,7 +68,7 @@ public:
     void copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target);
 
     // The font and colour drawText() uses; they stay set until changed.
-    void setTextFont(const QFont &font) { m_font = font; }
+    void setTextFont(const QFont &font);
     QFont textFont() const { return m_font; }
     void setTextColour(const QColor &colour) { m_textColour = colour; }
 
@@ -134,6 +139,14 @@ private:
     QImage m_transient;  // null while nothing is drawn on the screen
     QColor m_background = Qt::white;
     QFont m_font;
+    // The text font's measures, and the font as the last drawText resolved
+    // it for the image, both kept from one drawing to the next: Qt's font
+    // cache frees a face nothing holds, and a clock redrawn every second
+    // would otherwise load its face again every few seconds, at tens of
+    // milliseconds each time.
+    QFontMetrics m_textMetrics{m_font};
+    mutable std::optional<LineMetrics> m_lineMetrics;
+    QFont m_fontInUse;
     QColor m_textColour = Qt::black;
     bool m_persistent = false;  // while a PersistentDrawing lives
     QPainter *m_batch = nullptr;
