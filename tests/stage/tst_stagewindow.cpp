@@ -1241,10 +1241,9 @@ void TestStageWindow::leaving_data()
     // Found by random play (seed 10, events 2355 to 2358): the second
     // request opened a second box inside the first one's loop, and its Yes
     // destroyed the window, and the first box with it, under that loop.
-    QTest::newRow("two close requests before the box opens: one question, Yes")
-        << 10000 << "close twice"
-        << "yes" << 5 << "back"
-        << "";
+    QTest::newRow("two close requests before the box opens: one question, Yes") << 10000 << "close twice"
+                                                                                << "yes" << 5 << "back"
+                                                                                << "";
 }
 
 // Guards leaving the stage through the real buttons and boxes: the question
