@@ -325,11 +325,13 @@ void frmMain::showResults()
 
 void frmMain::showRecords()
 {
-    if (m_stageOpen != 0 || m_stageWindow || m_resultsWindow)
+    // Results already left (stageOpen 0) may still wait for their destruction
+    // (WA_DeleteOnClose) when the way in comes in the same batch of input as
+    // their FINISH: they no longer count.
+    if (m_stageOpen != 0 || m_stageWindow || (m_resultsWindow && !m_resultsWindow->isHidden()))
         return;
-    // One already closed waits for its destruction (WA_DeleteOnClose), as
-    // when the link comes in the same batch of input as FINISH: a new one
-    // opens, rather than that one shown again and destroyed under the user.
+    // Records already closed wait for their destruction the same way: new
+    // ones open, rather than those shown again and destroyed under the user.
     if (m_recordsWindow && m_recordsWindow->isHidden())
         m_recordsWindow = nullptr;
     if (!m_recordsWindow) {

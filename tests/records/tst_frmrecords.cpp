@@ -6,9 +6,12 @@
 #include "records/History.h"
 #include "records/RecordsScreen.h"
 #include "results/ReviewGrid.h"
+#include "results/frmMentalMultiplication_Fin.h"
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "stage/FakeMonotonicClock.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -121,6 +124,8 @@ private slots:
     void finishBackToSettings();
     void reopenedAtOnce_data();
     void reopenedAtOnce();
+    void rightAfterTheResults_data();
+    void rightAfterTheResults();
     void clearAsks_data();
     void clearAsks();
     void wayIn_data();
@@ -346,6 +351,52 @@ void TestFrmRecords::reopenedAtOnce()
     QVERIFY(QTest::qWaitForWindowExposed(second.data()));
     QCOMPARE(second->summary().stagesPlayed, 1);
     second->close();
+}
+
+void TestFrmRecords::rightAfterTheResults_data()
+{
+    QTest::addColumn<bool>("finish");  // FINISH, else a close request from the desktop
+    QTest::newRow("FINISH, then the link") << true;
+    QTest::newRow("close request, then the link") << false;
+}
+
+// Guards the way in refused right after the results are left: their window,
+// closed and waiting for its destruction, still counted as open. The records
+// open, with the stage just played in them.
+void TestFrmRecords::rightAfterTheResults()
+{
+    QFETCH(bool, finish);
+    Settings s(3);
+    FakeMonotonicClock clock(10'000);
+    s.window->setStageSeams(clock, stage::newStageDraws());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QTest::mouseClick(s.window->btnStart, Qt::LeftButton);
+    QPointer<frmMentalMultiplication_Main> stage = s.window->stageWindow();
+    QVERIFY(stage);
+    QTRY_VERIFY(!stage->firstActivation);
+    clock.advance(stage->concentrationSeconds * 1000);
+    stage->concentrationTick();
+    clock.advance((stage->stageTimeLimit + 1) * 1000);
+    stage->stageClockTick();  // the limit: the stage ends, the results open
+    QPointer<frmMentalMultiplication_Fin> results = s.window->resultsWindow();
+    QVERIFY(results);
+    QVERIFY(QTest::qWaitForWindowActive(results.data()));
+
+    if (finish) {
+        clickButton(results->btnFinish);
+    } else {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(results->windowHandle(), &close);
+    }
+    // No turn of the event loop in between.
+    QTest::mouseClick(s.window->lbRecords, Qt::LeftButton);
+    QPointer<frmRecords> records = s.window->recordsWindow();
+    QVERIFY(records);
+    QTRY_VERIFY(results.isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(records.data()));
+    QCOMPARE(records->summary().stagesPlayed, 1);
+    records->returnToSettings();
+    QTRY_VERIFY(records.isNull());
 }
 
 void TestFrmRecords::clearAsks_data()
