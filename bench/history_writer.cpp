@@ -93,7 +93,9 @@ std::string value(sqlite3 *db, const char *sql)
 
 int check(const std::filesystem::path &file, const std::filesystem::path &storedList)
 {
-    for (const auto &entry : std::filesystem::directory_iterator(file.parent_path()))
+    // A writer killed before it made the folder leaves none.
+    std::error_code noFolder;
+    for (const auto &entry : std::filesystem::directory_iterator(file.parent_path(), noFolder))
         if (entry.path().extension() == ".broken")
             return fault("a history was moved aside: " + entry.path().string());
     std::set<std::int64_t> printed;
