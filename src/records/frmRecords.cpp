@@ -250,19 +250,8 @@ void frmRecords::drawQuestions()
 
 void frmRecords::askToClear()
 {
-    modMsgBox::MessageBoxRequest &request = modMsgBox::messageBoxRequest;
-    request.instanceWindow = this;
-    request.ownerWindow = this;
-    request.style = modMsgBox::styleYesNo | modMsgBox::styleQuestionIcon;
     // The trainee answers this one: it never presses a button by itself.
-    request.autoPressEnabled = false;
-    request.autoPressTicks = 0;
-    request.tickInterval = 1000;
-    request.autoPressButton = modMsgBox::idNo;
-    request.tickCount = 0;
-    request.caption = "KALVORET";
-    request.text = QString::fromLatin1(clearQuestion);
-    modMsgBox::messageBoxWindow = nullptr;
+    modMsgBox::MessageBoxRequest &request = modMsgBox::newQuestion(*this, QString::fromLatin1(clearQuestion));
     // The box runs a loop of its own: the program may close us meanwhile.
     const QPointer<frmRecords> alive(this);
     const int answer = modMsgBox::showMessageBox(request, *this);

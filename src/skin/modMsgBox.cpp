@@ -10,6 +10,17 @@ namespace modMsgBox {
 MessageBoxRequest messageBoxRequest;
 QPointer<QWidget> messageBoxWindow;
 
+MessageBoxRequest &newQuestion(QWidget &window, const QString &text)
+{
+    messageBoxRequest = MessageBoxRequest{};
+    messageBoxRequest.instanceWindow = &window;
+    messageBoxRequest.ownerWindow = &window;
+    messageBoxRequest.caption = QStringLiteral("KALVORET");
+    messageBoxRequest.text = text;
+    messageBoxWindow = nullptr;
+    return messageBoxRequest;
+}
+
 namespace {
 
 QMessageBox::Icon iconOf(int style)

@@ -37,6 +37,12 @@ struct MessageBoxRequest
 // The program's one request, as the callers fill it.
 extern MessageBoxRequest messageBoxRequest;
 
+// The program's one request made anew for the Yes/No question `text` that
+// `window` asks: modal to it, under the caption "KALVORET", with No as its
+// automatic answer every 1000 ms but none armed (the caller arms it before
+// showing the box). Clears messageBoxWindow, as before every box.
+MessageBoxRequest &newQuestion(QWidget &window, const QString &text);
+
 // The box that is open, null when none is. Set as the box opens; the callers
 // clear it before and after each box, and autoPressTick once it has
 // answered. The stage clock does not end the stage while it is set.

@@ -676,18 +676,10 @@ void frmMentalMultiplication_Main::initialClock()
 
 int frmMentalMultiplication_Main::askToLeave(const char *question)
 {
-    modMsgBox::MessageBoxRequest &request = modMsgBox::messageBoxRequest;
-    request.instanceWindow = this;
-    request.ownerWindow = this;
-    request.style = modMsgBox::styleYesNo | modMsgBox::styleQuestionIcon;
+    modMsgBox::MessageBoxRequest &request = modMsgBox::newQuestion(*this, QString::fromLatin1(question));
+    // No by itself at the last tick, every second.
     request.autoPressEnabled = true;
     request.autoPressTicks = stage::autoPressTicks(stageTimeLimit, m_clocks->elapsedSeconds());
-    request.tickInterval = 1000;
-    request.autoPressButton = modMsgBox::idNo;
-    request.tickCount = 0;
-    request.caption = "KALVORET";
-    request.text = QString::fromLatin1(question);
-    modMsgBox::messageBoxWindow = nullptr;
     m_asking = true;
     const int result = modMsgBox::showMessageBox(request, *this);
     m_asking = false;
