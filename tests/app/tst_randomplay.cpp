@@ -28,6 +28,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PictureBox.h"
+#include "platform/QtValues.h"
 #include "records/History.h"
 #include "records/RecordsScreen.h"
 #include "records/frmRecords.h"
@@ -54,10 +55,8 @@
 
 namespace {
 
-QColor colour(std::uint32_t rgb)
-{
-    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
-}
+using platform::colour;
+using platform::toRect;
 
 bool isDigit(QChar c)
 {
@@ -113,11 +112,6 @@ struct Area
     QString name;
     QRect rect;  // in the window's pixels
 };
-
-QRect toRect(const platform::PixelRect &r)
-{
-    return {r.left, r.top, r.width, r.height};
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"
+#include "platform/QtValues.h"
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "skin/AtlasRegions.h"
@@ -26,10 +27,7 @@ using results::ReviewGridGeometry;
 
 namespace {
 
-QColor colour(std::uint32_t rgb)
-{
-    return rgbColour(rgb);
-}
+using platform::colour;
 
 QRgb pixel(const QImage &image, int x, int y)
 {

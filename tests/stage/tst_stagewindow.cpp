@@ -7,6 +7,7 @@
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "platform/QtValues.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
@@ -27,10 +28,7 @@ using platform::GridControl;
 
 namespace {
 
-QColor colour(std::uint32_t rgb)
-{
-    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
-}
+using platform::colour;
 
 QRgb pixel(const QImage &image, int x, int y)
 {
