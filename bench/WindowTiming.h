@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ProcessMemory.h"
+#include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
@@ -8,9 +12,34 @@
 #include <functional>
 #include <vector>
 
-// What the window benches share: noting a window's first paint, running the
-// events until something is done, a median, and the show-to-paint time of a
-// plain widget of the windows' size that every figure is compared with.
+// What the window benches share: their application, noting a window's first
+// paint, running the events until something is done, a median, and the
+// show-to-paint time of a plain widget of the windows' size that every figure
+// is compared with.
+
+// A window bench's application, started as the program starts: large
+// allocations mapped on their own (so memory and timing figures are the
+// program's), the offscreen platform unless QT_QPA_PLATFORM names another,
+// the program's pictures and faces.
+class WindowBenchApplication : public QApplication
+{
+public:
+    WindowBenchApplication(int &argc, char **argv) : QApplication(prepared(argc), argv)
+    {
+        initPictures();
+        registerProgramFonts();
+    }
+
+private:
+    // What must come before the application is made.
+    static int &prepared(int &argc)
+    {
+        platform::returnLargeAllocationsToTheSystem();
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
 
 // Notes the first paint event a window of that name receives.
 class PaintWatch : public QObject

@@ -74,11 +74,7 @@ double historyReading(const std::filesystem::path &history)
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initPictures();
-    registerProgramFonts();
+    WindowBenchApplication app(argc, argv);
     const int argument = argc > 1 ? std::atoi(argv[1]) : 0;
     const int runs = argument > 0 ? argument : 20;
 

@@ -88,12 +88,7 @@ double resultsOpening(frmMain &settings, ShiftedClock &clock)
 
 int main(int argc, char *argv[])
 {
-    platform::returnLargeAllocationsToTheSystem();  // as the program does
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initPictures();
-    registerProgramFonts();
+    WindowBenchApplication app(argc, argv);
     const int argument = argc > 1 ? std::atoi(argv[1]) : 0;
     const int runs = argument > 0 ? argument : 20;
 

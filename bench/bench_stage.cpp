@@ -11,6 +11,7 @@
 
 #include "ReportLine.h"
 #include "ShiftedClock.h"
+#include "WindowTiming.h"
 #include "platform/GridControl.h"
 #include "platform/MonotonicClock.h"
 #include "skin/Pictures.h"
@@ -54,12 +55,6 @@ struct Stage
     // Null once a finished stage has unloaded itself.
     QPointer<frmMentalMultiplication_Main> window;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double keystroke(int digitCount, int format, int keys)
 {
@@ -126,11 +121,7 @@ double limitLateness()
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initPictures();
-    registerProgramFonts();
+    WindowBenchApplication app(argc, argv);
     const char *what = argc > 1 ? argv[1] : "keystroke";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     if (std::strcmp(what, "limit") == 0) {

@@ -15,6 +15,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "ReportLine.h"
+#include "WindowTiming.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/MonotonicClock.h"
@@ -128,12 +129,7 @@ void playStage(frmMain &settingsWindow, SteppedClock &clock, bool finish)
 
 int main(int argc, char *argv[])
 {
-    platform::returnLargeAllocationsToTheSystem();  // as the program does
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initPictures();
-    registerProgramFonts();
+    WindowBenchApplication app(argc, argv);
     const int stages = argc > 1 && std::atoi(argv[1]) > 1 ? std::atoi(argv[1]) : 50;
     const bool finish = argc > 2 && std::strcmp(argv[2], "finish") == 0;
 
