@@ -250,8 +250,10 @@ void frmRecords::drawQuestions()
 
 void frmRecords::askToClear()
 {
-    // The trainee answers this one: it never presses a button by itself.
+    // The trainee answers this one: it never presses a button by itself, and
+    // Enter keeps the history.
     modMsgBox::MessageBoxRequest &request = modMsgBox::newQuestion(*this, QString::fromLatin1(clearQuestion));
+    request.style |= modMsgBox::styleSecondButtonDefault;
     // The box runs a loop of its own: the program may close us meanwhile.
     const QPointer<frmRecords> alive(this);
     const int answer = modMsgBox::showMessageBox(request, *this);

@@ -57,7 +57,7 @@ int showMessageBox(MessageBoxRequest &request, QWidget &host)
         yes = box.addButton(QMessageBox::Yes);
         yes->setText("Yes");
         box.addButton(QMessageBox::No)->setText("No");
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((request.style & styleSecondButtonDefault) ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.addButton(QMessageBox::Ok)->setText("OK");

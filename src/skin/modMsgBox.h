@@ -18,6 +18,8 @@ inline constexpr int idNo = 7;
 // Style bits: the Yes and No buttons, and the question icon.
 inline constexpr int styleYesNo = 4;
 inline constexpr int styleQuestionIcon = 32;
+// No, not Yes, the default button: Enter keeps what a question would destroy.
+inline constexpr int styleSecondButtonDefault = 256;
 
 // A request, filled by the caller before each box.
 struct MessageBoxRequest

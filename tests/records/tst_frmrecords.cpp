@@ -401,15 +401,19 @@ void TestFrmRecords::rightAfterTheResults()
 
 void TestFrmRecords::clearAsks_data()
 {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("No keeps the history") << false;
-    QTest::newRow("Yes clears it") << true;
+    QTest::addColumn<QString>("answer");  // "yes", "no", or "enter"
+    QTest::addColumn<bool>("yes");  // the history cleared
+    QTest::newRow("No keeps the history") << "no" << false;
+    QTest::newRow("Yes clears it") << "yes" << true;
+    QTest::newRow("Enter keeps it") << "enter" << false;
 }
 
-// Guards CLEAR deleting without asking, or ignoring the answer: No keeps
-// every stage, Yes clears them and the window shows the empty records.
+// Guards CLEAR deleting without asking, ignoring the answer, or deleting on
+// a stray Enter: No and Enter keep every stage, Yes clears them and the
+// window shows the empty records.
 void TestFrmRecords::clearAsks()
 {
+    QFETCH(QString, answer);
     QFETCH(bool, yes);
     Settings s;
     s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay, 6, 1, 5000)});
@@ -419,19 +423,22 @@ void TestFrmRecords::clearAsks()
 
     // The box is answered from inside its own loop, once it is there.
     QString asked;
-    QTimer answer;
-    answer.setInterval(10);
-    connect(&answer, &QTimer::timeout, w, [&] {
+    QTimer answering;
+    answering.setInterval(10);
+    connect(&answering, &QTimer::timeout, w, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        answer.stop();
+        answering.stop();
         asked = box->text();
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        if (answer == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(answer == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
     });
-    answer.start();
+    answering.start();
     clickButton(w->btnClear);
-    QVERIFY(!answer.isActive());
+    QVERIFY(!answering.isActive());
     QCOMPARE(asked, QString(frmRecords::clearQuestion));
     QCOMPARE(s.window->history().summary(4, 1).stagesPlayed, yes ? 0 : 1);
     QCOMPARE(s.window->history().summary(6, 1).stagesPlayed, yes ? 0 : 1);

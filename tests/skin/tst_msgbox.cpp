@@ -126,21 +126,27 @@ void TestMsgBox::theBox()
 void TestMsgBox::userAnswers_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("style");  // added to Yes/No with the question icon
     QTest::addColumn<int>("result");
-    QTest::newRow("Yes clicked") << "yes" << 6;
-    QTest::newRow("No clicked") << "no" << 7;
-    QTest::newRow("Enter: the default") << "enter" << 6;
-    QTest::newRow("Escape") << "escape" << 7;
+    QTest::newRow("Yes clicked") << "yes" << 0 << 6;
+    QTest::newRow("No clicked") << "no" << 0 << 7;
+    QTest::newRow("Enter: the default") << "enter" << 0 << 6;
+    QTest::newRow("Escape") << "escape" << 0 << 7;
+    QTest::newRow("Enter with No the default") << "enter" << modMsgBox::styleSecondButtonDefault << 7;
+    QTest::newRow("Yes clicked with No the default") << "yes" << modMsgBox::styleSecondButtonDefault << 6;
 }
 
-// Guards the answers: 6 for Yes, 7 for No, Enter presses Yes, and the
+// Guards the answers: 6 for Yes, 7 for No, Enter presses the default (Yes
+// unless the style makes it No), and the
 // host's timer armed with the request's interval while the box is open and
 // stopped once it has closed.
 void TestMsgBox::userAnswers()
 {
     QFETCH(QString, how);
+    QFETCH(int, style);
     QFETCH(int, result);
     Host host;
+    host.request.style |= style;
     host.request.tickInterval = 700;
     bool armed = false;
     const int answer = host.ask([&](QMessageBox *box) {
