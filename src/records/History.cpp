@@ -19,11 +19,6 @@ namespace records {
 
 namespace {
 
-// How long a store or a read waits for another program holding the file
-// before it gives up: far longer than any store takes, short enough that a
-// stuck program never holds up the results window for long.
-constexpr int busyTimeoutMs = 2000;
-
 // Version 1: one row per stage, one per question, and the index the records
 // window reads a question type and format through, in the order played. A
 // stage also keeps its questions' count, right ones and total time current,
@@ -248,7 +243,8 @@ std::filesystem::path historyFilePath()
     return folder.empty() ? folder : folder / "history.sqlite3";
 }
 
-HistoryDatabase::HistoryDatabase(std::filesystem::path file) : m_file(std::move(file))
+HistoryDatabase::HistoryDatabase(std::filesystem::path file, int busyTimeoutMs, Reporter reporter)
+    : m_file(std::move(file)), m_busyTimeoutMs(busyTimeoutMs), m_reporter(std::move(reporter))
 {
     if (m_file.empty()) {
         report("kalvoret: no folder is known for the training history (no home folder); stages are not kept");
@@ -264,7 +260,9 @@ HistoryDatabase::~HistoryDatabase()
 
 void HistoryDatabase::report(const std::string &message) const
 {
-    if (m_reported.insert(message).second)
+    if (m_reporter)
+        m_reporter(message);
+    else if (m_reported.insert(message).second)
         std::cerr << message << '\n';
 }
 
@@ -280,7 +278,7 @@ enum class Opened {
 
 // Opens `file`, sets the connection up and brings its schema to version 1.
 // `why` says what went wrong.
-Opened openHistory(const std::filesystem::path &file, sqlite3 *&db, std::string &why)
+Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, sqlite3 *&db, std::string &why)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -415,15 +413,14 @@ bool HistoryDatabase::openFile()
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3 *db = nullptr;
-        const Opened opened = openHistory(m_file, db, why);
+        const Opened opened = openHistory(m_file, m_busyTimeoutMs, db, why);
         if (opened == Opened::Ready) {
             m_db = db;
             return true;
         }
         sqlite3_close_v2(db);
         if (opened == Opened::Busy) {
-            report("kalvoret: the training history " + m_file.string() + " is held by another program (" + why
-                   + "); stages are not kept this run");
+            report("kalvoret: the training history " + m_file.string() + " is held by another program (" + why + ")");
             return false;
         }
         if (opened == Opened::Failed || attempt > 0) {
@@ -471,8 +468,23 @@ bool HistoryDatabase::store(const StageHistory &stage)
     // Without a file the open has already said why no stage is kept.
     if (!m_db)
         return false;
-    std::string failure;
+    std::string why;
+    if (tryStore(stage, why) == StoreOutcome::Stored)
+        return true;
+    report("kalvoret: could not store the stage in the training history " + m_file.string() + " (" + why
+           + "); the stage is not kept");
+    return false;
+}
+
+StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &failure)
+{
+    if (!m_db) {
+        failure = "the history is not open";
+        return StoreOutcome::Failed;
+    }
+    int failedCode = SQLITE_OK;
     auto fail = [&](const char *what) {
+        failedCode = sqlite3_extended_errcode(m_db);
         failure = std::string(what) + ": " + sqlite3_errmsg(m_db);
         return false;
     };
@@ -530,12 +542,10 @@ bool HistoryDatabase::store(const StageHistory &stage)
         return true;
     };
     if (write())
-        return true;
+        return StoreOutcome::Stored;
     if (!sqlite3_get_autocommit(m_db))
         execute(m_db, "ROLLBACK");
-    report("kalvoret: could not store the stage in the training history " + m_file.string() + " (" + failure
-           + "); the stage is not kept");
-    return false;
+    return isBusy(failedCode) ? StoreOutcome::Busy : StoreOutcome::Failed;
 }
 
 RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat) const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,19 +92,34 @@ std::filesystem::path historyFolder(const char *xdgDataHome, const char *home,
 // database). Empty when there is no folder for it.
 std::filesystem::path historyFilePath();
 
+// What became of a store.
+enum class StoreOutcome {
+    Stored,
+    Busy,  // another program held the file past the busy timeout
+    Failed,  // any other reason (no history, disk full, I/O)
+};
+
 class HistoryDatabase
 {
 public:
     // The schema version this program writes; older files are migrated.
     static constexpr int schemaVersion = 1;
+    // How long a use waits for another program holding the file unless the
+    // opener says otherwise: far longer than any store takes.
+    static constexpr int defaultBusyTimeoutMs = 2000;
+    // Where what goes wrong is said; by default once per message on
+    // standard error.
+    using Reporter = std::function<void(const std::string &message)>;
 
     // Opens the file, creating it and its folder when missing, in write-ahead
     // log mode with a busy timeout. A file that cannot be opened or is not a
     // history (corrupt, another kind of file, a newer schema than we know) is
     // renamed aside to history.sqlite3.<YYYYMMDD-HHMMSS>.broken and a new one
     // is started; standard error says so. Nothing the user had is deleted.
-    // An empty path keeps no history (isOpen() false).
-    explicit HistoryDatabase(std::filesystem::path file);
+    // An empty path keeps no history (isOpen() false). Opening and every use
+    // wait at most `busyTimeoutMs` for another program holding the file.
+    explicit HistoryDatabase(std::filesystem::path file, int busyTimeoutMs = defaultBusyTimeoutMs,
+                             Reporter reporter = {});
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase &) = delete;
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
@@ -116,6 +132,8 @@ public:
     // Stores the stage and its questions in one transaction. False when it
     // failed (said once per reason on standard error); nothing is half stored.
     bool store(const StageHistory &stage);
+    // The same without a word on standard error: `why` says what failed.
+    StoreOutcome tryStore(const StageHistory &stage, std::string &why);
 
     // The records of question type `digitCount` in `questionFormat`.
     RecordsSummary summary(int digitCount, int questionFormat) const;
@@ -134,6 +152,8 @@ private:
 
     std::filesystem::path m_file;
     std::filesystem::path m_movedAside;
+    int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    Reporter m_reporter;
     sqlite3 *m_db = nullptr;
     mutable std::set<std::string> m_reported;
 };

@@ -1,0 +1,153 @@
+#include "records/HistoryKeeper.h"
+
+#include "platform/AtomicFile.h"
+#include "records/SpareFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <unistd.h>
+
+namespace records {
+
+namespace {
+
+// A spare file larger than this is no spare file of ours.
+constexpr std::size_t maxSpareBytes = 64 * 1024 * 1024;
+
+}  // namespace
+
+HistoryKeeper::HistoryKeeper(std::filesystem::path file) : m_file(std::move(file)) {}
+
+HistoryKeeper::~HistoryKeeper()
+{
+    finish();
+}
+
+std::filesystem::path HistoryKeeper::spareFilePath(const std::filesystem::path &historyFile)
+{
+    std::filesystem::path spare = historyFile;
+    spare += ".unstored";
+    return spare;
+}
+
+void HistoryKeeper::report(const std::string &message)
+{
+    if (m_reported.insert(message).second)
+        std::cerr << message << '\n';
+}
+
+bool HistoryKeeper::ready()
+{
+    if (m_db && m_db->isOpen())
+        return true;
+    m_db = std::make_unique<HistoryDatabase>(m_file, busyTimeoutMs,
+                                             [this](const std::string &message) { report(message); });
+    if (!m_db->isOpen())
+        return false;
+    takeSpareFile();
+    return true;
+}
+
+void HistoryKeeper::takeSpareFile()
+{
+    if (m_spareTaken || m_file.empty())
+        return;
+    m_spareTaken = true;
+    const std::filesystem::path spare = spareFilePath(m_file);
+    const platform::FileRead read = platform::readRegularFile(spare, maxSpareBytes);
+    if (read.outcome == platform::ReadOutcome::Missing)
+        return;
+    const std::optional<std::vector<StageHistory>> stages
+        = read.outcome == platform::ReadOutcome::Read ? stagesFromSpareText(read.bytes) : std::nullopt;
+    if (!stages) {
+        // Left where it is: it is written again at the end only when stages
+        // wait, and then it would be lost, so it is renamed out of the way.
+        std::filesystem::path aside = spare;
+        aside += ".broken";
+        if (::rename(spare.c_str(), aside.c_str()) == 0)
+            report("kalvoret: the unstored stages file " + spare.string() + " cannot be read; it was moved to "
+                   + aside.string());
+        else
+            report("kalvoret: the unstored stages file " + spare.string() + " cannot be read");
+        return;
+    }
+    // Played before any stage of this run.
+    m_waiting.insert(m_waiting.begin(), stages->begin(), stages->end());
+    m_fromSpare = stages->size();
+    if (m_fromSpare == 0)
+        ::unlink(spare.c_str());
+}
+
+void HistoryKeeper::hold(StageHistory stage)
+{
+    m_waiting.push_back(std::move(stage));
+}
+
+void HistoryKeeper::keep(StageHistory stage)
+{
+    hold(std::move(stage));
+    storeWaiting();
+}
+
+bool HistoryKeeper::storeWaiting()
+{
+    if (!ready()) {
+        if (!m_waiting.empty())
+            report("kalvoret: stages wait in memory until the training history " + m_file.string() + " can be opened");
+        return m_waiting.empty();
+    }
+    while (!m_waiting.empty()) {
+        std::string why;
+        if (m_db->tryStore(m_waiting.front(), why) != StoreOutcome::Stored) {
+            report("kalvoret: could not store a stage in the training history " + m_file.string() + " now (" + why
+                   + "); it waits and is stored later");
+            return false;
+        }
+        m_waiting.pop_front();
+        if (m_fromSpare > 0 && --m_fromSpare == 0)
+            ::unlink(spareFilePath(m_file).c_str());
+    }
+    return true;
+}
+
+RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
+{
+    storeWaiting();
+    HistoryDatabase *db = database();
+    return db ? db->summary(digitCount, questionFormat) : RecordsSummary{};
+}
+
+bool HistoryKeeper::clear()
+{
+    m_waiting.clear();
+    if (m_fromSpare > 0)
+        ::unlink(spareFilePath(m_file).c_str());
+    m_fromSpare = 0;
+    return ready() && m_db->clear();
+}
+
+void HistoryKeeper::finish()
+{
+    // A run that kept nothing leaves the file as it found it.
+    if (m_waiting.empty() || storeWaiting())
+        return;
+    // Never opened this run: stages an earlier run left in the spare file
+    // are kept with ours, not written over.
+    takeSpareFile();
+    const std::vector<StageHistory> left(m_waiting.begin(), m_waiting.end());
+    const std::filesystem::path spare = spareFilePath(m_file);
+    const platform::FileResult written = m_file.empty()
+        ? platform::FileResult{false, "no folder is known for the training history"}
+        : platform::writeOwnerOnlyFileAtomically(spare, spareText(left));
+    if (written)
+        report("kalvoret: " + std::to_string(left.size()) + " stage(s) could not be stored in the training history "
+               + m_file.string() + "; they are kept in " + spare.string() + " until the next run stores them");
+    else
+        report("kalvoret: " + std::to_string(left.size()) + " stage(s) could not be stored in the training history "
+               + m_file.string() + " nor written to " + spare.string() + " (" + written.why + "); they are lost");
+    m_waiting.clear();
+    m_fromSpare = 0;
+}
+
+}  // namespace records

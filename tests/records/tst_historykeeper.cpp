@@ -1,0 +1,295 @@
+#include "records/HistoryKeeper.h"
+#include "records/SpareFile.h"
+
+#include "StderrCapture.h"
+#include "TestFiles.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using records::HistoryDatabase;
+using records::HistoryKeeper;
+using records::QuestionHistory;
+using records::StageHistory;
+
+namespace {
+
+// A stage of `digitCount` x `digitCount` played at `playedAt` scoring `score`,
+// with a question never typed into and one with leading zeros.
+StageHistory stageOf(std::int64_t playedAt, std::int64_t score, int digitCount = 3)
+{
+    StageHistory stage;
+    stage.playedAt = playedAt;
+    stage.digitCount = digitCount;
+    stage.timeLimit = 60;
+    stage.usedHundredths = 4321;
+    stage.rightCount = 1;
+    stage.scoreThousandths = score;
+    for (int i = 0; i < 10; ++i) {
+        QuestionHistory question;
+        question.multiplicand = std::to_string(100 + i);
+        question.multiplier = std::to_string(200 + playedAt);
+        question.product = std::to_string((100 + i) * (200 + playedAt));
+        question.right = i == 0;
+        question.answer = i == 0 ? question.product : i == 1 ? "" : "0012";
+        if (i != 1)
+            question.firstDigitMs = i * 100;
+        question.currentMs = 1000 + i;
+        stage.questions.push_back(question);
+    }
+    return stage;
+}
+
+// Another program's connection holding `file` with BEGIN EXCLUSIVE until
+// release() or its end.
+class ExclusiveHolder
+{
+public:
+    explicit ExclusiveHolder(const std::filesystem::path &file)
+    {
+        held = sqlite3_open(file.c_str(), &m_db) == SQLITE_OK
+            && sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveHolder() { sqlite3_close_v2(m_db); }
+    bool release() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    bool held = false;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Runs `sql` through a connection of the test's own.
+bool runSql(const std::filesystem::path &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok
+        = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+std::vector<std::int64_t> storedScores(const std::filesystem::path &file)
+{
+    std::vector<std::int64_t> scores;
+    for (const records::ScorePoint &point : HistoryDatabase(file).summary(3, 1).allScores)
+        scores.push_back(point.scoreThousandths);
+    return scores;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<StageHistory>)
+
+class TestHistoryKeeper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void keepWhileHeldStoresLater_data();
+    void keepWhileHeldStoresLater();
+    void spareFileCarriesStagesToTheNextRun();
+    void historyNotOpenedIsTriedAgain();
+    void runThatKeptNothingTouchesNoFile();
+    void spareTextRoundTrip_data();
+    void spareTextRoundTrip();
+    void spareTextNotWhole_data();
+    void spareTextNotWhole();
+
+private:
+    std::filesystem::path logFile() const { return m_folder / "stderr.log"; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+};
+
+void TestHistoryKeeper::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->path().toStdString();
+    m_file = m_folder / "kalvoret" / "history.sqlite3";
+}
+
+void TestHistoryKeeper::keepWhileHeldStoresLater_data()
+{
+    QTest::addColumn<bool>("rollbackJournal");
+    QTest::newRow("write-ahead log held") << false;
+    QTest::newRow("rollback journal held at the first use") << true;
+}
+
+// Guards the stages played while another program holds the history: keep
+// neither waits out the holder nor drops the stage (nor, in a rollback
+// journal held at the first use, gives up the history for the run); once
+// the holder lets go the next keep stores every stage in the order played.
+void TestHistoryKeeper::keepWhileHeldStoresLater()
+{
+    QFETCH(bool, rollbackJournal);
+    {
+        HistoryDatabase made(m_file);
+        QVERIFY(made.store(stageOf(1, 1)));
+    }
+    if (rollbackJournal)
+        QVERIFY(runSql(m_file, "PRAGMA journal_mode=DELETE"));
+
+    HistoryKeeper keeper(m_file);
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    StderrCapture said(logFile());
+    QElapsedTimer clock;
+    clock.start();
+    keeper.keep(stageOf(2, 2));
+    keeper.keep(stageOf(3, 3));
+    // Far below the wait a held file used to cost: the keeper does not wait
+    // for the holder.
+    QVERIFY2(clock.elapsed() < HistoryDatabase::defaultBusyTimeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(keeper.waitingCount(), size_t{2});
+    QVERIFY(holder->release());
+    holder.reset();
+    QVERIFY(!said.lines().isEmpty());
+
+    keeper.keep(stageOf(4, 4));
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    const std::optional<StageHistory> last = keeper.summary(3, 1).lastStage;
+    QVERIFY(last);
+    QVERIFY(*last == stageOf(4, 4));
+}
+
+// Guards the stages still waiting when the program ends: they go to the
+// spare file (owner only), which a run that still cannot store them keeps
+// as it is, and the first run that can stores them, once, and removes it.
+void TestHistoryKeeper::spareFileCarriesStagesToTheNextRun()
+{
+    {
+        HistoryDatabase made(m_file);
+        QVERIFY(made.store(stageOf(1, 1)));
+    }
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    QCOMPARE(spare.filename().string(), std::string("history.sqlite3.unstored"));
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    {
+        StderrCapture said(logFile());
+        {
+            HistoryKeeper keeper(m_file);
+            keeper.keep(stageOf(2, 2));
+            keeper.keep(stageOf(3, 3));
+        }
+        const QStringList lines = said.lines();
+        QVERIFY2(lines.join('\n').contains(QString::fromStdString(spare.string())), qPrintable(lines.join('\n')));
+    }
+    QVERIFY(std::filesystem::is_regular_file(spare));
+    QCOMPARE(std::filesystem::status(spare).permissions() & std::filesystem::perms::all,
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string written = readFile(spare);
+    QCOMPARE(records::stagesFromSpareText(written), std::optional(std::vector{stageOf(2, 2), stageOf(3, 3)}));
+
+    // A run still held out: the spare file stays, its stages neither lost
+    // nor doubled, and this run's stage joins them.
+    {
+        StderrCapture said(logFile());
+        HistoryKeeper keeper(m_file);
+        QCOMPARE(keeper.summary(3, 1).stagesPlayed, 1);
+        // Read but not stored: a crash now must not lose them.
+        QVERIFY(std::filesystem::exists(spare));
+        keeper.keep(stageOf(4, 4));
+    }
+    QCOMPARE(records::stagesFromSpareText(readFile(spare)),
+             std::optional(std::vector{stageOf(2, 2), stageOf(3, 3), stageOf(4, 4)}));
+
+    QVERIFY(holder->release());
+    holder.reset();
+    {
+        HistoryKeeper keeper(m_file);
+        QCOMPARE(keeper.summary(3, 1).stagesPlayed, 4);
+        QVERIFY(!std::filesystem::exists(spare));
+    }
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    QVERIFY(HistoryDatabase(m_file).summary(3, 1).lastStage == stageOf(4, 4));
+}
+
+// Guards the open tried again: a history that could not be opened at the
+// first use (a file where its folder should be) is opened at a later use
+// once it can be, with the stage that waited.
+void TestHistoryKeeper::historyNotOpenedIsTriedAgain()
+{
+    writeFile(m_file.parent_path(), "in the way");
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.keep(stageOf(1, 1));
+    QVERIFY(!keeper.database());
+    QCOMPARE(keeper.waitingCount(), size_t{1});
+
+    std::filesystem::remove(m_file.parent_path());
+    keeper.keep(stageOf(2, 2));
+    QVERIFY(keeper.database());
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2}));
+}
+
+// Guards a run that played no stage and read no records: nothing is made.
+void TestHistoryKeeper::runThatKeptNothingTouchesNoFile()
+{
+    {
+        HistoryKeeper keeper(m_file);
+    }
+    QVERIFY(!std::filesystem::exists(m_file.parent_path()));
+}
+
+void TestHistoryKeeper::spareTextRoundTrip_data()
+{
+    QTest::addColumn<std::vector<StageHistory>>("stages");
+    StageHistory odd = stageOf(-5, 0, 10);
+    odd.questions[2].answer = "1 2%-x\n\xff";
+    odd.questions[3].multiplicand = "-";
+    odd.entryDirection = 1;
+    odd.questionFormat = 2;
+    odd.questions.resize(4);
+    QTest::newRow("none") << std::vector<StageHistory>{};
+    QTest::newRow("two stages") << std::vector{stageOf(1700000000, 12345), stageOf(1700000100, 0)};
+    QTest::newRow("texts with spaces, signs and other bytes") << std::vector{odd};
+    QTest::newRow("a stage without questions") << std::vector{StageHistory{}};
+}
+
+// Guards the spare file's format: every field of every stage and question
+// comes back as written, whatever bytes its texts hold.
+void TestHistoryKeeper::spareTextRoundTrip()
+{
+    QFETCH(std::vector<StageHistory>, stages);
+    const std::string text = records::spareText(stages);
+    QVERIFY(text.starts_with("kalvoret-unstored-stages 1\n"));
+    QCOMPARE(records::stagesFromSpareText(text), std::optional(stages));
+}
+
+void TestHistoryKeeper::spareTextNotWhole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const std::string whole = records::spareText({stageOf(1, 1)});
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut before the end line") << QByteArray::fromStdString(whole.substr(0, whole.size() - 4));
+    QTest::newRow("cut inside a line") << QByteArray::fromStdString(whole.substr(0, whole.size() - 20));
+    QTest::newRow("another first line") << QByteArray("kalvoret-unstored-stages 2\nend\n");
+    QTest::newRow("a line after the end") << QByteArray::fromStdString(whole + "stage 1 3 1 0 60 1 1 1\n");
+    QTest::newRow("a question before any stage")
+        << QByteArray("kalvoret-unstored-stages 1\nquestion 1 2 2 2 1 - 5\nend\n");
+    QTest::newRow("a field missing") << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1\nend\n");
+    QTest::newRow("a number with a letter") << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 6O 1 1 1\nend\n");
+    QTest::newRow("right neither 0 nor 1")
+        << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 2 2 - 5\nend\n");
+    QTest::newRow("a cut escape") << QByteArray(
+        "kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 %4 1 - 5\nend\n");
+}
+
+// Guards reading back a spare file that is not one whole: nothing of it is
+// taken for stages (so it is never half stored).
+void TestHistoryKeeper::spareTextNotWhole()
+{
+    QFETCH(QByteArray, text);
+    QCOMPARE(records::stagesFromSpareText(text.toStdString()), std::nullopt);
+}
+
+QTEST_APPLESS_MAIN(TestHistoryKeeper)
+#include "tst_historykeeper.moc"
