@@ -95,11 +95,13 @@ bool HistoryKeeper::storeWaiting()
     if (!ready()) {
         if (!m_waiting.empty())
             report("kalvoret: stages wait in memory until the training history " + m_file.string() + " can be opened");
+        m_whyWaiting = "the history cannot be opened";
         return m_waiting.empty();
     }
     while (!m_waiting.empty()) {
         std::string why;
         if (m_db->tryStore(m_waiting.front(), why) != StoreOutcome::Stored) {
+            m_whyWaiting = why;
             report("kalvoret: could not store a stage in the training history " + m_file.string() + " now (" + why
                    + "); it waits and is stored later");
             return false;
@@ -108,6 +110,7 @@ bool HistoryKeeper::storeWaiting()
         if (m_fromSpare > 0 && --m_fromSpare == 0)
             ::unlink(spareFilePath(m_file).c_str());
     }
+    m_whyWaiting.clear();
     return true;
 }
 
@@ -121,6 +124,7 @@ RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
 bool HistoryKeeper::clear()
 {
     m_waiting.clear();
+    m_whyWaiting.clear();
     if (m_fromSpare > 0)
         ::unlink(spareFilePath(m_file).c_str());
     m_fromSpare = 0;

@@ -56,6 +56,8 @@ public:
 
     // Stages taken and not stored yet.
     std::size_t waitingCount() const { return m_waiting.size(); }
+    // Why the last try to store them failed; empty once none waits.
+    const std::string &whyWaiting() const { return m_whyWaiting; }
     const std::filesystem::path &filePath() const { return m_file; }
     // The open history; null while none is.
     HistoryDatabase *database() { return m_db && m_db->isOpen() ? m_db.get() : nullptr; }
@@ -72,6 +74,7 @@ private:
     // goes once they are stored; whether it was read this run.
     std::size_t m_fromSpare = 0;
     bool m_spareTaken = false;
+    std::string m_whyWaiting;
     std::set<std::string> m_reported;
 };
 

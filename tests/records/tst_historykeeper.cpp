@@ -1,6 +1,7 @@
 #include "records/HistoryKeeper.h"
 #include "records/SpareFile.h"
 
+#include "HistoryLock.h"
 #include "StderrCapture.h"
 #include "TestFiles.h"
 
@@ -40,25 +41,6 @@ StageHistory stageOf(std::int64_t playedAt, std::int64_t score, int digitCount =
     }
     return stage;
 }
-
-// Another program's connection holding `file` with BEGIN EXCLUSIVE until
-// release() or its end.
-class ExclusiveHolder
-{
-public:
-    explicit ExclusiveHolder(const std::filesystem::path &file)
-    {
-        held = sqlite3_open(file.c_str(), &m_db) == SQLITE_OK
-            && sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ExclusiveHolder() { sqlite3_close_v2(m_db); }
-    bool release() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-    bool held = false;
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 // Runs `sql` through a connection of the test's own.
 bool runSql(const std::filesystem::path &file, const char *sql)
