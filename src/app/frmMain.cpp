@@ -24,12 +24,40 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
 const QColor windowColour(0xC5, 0xD6, 0xED);
+
+// Runs `then` (with `context` alive) once, queued after the first paint of
+// `window`; lives as the window's child, so it goes with it unpainted.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget &window, QObject *context, std::function<void()> then)
+        : QObject(&window), m_context(context), m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, m_context, m_then);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QObject *m_context;
+    std::function<void()> m_then;
+};
 const QColor captionColour(0xC0, 0x00, 0x00);
 const char *const programTitle = "Kalvoret Mental Multiplications";
 // The maker's web address, shown at the top right beside the control strip.
@@ -315,12 +343,12 @@ void frmMain::showResults()
     m_resultsWindow->show();
     m_resultsWindow->raise();
     m_resultsWindow->activateWindow();
-    // After the show, so the first use's opening of the file never holds the
-    // results back; a failed store is said on standard error by the history.
-    records::HistoryDatabase &db = history();
-    if (db.isOpen())
-        db.store(records::storedStage(m_resultsWindow->stageElement, played, m_resultsWindow->stageScore(), times,
-                                      std::int64_t(std::time(nullptr))));
+    // Stored only once the results are painted, so neither the first use's
+    // opening of the file nor another program holding it holds them back. A
+    // stage the file cannot take waits in the keeper, never lost.
+    history().hold(records::storedStage(m_resultsWindow->stageElement, played, m_resultsWindow->stageScore(), times,
+                                        std::int64_t(std::time(nullptr))));
+    new AfterFirstPaint(*m_resultsWindow, this, [this] { history().storeWaiting(); });
 }
 
 void frmMain::showRecords()
@@ -344,12 +372,12 @@ void frmMain::showRecords()
     m_recordsWindow->activateWindow();
 }
 
-records::HistoryDatabase &frmMain::history()
+records::HistoryKeeper &frmMain::history()
 {
     if (!m_history) {
         if (!m_historyPath)
             m_historyPath = records::historyFilePath();
-        m_history = std::make_unique<records::HistoryDatabase>(*m_historyPath);
+        m_history = std::make_unique<records::HistoryKeeper>(*m_historyPath);
     }
     return *m_history;
 }
@@ -522,5 +550,8 @@ void frmMain::unloadAllForms()
         window->close();
     if (m_frmZFon)
         m_frmZFon->close();
+    // Stages still waiting are stored now, or kept in the spare file.
+    if (m_history)
+        m_history->finish();
     QCoreApplication::quit();
 }

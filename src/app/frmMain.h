@@ -5,7 +5,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
-#include "records/History.h"
+#include "records/HistoryKeeper.h"
 #include "records/frmRecords.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/frmZFon.h"
@@ -71,7 +71,7 @@ public:
 
     // The training history, opened at its first use (never at start-up,
     // which must not wait for it).
-    records::HistoryDatabase &history();
+    records::HistoryKeeper &history();
     // Where the history is kept; records::historyFilePath() unless set
     // before the first use.
     void setHistoryPath(std::filesystem::path file);
@@ -148,5 +148,5 @@ private:
     QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
     QPointer<frmRecords> m_recordsWindow;
     std::optional<std::filesystem::path> m_historyPath;
-    std::unique_ptr<records::HistoryDatabase> m_history;
+    std::unique_ptr<records::HistoryKeeper> m_history;
 };

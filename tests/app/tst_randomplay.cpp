@@ -799,7 +799,7 @@ QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
                 .arg(figure)
                 .arg(expected);
         if (answer == modMsgBox::idYes) {
-            records::HistoryDatabase &history = m_settings.history();
+            records::HistoryKeeper &history = m_settings.history();
             for (int digitCount = 3; digitCount <= 10; ++digitCount)
                 for (int format : {1, 2})
                     if (const int left = history.summary(digitCount, format).stagesPlayed; left != 0)

@@ -84,8 +84,10 @@ struct Settings
 
     void store(const std::vector<StageHistory> &stages)
     {
-        for (const StageHistory &s : stages)
-            QVERIFY(window->history().store(s));
+        for (const StageHistory &s : stages) {
+            window->history().keep(s);
+            QCOMPARE(window->history().waitingCount(), size_t{0});
+        }
     }
 
     // The records window as Ctrl+R opens it on the active settings window.

@@ -3,6 +3,7 @@
 // settings screen. Registered to run on an X server of its own too, where
 // activation, focus and the mouse go through a real window system.
 
+#include "HistoryLock.h"
 #include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
@@ -60,6 +61,7 @@ class TestWholeStage : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void playsAStageToItsResults_data();
     void playsAStageToItsResults();
 };
 
@@ -74,11 +76,20 @@ void TestWholeStage::cleanup()
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
+void TestWholeStage::playsAStageToItsResults_data()
+{
+    QTest::addColumn<bool>("historyHeld");
+    QTest::newRow("history free") << false;
+    QTest::newRow("history held by another program") << true;
+}
+
 // Guards the round as a user plays it: the stage's end reaching the results
-// window, the results scoring the typed products as a complete stage, and
-// FINISH leaving nothing but the settings screen.
+// window, the results scoring the typed products as a complete stage, the
+// stage kept in the history even when another program holds it as the
+// results come up, and FINISH leaving nothing but the settings screen.
 void TestWholeStage::playsAStageToItsResults()
 {
+    QFETCH(bool, historyHeld);
     QTemporaryDir dir;
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
     // Typed from the right, 3 x 3, stacked, clock shown, 3 seconds' concentration.
@@ -118,6 +129,12 @@ void TestWholeStage::playsAStageToItsResults()
     }
     clock.advance(43'000);
 
+    std::optional<ExclusiveHolder> holder;
+    if (historyHeld) {
+        QVERIFY(records::HistoryDatabase(historyPath).isOpen());  // a history for it to hold
+        holder.emplace(historyPath);
+        QVERIFY(holder->held);
+    }
     int asked = 0;
     answerYesWhenAsked(&asked);
     clickAsUser(stageWindow->btnFinish);
@@ -139,6 +156,16 @@ void TestWholeStage::playsAStageToItsResults()
     }
     QCOMPARE(settings->stageOpen(), 1);
 
+    if (holder) {
+        // Shown while the history is held: the stage waits for it, and goes
+        // in at the next chance once the holder lets go.
+        QTRY_VERIFY(!settings->history().whyWaiting().empty());
+        QCOMPARE(settings->history().waitingCount(), size_t{1});
+        QVERIFY(holder->release());
+        holder.reset();
+        settings->history().storeWaiting();
+    }
+    QTRY_COMPARE(settings->history().waitingCount(), size_t{0});
     // The stage is in the history as the results judged it, with the time
     // spent on each question.
     const records::RecordsSummary stored = records::HistoryDatabase(historyPath).summary(3, 1);
