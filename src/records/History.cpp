@@ -416,6 +416,11 @@ bool HistoryDatabase::openFile()
         const Opened opened = openHistory(m_file, m_busyTimeoutMs, db, why);
         if (opened == Opened::Ready) {
             m_db = db;
+            struct stat opened;
+            if (::stat(m_file.c_str(), &opened) == 0) {
+                m_device = opened.st_dev;
+                m_inode = opened.st_ino;
+            }
             return true;
         }
         sqlite3_close_v2(db);
@@ -463,6 +468,23 @@ bool HistoryDatabase::openFile()
     return false;
 }
 
+void HistoryDatabase::followTheFile()
+{
+    struct stat now;
+    if (!m_db || (::stat(m_file.c_str(), &now) == 0 && now.st_dev == m_device && now.st_ino == m_inode))
+        return;
+    // Deleted (as good as CLEAR) or replaced by another file: a connection
+    // left open would go on writing where nobody looks. Its log still stands
+    // beside the new file under the name SQLite looks for, and would be laid
+    // over it: it is emptied into the old file first, then closed.
+    execute(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    report("kalvoret: the training history " + m_file.string()
+           + " was deleted or replaced while the program ran; the file now there is used");
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    openFile();
+}
+
 bool HistoryDatabase::store(const StageHistory &stage)
 {
     // Without a file the open has already said why no stage is kept.
@@ -478,6 +500,7 @@ bool HistoryDatabase::store(const StageHistory &stage)
 
 StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &failure)
 {
+    followTheFile();
     if (!m_db) {
         failure = "the history is not open";
         return StoreOutcome::Failed;
@@ -548,8 +571,9 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
     return isBusy(failedCode) ? StoreOutcome::Busy : StoreOutcome::Failed;
 }
 
-RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat) const
+RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
 {
+    followTheFile();
     RecordsSummary records;
     if (!m_db)
         return records;
@@ -666,6 +690,7 @@ void HistoryDatabase::setBusyTimeoutMs(int milliseconds)
 
 bool HistoryDatabase::clear()
 {
+    followTheFile();
     if (!m_db)
         return false;
     if (execute(m_db, "BEGIN IMMEDIATE; DELETE FROM questions; DELETE FROM stages; COMMIT") == SQLITE_OK) {

@@ -129,6 +129,9 @@ public:
     // Where a broken file was moved at open; empty when none was.
     const std::filesystem::path &movedAside() const { return m_movedAside; }
 
+    // Every use first notices a file deleted or replaced since the open and
+    // then uses the file at its path, a new one when there is none.
+    //
     // Stores the stage and its questions in one transaction. False when it
     // failed (said once per reason on standard error); nothing is half stored.
     bool store(const StageHistory &stage);
@@ -136,7 +139,7 @@ public:
     StoreOutcome tryStore(const StageHistory &stage, std::string &why);
 
     // The records of question type `digitCount` in `questionFormat`.
-    RecordsSummary summary(int digitCount, int questionFormat) const;
+    RecordsSummary summary(int digitCount, int questionFormat);
 
     // Deletes every stored stage. False when it failed.
     bool clear();
@@ -148,6 +151,9 @@ public:
 
 private:
     bool openFile();
+    // Before each use: a file deleted or replaced since it was opened is
+    // given up for the one now at its path (a new one when there is none).
+    void followTheFile();
     void report(const std::string &message) const;
 
     std::filesystem::path m_file;
@@ -155,6 +161,9 @@ private:
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
     Reporter m_reporter;
     sqlite3 *m_db = nullptr;
+    // The file opened, as the system knows it.
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
     mutable std::set<std::string> m_reported;
 };
 

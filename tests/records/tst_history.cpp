@@ -144,6 +144,8 @@ private slots:
     void storeWaitsForAnotherWriter();
     void openWhileAnotherWrites();
     void clearDeletesEveryStage();
+    void fileDeletedOrReplacedWhileOpen_data();
+    void fileDeletedOrReplacedWhileOpen();
     void historyFolderChoice_data();
     void historyFolderChoice();
     void historyFilePathFollowsTheEnvironment();
@@ -612,6 +614,51 @@ void TestHistory::clearDeletesEveryStage()
     QVERIFY(!history.summary(3, 1).lastStage);
     QVERIFY(history.store(stageOf({3, 1, 9, 9})));
     QCOMPARE(history.summary(3, 1).stagesPlayed, 1);
+}
+
+void TestHistory::fileDeletedOrReplacedWhileOpen_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<std::vector<std::int64_t>>("scoresAfter");
+    QTest::newRow("file deleted, its log and shared memory left")
+        << QByteArray("delete") << std::vector<std::int64_t>{3};
+    QTest::newRow("file deleted with its log and shared memory")
+        << QByteArray("delete all") << std::vector<std::int64_t>{3};
+    QTest::newRow("file replaced by another history") << QByteArray("replace") << std::vector<std::int64_t>{99, 3};
+}
+
+// Guards the file deleted (as good as CLEAR) or replaced under an open
+// history: the next use works on the file now at the path, never on the
+// one gone, and what it stores is in that file.
+void TestHistory::fileDeletedOrReplacedWhileOpen()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(std::vector<std::int64_t>, scoresAfter);
+    const std::filesystem::path other = m_folder / "other.sqlite3";
+    if (change == "replace") {
+        HistoryDatabase made(other);
+        QVERIFY(made.store(stageOf({3, 1, 1, 99})));
+    }
+    HistoryDatabase history(m_file);
+    QVERIFY(history.store(stageOf({3, 1, 1, 1})));
+    QVERIFY(history.store(stageOf({3, 1, 2, 2})));
+    if (change == "replace") {
+        std::filesystem::rename(other, m_file);
+    } else {
+        std::filesystem::remove(m_file);
+        if (change == "delete all") {
+            std::filesystem::remove(m_file.string() + "-wal");
+            std::filesystem::remove(m_file.string() + "-shm");
+        }
+    }
+
+    StderrCapture said(logFile());
+    QVERIFY(history.store(stageOf({3, 1, 3, 3})));
+    QCOMPARE(scoresOf(history.summary(3, 1)), scoresAfter);
+    QCOMPARE(said.lines().size(), 1);
+    QCOMPARE(rawValue(m_file, "SELECT group_concat(score_thousandths) FROM stages"),
+             change == "replace" ? std::string("99,3") : std::string("3"));
+    QCOMPARE(rawValue(m_file, "PRAGMA integrity_check"), "ok");
 }
 
 void TestHistory::historyFolderChoice_data()
