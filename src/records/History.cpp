@@ -199,19 +199,35 @@ bool renameWithoutReplacing(const std::filesystem::path &from, const std::filesy
     return ::unlink(from.c_str()) == 0;
 }
 
-// True for an empty file and for one that starts with SQLite's header text.
-// Checked before SQLite opens it: with a -wal file beside it SQLite would
-// rebuild the shared memory of a file that is no database at all.
-bool startsLikeSqlite(const std::filesystem::path &file)
+// What a file's first bytes say before SQLite opens it: with a -wal file
+// beside it SQLite would rebuild the shared memory of a file that is no
+// database at all, and a newer history must be left before SQLite touches
+// anything beside it.
+struct FileHeader
+{
+    bool likeSqlite = true;  // empty, or starts with SQLite's header text
+    std::uint32_t userVersion = 0;  // the schema version written in it
+};
+
+FileHeader readHeader(const std::filesystem::path &file)
 {
     static constexpr char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    FileHeader header;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return true;  // SQLite says why it cannot open it
-    char head[sizeof magic] = {};
+        return header;  // SQLite says why it cannot open it
+    unsigned char head[100] = {};
     const ssize_t got = ::read(fd, head, sizeof head);
     ::close(fd);
-    return got == 0 || (got == sizeof head && std::memcmp(head, magic, sizeof magic) == 0);
+    if (got == 0)
+        return header;
+    header.likeSqlite = got >= ssize_t(sizeof magic) && std::memcmp(head, magic, sizeof magic) == 0;
+    if (got == sizeof head) {
+        // Big-endian, at offset 60 of the 100-byte header.
+        header.userVersion = std::uint32_t(head[60]) << 24 | std::uint32_t(head[61]) << 16
+            | std::uint32_t(head[62]) << 8 | std::uint32_t(head[63]);
+    }
+    return header;
 }
 
 std::string sqliteMessage(sqlite3 *db, int rc)
@@ -247,6 +263,8 @@ HistoryDatabase::HistoryDatabase(std::filesystem::path file, int busyTimeoutMs, 
     : m_file(std::move(file)), m_busyTimeoutMs(busyTimeoutMs), m_reporter(std::move(reporter))
 {
     if (m_file.empty()) {
+        m_problem = HistoryProblem::NoFolder;
+        m_problemWhy = "no home folder is known";
         report("kalvoret: no folder is known for the training history (no home folder); stages are not kept");
         return;
     }
@@ -273,8 +291,14 @@ enum class Opened {
     Ready,
     Busy,  // another program held the file past the busy timeout
     Broken,  // not a history of ours: to be moved aside
+    Newer,  // a newer program's history: left as it is
     Failed,  // could not be opened for another reason (no memory, I/O)
 };
+
+std::string newerWhy(const std::string &version)
+{
+    return "it was written by a newer version of the program (schema " + version + ")";
+}
 
 // Opens `file`, sets the connection up and brings its schema to version 1.
 // `why` says what went wrong.
@@ -286,9 +310,16 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, sqlite3
         why = "it is not a regular file";
         return Opened::Broken;
     }
-    if (std::filesystem::exists(status) && !startsLikeSqlite(file)) {
-        why = "it is not a database";
-        return Opened::Broken;
+    if (std::filesystem::exists(status)) {
+        const FileHeader header = readHeader(file);
+        if (!header.likeSqlite) {
+            why = "it is not a database";
+            return Opened::Broken;
+        }
+        if (header.userVersion > HistoryDatabase::schemaVersion) {
+            why = newerWhy(std::to_string(header.userVersion));
+            return Opened::Newer;
+        }
     }
     if (!std::filesystem::exists(status)) {
         // Created here so its mode (and that of its -wal and -shm files,
@@ -336,8 +367,8 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, sqlite3
     if (!version)
         return outcome(rc);
     if (std::atoll(version->c_str()) > HistoryDatabase::schemaVersion) {
-        why = "it was written by a newer version of the program (schema " + *version + ")";
-        return Opened::Broken;
+        why = newerWhy(*version);
+        return Opened::Newer;
     }
     const std::optional<std::string> objects = firstText(db, "SELECT count(*) FROM sqlite_schema", rc);
     if (!objects)
@@ -403,10 +434,17 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, sqlite3
 
 }  // namespace
 
+void HistoryDatabase::unusable(HistoryProblem problem, std::string why)
+{
+    m_problem = problem;
+    m_problemWhy = std::move(why);
+}
+
 bool HistoryDatabase::openFile()
 {
     std::string why;
     if (!makeFolder(m_file.parent_path(), why)) {
+        unusable(HistoryProblem::Unusable, "its folder cannot be made: " + why);
         report("kalvoret: could not create the folder " + m_file.parent_path().string() + " for the training history ("
                + why + "); stages are not kept");
         return false;
@@ -416,6 +454,8 @@ bool HistoryDatabase::openFile()
         const Opened opened = openHistory(m_file, m_busyTimeoutMs, db, why);
         if (opened == Opened::Ready) {
             m_db = db;
+            m_problem = HistoryProblem::None;
+            m_problemWhy.clear();
             struct stat opened;
             if (::stat(m_file.c_str(), &opened) == 0) {
                 m_device = opened.st_dev;
@@ -424,11 +464,19 @@ bool HistoryDatabase::openFile()
             return true;
         }
         sqlite3_close_v2(db);
+        if (opened == Opened::Newer) {
+            unusable(HistoryProblem::Newer, why);
+            report("kalvoret: the training history " + m_file.string() + " cannot be used (" + why
+                   + "); it is left as it is and this run keeps no history");
+            return false;
+        }
         if (opened == Opened::Busy) {
+            unusable(HistoryProblem::Held, "another program holds it: " + why);
             report("kalvoret: the training history " + m_file.string() + " is held by another program (" + why + ")");
             return false;
         }
         if (opened == Opened::Failed || attempt > 0) {
+            unusable(HistoryProblem::Unusable, why);
             report("kalvoret: could not open the training history " + m_file.string() + " (" + why
                    + "); stages are not kept this run");
             return false;
@@ -447,6 +495,7 @@ bool HistoryDatabase::openFile()
                 break;
         }
         if (!moved) {
+            unusable(HistoryProblem::Unusable, why);
             report("kalvoret: the training history " + m_file.string() + " cannot be used (" + why
                    + ") nor moved aside (" + std::strerror(savedErrno) + "); stages are not kept this run");
             return false;

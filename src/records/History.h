@@ -92,6 +92,15 @@ std::filesystem::path historyFolder(const char *xdgDataHome, const char *home,
 // database). Empty when there is no folder for it.
 std::filesystem::path historyFilePath();
 
+// Why a history is not open.
+enum class HistoryProblem {
+    None,
+    NoFolder,  // no home folder is known to keep it in
+    Held,  // another program held the file while it was opened
+    Newer,  // a newer version of the program wrote it: left untouched
+    Unusable,  // it or its folder cannot be made, read or moved aside
+};
+
 // What became of a store.
 enum class StoreOutcome {
     Stored,
@@ -113,9 +122,12 @@ public:
 
     // Opens the file, creating it and its folder when missing, in write-ahead
     // log mode with a busy timeout. A file that cannot be opened or is not a
-    // history (corrupt, another kind of file, a newer schema than we know) is
-    // renamed aside to history.sqlite3.<YYYYMMDD-HHMMSS>.broken and a new one
-    // is started; standard error says so. Nothing the user had is deleted.
+    // history (corrupt, another kind of file) is renamed aside to
+    // history.sqlite3.<YYYYMMDD-HHMMSS>.broken and a new one is started;
+    // standard error says so. Nothing the user had is deleted. A history of
+    // a newer schema than we know is left byte for byte as it is, and none
+    // is kept (problem() Newer), so going back to an older version of the
+    // program loses nothing.
     // An empty path keeps no history (isOpen() false). Opening and every use
     // wait at most `busyTimeoutMs` for another program holding the file.
     explicit HistoryDatabase(std::filesystem::path file, int busyTimeoutMs = defaultBusyTimeoutMs,
@@ -125,6 +137,9 @@ public:
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // Why it is not open (None while it is), and the details in words.
+    HistoryProblem problem() const { return m_problem; }
+    const std::string &problemWhy() const { return m_problemWhy; }
     const std::filesystem::path &filePath() const { return m_file; }
     // Where a broken file was moved at open; empty when none was.
     const std::filesystem::path &movedAside() const { return m_movedAside; }
@@ -151,6 +166,7 @@ public:
 
 private:
     bool openFile();
+    void unusable(HistoryProblem problem, std::string why);
     // Before each use: a file deleted or replaced since it was opened is
     // given up for the one now at its path (a new one when there is none).
     void followTheFile();
@@ -158,6 +174,8 @@ private:
 
     std::filesystem::path m_file;
     std::filesystem::path m_movedAside;
+    HistoryProblem m_problem = HistoryProblem::None;
+    std::string m_problemWhy;
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
     Reporter m_reporter;
     sqlite3 *m_db = nullptr;

@@ -41,6 +41,9 @@ bool HistoryKeeper::ready()
 {
     if (m_db && m_db->isOpen())
         return true;
+    // A newer program's history stays as it is for the whole run.
+    if (m_db && m_db->problem() == HistoryProblem::Newer)
+        return false;
     m_db = std::make_unique<HistoryDatabase>(m_file, busyTimeoutMs,
                                              [this](const std::string &message) { report(message); });
     if (!m_db->isOpen())

@@ -59,6 +59,10 @@ public:
     // Why the last try to store them failed; empty once none waits.
     const std::string &whyWaiting() const { return m_whyWaiting; }
     const std::filesystem::path &filePath() const { return m_file; }
+    // Why no history is open after the last try (None while one is or
+    // before the first use), and the details in words.
+    HistoryProblem problem() const { return m_db ? m_db->problem() : HistoryProblem::None; }
+    std::string problemWhy() const { return m_db ? m_db->problemWhy() : std::string(); }
     // The open history; null while none is.
     HistoryDatabase *database() { return m_db && m_db->isOpen() ? m_db.get() : nullptr; }
 

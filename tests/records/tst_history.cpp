@@ -137,6 +137,8 @@ private slots:
     void differingDigits();
     void brokenFileIsMovedAside_data();
     void brokenFileIsMovedAside();
+    void newerHistoryIsLeftAsItIs_data();
+    void newerHistoryIsLeftAsItIs();
     void unusableFolderKeepsNoHistory_data();
     void unusableFolderKeepsNoHistory();
     void failedStoreIsSaidOnce();
@@ -408,7 +410,6 @@ void TestHistory::brokenFileIsMovedAside_data()
     QTest::newRow("garbage with log and shared memory")
         << QByteArray("garbage+companions") << QByteArray("not a database");
     QTest::newRow("another kind of SQLite database") << QByteArray("foreign") << QByteArray("another kind");
-    QTest::newRow("a newer schema") << QByteArray("newer") << QByteArray("newer version");
     QTest::newRow("version 1 without our columns") << QByteArray("wrong tables") << QByteArray("tables");
     QTest::newRow("damaged pages") << QByteArray("damaged") << QByteArray("");
 }
@@ -435,8 +436,6 @@ void TestHistory::brokenFileIsMovedAside()
         }
     } else if (kind == "foreign") {
         makeDatabase(m_file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
-    } else if (kind == "newer") {
-        makeDatabase(m_file, "CREATE TABLE stages (id INTEGER PRIMARY KEY); PRAGMA user_version = 2;");
     } else if (kind == "wrong tables") {
         makeDatabase(m_file, "CREATE TABLE stages (id INTEGER PRIMARY KEY); PRAGMA user_version = 1;");
     } else if (kind == "damaged") {
@@ -477,6 +476,43 @@ void TestHistory::brokenFileIsMovedAside()
     QVERIFY(history.store(stageOf({3, 1, 5, 777})));
     QCOMPARE(history.summary(3, 1).stagesPlayed, 1);
     QCOMPARE(rawValue(m_file, "PRAGMA user_version"), "1");
+}
+
+void TestHistory::newerHistoryIsLeftAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("rollback journal") << QByteArray("DELETE");
+    QTest::newRow("write-ahead log") << QByteArray("WAL");
+}
+
+// Guards a history a newer version of the program wrote: never moved aside
+// nor written (going back to an older version loses nothing), no history
+// this run, and one line on standard error saying so.
+void TestHistory::newerHistoryIsLeftAsItIs()
+{
+    QFETCH(QByteArray, journal);
+    std::filesystem::create_directories(m_file.parent_path());
+    makeDatabase(m_file,
+                 "PRAGMA journal_mode=" + journal.toStdString()
+                     + "; CREATE TABLE stages (id INTEGER PRIMARY KEY, future TEXT);"
+                       " INSERT INTO stages VALUES (1, 'kept'); PRAGMA user_version = 2;");
+    const std::string before = readFile(m_file);
+    const std::vector<std::string> namesBefore = entryNames(m_file.parent_path());
+
+    StderrCapture said(logFile());
+    {
+        HistoryDatabase history(m_file);
+        QVERIFY(!history.isOpen());
+        QCOMPARE(history.problem(), records::HistoryProblem::Newer);
+        QVERIFY(history.movedAside().empty());
+        QVERIFY(!history.store(stageOf({})));
+        QCOMPARE(history.summary(3, 1).stagesPlayed, 0);
+        QVERIFY(!history.clear());
+    }
+    const QStringList lines = said.lines();
+    QVERIFY2(lines.size() == 1 && lines[0].contains("newer version"), qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(m_file), before);
+    QCOMPARE(entryNames(m_file.parent_path()), namesBefore);
 }
 
 void TestHistory::unusableFolderKeepsNoHistory_data()
