@@ -186,6 +186,26 @@ std::string timestampNow()
     return text;
 }
 
+// Takes group and other users' access away from `path` (through links),
+// whoever made it; the owner's own bits stay, so a file made read-only stays
+// so. Nothing when there is no such file.
+void keepToOwner(const std::filesystem::path &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
+// The history file and the log and shared memory SQLite keeps beside it.
+void keepFilesToOwner(const std::filesystem::path &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path path = file;
+        path += suffix;
+        keepToOwner(path);
+    }
+}
+
 // Renames `from` to `to` unless `to` exists; false (errno set) otherwise.
 bool renameWithoutReplacing(const std::filesystem::path &from, const std::filesystem::path &to)
 {
@@ -449,10 +469,16 @@ bool HistoryDatabase::openFile()
                + why + "); stages are not kept");
         return false;
     }
+    // At every open, not only when we made them: the history is the
+    // trainee's own business whoever made its folder and files.
+    keepToOwner(m_file.parent_path());
     for (int attempt = 0; attempt < 2; ++attempt) {
+        keepFilesToOwner(m_file);
         sqlite3 *db = nullptr;
         const Opened opened = openHistory(m_file, m_busyTimeoutMs, db, why);
         if (opened == Opened::Ready) {
+            // Again for a log and shared memory made by this open.
+            keepFilesToOwner(m_file);
             m_db = db;
             m_problem = HistoryProblem::None;
             m_problemWhy.clear();

@@ -137,6 +137,8 @@ private slots:
     void differingDigits();
     void brokenFileIsMovedAside_data();
     void brokenFileIsMovedAside();
+    void existingHistoryKeptToItsOwner_data();
+    void existingHistoryKeptToItsOwner();
     void newerHistoryIsLeftAsItIs_data();
     void newerHistoryIsLeftAsItIs();
     void unusableFolderKeepsNoHistory_data();
@@ -476,6 +478,54 @@ void TestHistory::brokenFileIsMovedAside()
     QVERIFY(history.store(stageOf({3, 1, 5, 777})));
     QCOMPARE(history.summary(3, 1).stagesPlayed, 1);
     QCOMPARE(rawValue(m_file, "PRAGMA user_version"), "1");
+}
+
+void TestHistory::existingHistoryKeptToItsOwner_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("folder, file, log and shared memory made by another tool") << false;
+    QTest::newRow("a link to an empty file elsewhere") << true;
+}
+
+// Guards the history's privacy when we did not make its files: at the open
+// the folder becomes 0700 and the file actually written, its log and shared
+// memory 0600, whatever modes another tool or a link left them.
+void TestHistory::existingHistoryKeptToItsOwner()
+{
+    using std::filesystem::perms;
+    QFETCH(bool, link);
+    const std::filesystem::path folder = m_file.parent_path();
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, perms(0755));
+    std::filesystem::path written = m_file;
+    std::optional<WriteHolder> other;
+    if (link) {
+        written = m_folder / "elsewhere" / "mine.sqlite3";
+        std::filesystem::create_directories(written.parent_path());
+        writeFile(written, "");
+        std::filesystem::create_symlink(written, m_file);
+    } else {
+        makeDatabase(m_file, "PRAGMA journal_mode=WAL");
+        // Another tool's connection keeps the log and shared memory there.
+        other.emplace(m_file, "");
+        QVERIFY(other->held);
+        QVERIFY(other->release());
+        for (const char *suffix : {"-wal", "-shm"})
+            std::filesystem::permissions(m_file.string() + suffix, perms(0644));
+    }
+    std::filesystem::permissions(written, perms(0644));
+
+    HistoryDatabase history(m_file);
+    QVERIFY(history.isOpen());
+    QVERIFY(history.store(stageOf({})));
+    QCOMPARE(std::filesystem::status(folder).permissions() & perms::all, perms(0700));
+    QCOMPARE(std::filesystem::status(written).permissions() & perms::all, perms(0600));
+    QCOMPARE(std::filesystem::is_symlink(m_file), link);
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path companion = written.string() + suffix;
+        QVERIFY2(std::filesystem::exists(companion), suffix);
+        QCOMPARE(std::filesystem::status(companion).permissions() & perms::all, perms(0600));
+    }
 }
 
 void TestHistory::newerHistoryIsLeftAsItIs_data()
