@@ -95,7 +95,9 @@ void frmRecords::load(int digitCount, int questionFormat)
 
 void frmRecords::readSummary()
 {
-    m_summary = m_settingsWindow.history().summary(m_digitCount, m_questionFormat);
+    records::HistoryKeeper &history = m_settingsWindow.history();
+    m_summary = history.summary(m_digitCount, m_questionFormat);
+    m_notice = records::historyNotice(history.problem(), history.problemWhy(), history.filePath());
     fillFigures();
 }
 
@@ -137,6 +139,7 @@ void frmRecords::composeRecordsScreen()
         PersistentDrawing persistent(*this);
         drawPlot();
         drawQuestions();
+        drawNotice();
     }
     refresh();
 }
@@ -243,6 +246,18 @@ void frmRecords::drawQuestions()
             digits(row, QuestionsTable::Answer, question.answer, marked,
                    question.right ? colour(rightAnswer) : colour(results::colours::answerText));
         }
+    });
+}
+
+void frmRecords::drawNotice()
+{
+    if (m_notice.empty())
+        return;
+    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints, true);
+    paintWith([&](QPainter &p) {
+        p.setFont(font);
+        p.setPen(colour(results::colours::answerText));
+        p.drawText(toRect(m_layout.notice), Qt::AlignLeft | Qt::AlignVCenter, text(m_notice));
     });
 }
 

@@ -44,6 +44,8 @@ public:
     void askToClear();
 
     const records::RecordsSummary &summary() const { return m_summary; }
+    // The line saying why no history can be shown; empty while one can.
+    const std::string &notice() const { return m_notice; }
     // Where the parts went at the last composition, and the plot's axes.
     const records::RecordsScreenLayout &layout() const { return m_layout; }
     const records::PlotGeometry &plot() const { return m_plot; }
@@ -72,6 +74,7 @@ private:
     void composeRecordsScreen();
     void drawPlot();
     void drawQuestions();
+    void drawNotice();
     void leaveRecords();
 
     frmMain &m_settingsWindow;
@@ -80,6 +83,7 @@ private:
     bool m_loaded = false;
     bool m_left = false;
     records::RecordsSummary m_summary;
+    std::string m_notice;
     records::RecordsScreenLayout m_layout;
     records::PlotGeometry m_plot;
 };
