@@ -315,6 +315,12 @@ enum class Opened {
     Failed,  // could not be opened for another reason (no memory, I/O)
 };
 
+std::string damagedWhy(std::string check)
+{
+    std::replace(check.begin(), check.end(), '\n', ' ');
+    return "it is damaged (" + check + ")";
+}
+
 std::string newerWhy(const std::string &version)
 {
     return "it was written by a newer version of the program (schema " + version + ")";
@@ -322,7 +328,8 @@ std::string newerWhy(const std::string &version)
 
 // Opens `file`, sets the connection up and brings its schema to version 1.
 // `why` says what went wrong.
-Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, sqlite3 *&db, std::string &why)
+Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool checkWholeFile, sqlite3 *&db,
+                   std::string &why)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -373,14 +380,14 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, sqlite3
 
     // Only reads until the file is known to be ours: a file moved aside keeps
     // every byte it had.
-    const std::optional<std::string> check = firstText(db, "PRAGMA quick_check(1)", rc);
-    if (!check)
-        return outcome(rc);
-    if (*check != "ok") {
-        std::string said = *check;
-        std::replace(said.begin(), said.end(), '\n', ' ');
-        why = "it is damaged (" + said + ")";
-        return Opened::Broken;
+    if (checkWholeFile) {
+        const std::optional<std::string> check = firstText(db, "PRAGMA quick_check(1)", rc);
+        if (!check)
+            return outcome(rc);
+        if (*check != "ok") {
+            why = damagedWhy(*check);
+            return Opened::Broken;
+        }
     }
 
     const std::optional<std::string> version = firstText(db, "PRAGMA user_version", rc);
@@ -460,6 +467,42 @@ void HistoryDatabase::unusable(HistoryProblem problem, std::string why)
     m_problemWhy = std::move(why);
 }
 
+bool HistoryDatabase::moveAside(const std::string &why)
+{
+    const std::string stamp = timestampNow();
+    std::filesystem::path aside;
+    bool moved = false;
+    int savedErrno = 0;
+    for (int n = 0; n < 100 && !moved; ++n) {
+        aside = m_file;
+        aside += "." + stamp + (n ? "-" + std::to_string(n) : std::string()) + ".broken";
+        moved = renameWithoutReplacing(m_file, aside);
+        savedErrno = errno;
+        if (!moved && savedErrno != EEXIST)
+            break;
+    }
+    if (!moved) {
+        unusable(HistoryProblem::Unusable, why);
+        report("kalvoret: the training history " + m_file.string() + " cannot be used (" + why + ") nor moved aside ("
+               + std::strerror(savedErrno) + "); stages are not kept this run");
+        return false;
+    }
+    // Its log and shared memory go with it under the names SQLite looks
+    // for, so the moved file opens with every commit it had.
+    for (const char *companion : {"-wal", "-shm"}) {
+        std::filesystem::path from = m_file;
+        from += companion;
+        std::filesystem::path to = aside;
+        to += companion;
+        if (::access(from.c_str(), F_OK) == 0)
+            renameWithoutReplacing(from, to);
+    }
+    m_movedAside = aside;
+    report("kalvoret: the training history " + m_file.string() + " cannot be used (" + why + "); it was moved to "
+           + aside.string() + " and a new history is started");
+    return true;
+}
+
 bool HistoryDatabase::openFile()
 {
     std::string why;
@@ -472,10 +515,19 @@ bool HistoryDatabase::openFile()
     // At every open, not only when we made them: the history is the
     // trainee's own business whoever made its folder and files.
     keepToOwner(m_file.parent_path());
+    // A clean close of the last connection takes the log (or journal) away:
+    // one still there means a program ended mid-way, or another one has the
+    // file open. Only then is every page checked at the open; otherwise
+    // checkWhole() does it when the caller has time.
+    std::filesystem::path log = m_file;
+    log += "-wal";
+    std::filesystem::path journal = m_file;
+    journal += "-journal";
+    const bool checkWholeFile = ::access(log.c_str(), F_OK) == 0 || ::access(journal.c_str(), F_OK) == 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         keepFilesToOwner(m_file);
         sqlite3 *db = nullptr;
-        const Opened opened = openHistory(m_file, m_busyTimeoutMs, db, why);
+        const Opened opened = openHistory(m_file, m_busyTimeoutMs, checkWholeFile, db, why);
         if (opened == Opened::Ready) {
             // Again for a log and shared memory made by this open.
             keepFilesToOwner(m_file);
@@ -508,38 +560,27 @@ bool HistoryDatabase::openFile()
             return false;
         }
 
-        const std::string stamp = timestampNow();
-        std::filesystem::path aside;
-        bool moved = false;
-        int savedErrno = 0;
-        for (int n = 0; n < 100 && !moved; ++n) {
-            aside = m_file;
-            aside += "." + stamp + (n ? "-" + std::to_string(n) : std::string()) + ".broken";
-            moved = renameWithoutReplacing(m_file, aside);
-            savedErrno = errno;
-            if (!moved && savedErrno != EEXIST)
-                break;
-        }
-        if (!moved) {
-            unusable(HistoryProblem::Unusable, why);
-            report("kalvoret: the training history " + m_file.string() + " cannot be used (" + why
-                   + ") nor moved aside (" + std::strerror(savedErrno) + "); stages are not kept this run");
+        if (!moveAside(why))
             return false;
-        }
-        // Its log and shared memory go with it under the names SQLite looks
-        // for, so the moved file opens with every commit it had.
-        for (const char *companion : {"-wal", "-shm"}) {
-            std::filesystem::path from = m_file;
-            from += companion;
-            std::filesystem::path to = aside;
-            to += companion;
-            if (::access(from.c_str(), F_OK) == 0)
-                renameWithoutReplacing(from, to);
-        }
-        m_movedAside = aside;
-        report("kalvoret: the training history " + m_file.string() + " cannot be used (" + why + "); it was moved to "
-               + aside.string() + " and a new history is started");
     }
+    return false;
+}
+
+bool HistoryDatabase::checkWhole()
+{
+    followTheFile();
+    if (!m_db)
+        return false;
+    int rc = SQLITE_OK;
+    const std::optional<std::string> check = firstText(m_db, "PRAGMA quick_check(1)", rc);
+    // Not judged (held, no memory): it stays as it is until the next check.
+    if (!check || *check == "ok")
+        return true;
+    const std::string why = damagedWhy(*check);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    if (moveAside(why))
+        openFile();
     return false;
 }
 

@@ -153,6 +153,12 @@ public:
     // The same without a word on standard error: `why` says what failed.
     StoreOutcome tryStore(const StageHistory &stage, std::string &why);
 
+    // Reads every page of the file (an open checks only the header, the
+    // schema and the version, unless the last program using it did not end
+    // cleanly). A damaged file is moved aside as at the open and a new one
+    // started; false then (and when none is open).
+    bool checkWhole();
+
     // The records of question type `digitCount` in `questionFormat`.
     RecordsSummary summary(int digitCount, int questionFormat);
 
@@ -167,6 +173,7 @@ public:
 private:
     bool openFile();
     void unusable(HistoryProblem problem, std::string why);
+    bool moveAside(const std::string &why);
     // Before each use: a file deleted or replaced since it was opened is
     // given up for the one now at its path (a new one when there is none).
     void followTheFile();

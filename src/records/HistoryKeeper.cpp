@@ -117,6 +117,14 @@ bool HistoryKeeper::storeWaiting()
     return true;
 }
 
+void HistoryKeeper::checkWholeOnce()
+{
+    if (m_checkedWhole || !database())
+        return;
+    m_checkedWhole = true;
+    m_db->checkWhole();
+}
+
 RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
 {
     storeWaiting();

@@ -44,6 +44,11 @@ public:
     // Stores the stages waiting, oldest first. True when none is left.
     bool storeWaiting();
 
+    // Reads every page of the open history, once a run, for a caller with
+    // time to spare (after a window's first paint): a damaged file is moved
+    // aside and a new one started.
+    void checkWholeOnce();
+
     // The records of a question type and format, with every stage waiting
     // stored first when it can be.
     RecordsSummary summary(int digitCount, int questionFormat);
@@ -78,6 +83,7 @@ private:
     // goes once they are stored; whether it was read this run.
     std::size_t m_fromSpare = 0;
     bool m_spareTaken = false;
+    bool m_checkedWhole = false;
     std::string m_whyWaiting;
     std::set<std::string> m_reported;
 };

@@ -414,12 +414,16 @@ void TestHistory::brokenFileIsMovedAside_data()
     QTest::newRow("another kind of SQLite database") << QByteArray("foreign") << QByteArray("another kind");
     QTest::newRow("version 1 without our columns") << QByteArray("wrong tables") << QByteArray("tables");
     QTest::newRow("damaged pages") << QByteArray("damaged") << QByteArray("");
+    QTest::newRow("damaged pages, the last program ended mid-way")
+        << QByteArray("damaged, unclean end") << QByteArray("damaged");
 }
 
 // Guards the user's data when the file is not a history we can use: it is
 // renamed aside (with its log and shared memory) under a timestamped name,
 // byte for byte, one line on standard error says so, and a fresh history
-// works at once.
+// works at once. Damage inside the pages is looked for at the open only after
+// a program ended mid-way (its log left behind); otherwise by checkWhole(),
+// so a clean open stays cheap.
 void TestHistory::brokenFileIsMovedAside()
 {
     QFETCH(QByteArray, kind);
@@ -440,7 +444,7 @@ void TestHistory::brokenFileIsMovedAside()
         makeDatabase(m_file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
     } else if (kind == "wrong tables") {
         makeDatabase(m_file, "CREATE TABLE stages (id INTEGER PRIMARY KEY); PRAGMA user_version = 1;");
-    } else if (kind == "damaged") {
+    } else if (kind.startsWith("damaged")) {
         {
             HistoryDatabase history(m_file);
             for (int i = 0; i < 200; ++i)
@@ -452,11 +456,19 @@ void TestHistory::brokenFileIsMovedAside()
         for (size_t i = 2 * 4096; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
         writeFile(m_file, bytes);
+        if (kind.endsWith("unclean end"))
+            writeFile(m_file.string() + "-wal", "");
     }
     const std::string before = readFile(m_file);
 
     StderrCapture said(logFile());
     HistoryDatabase history(m_file);
+    if (kind == "damaged") {
+        QVERIFY(history.movedAside().empty());
+        QVERIFY(!history.checkWhole());
+    } else {
+        QVERIFY(history.checkWhole());
+    }
     const QStringList lines = said.lines();
 
     QVERIFY(history.isOpen());
