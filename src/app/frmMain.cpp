@@ -348,7 +348,10 @@ void frmMain::showResults()
     // stage the file cannot take waits in the keeper, never lost.
     history().hold(records::storedStage(m_resultsWindow->stageElement, played, m_resultsWindow->stageScore(), times,
                                         std::int64_t(std::time(nullptr))));
-    new AfterFirstPaint(*m_resultsWindow, this, [this] { history().storeWaiting(); });
+    new AfterFirstPaint(*m_resultsWindow, this, [this] {
+        history().storeWaiting();
+        history().checkWholeOnce();
+    });
 }
 
 void frmMain::showRecords()
