@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/HistoryFiles.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,11 +77,6 @@ struct RecordsSummary
     std::vector<ScorePoint> allScores;  // every stage, oldest first
     std::optional<StageHistory> lastStage;  // the newest stage with its questions
 };
-
-// Which digits of `answer` differ from `product`, the two aligned on their
-// last digit: one flag per character of `answer` (true where the product has
-// another digit at that place, or none).
-std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
 
 // The folder of history.sqlite3: $XDG_DATA_HOME/kalvoret when that is
 // absolute, else <home>/.local/share/kalvoret with home being $HOME when
@@ -186,9 +183,8 @@ private:
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
     Reporter m_reporter;
     sqlite3 *m_db = nullptr;
-    // The file opened, as the system knows it.
-    std::uint64_t m_device = 0;
-    std::uint64_t m_inode = 0;
+    // The file opened, as the system knows it (HistoryFiles.h).
+    files::FileIdentity m_opened;
     mutable std::set<std::string> m_reported;
 };
 

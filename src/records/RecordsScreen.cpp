@@ -135,6 +135,16 @@ platform::PixelRect QuestionsTable::digitCell(const platform::PixelRect &table, 
     return {right - (length - index) * digitWidth, c.top + 2, digitWidth, rowHeight - 4};
 }
 
+std::vector<bool> differingDigits(const std::string &product, const std::string &answer)
+{
+    std::vector<bool> differs(answer.size(), true);
+    const size_t shift = answer.size() > product.size() ? answer.size() - product.size() : 0;
+    const size_t lead = product.size() > answer.size() ? product.size() - answer.size() : 0;
+    for (size_t i = shift; i < answer.size(); ++i)
+        differs[i] = answer[i] != product[lead + i - shift];
+    return differs;
+}
+
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file)
 {
     const std::string where = " (" + file.string() + ")";

@@ -44,6 +44,11 @@ struct FiguresTable
 std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
                                      std::string_view decimalSeparator);
 
+// Which digits of `answer` differ from `product`, the two aligned on their
+// last digit: one flag per character of `answer` (true where the product has
+// another digit at that place, or none). The records mark these in red.
+std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
+
 // The line the records window shows when no history is open: that it cannot
 // be kept (or read now), why, and the file it looked for. Empty for None.
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file);

@@ -133,8 +133,6 @@ private slots:
     void lastTenAverageRounding();
     void questionFigures_data();
     void questionFigures();
-    void differingDigits_data();
-    void differingDigits();
     void brokenFileIsMovedAside_data();
     void brokenFileIsMovedAside();
     void existingHistoryKeptToItsOwner_data();
@@ -370,38 +368,6 @@ void TestHistory::questionFigures()
     QCOMPARE(records.averageQuestionMs, std::optional<std::int64_t>(averageMs));
     QCOMPARE(history.summary(9, 2).shareRight, std::optional<double>());
     QCOMPARE(history.summary(9, 2).averageQuestionMs, std::optional<std::int64_t>());
-}
-
-void TestHistory::differingDigits_data()
-{
-    QTest::addColumn<QByteArray>("product");
-    QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<QByteArray>("marks");  // x where a digit differs
-    QTest::newRow("equal") << QByteArray("123456") << QByteArray("123456") << QByteArray("......");
-    QTest::newRow("one digit wrong") << QByteArray("123456") << QByteArray("123756") << QByteArray("...x..");
-    QTest::newRow("last digit wrong") << QByteArray("56088") << QByteArray("56089") << QByteArray("....x");
-    QTest::newRow("shorter answer, aligned on the last digit")
-        << QByteArray("123456") << QByteArray("3406") << QByteArray("..x.");
-    QTest::newRow("longer answer: extra digits differ")
-        << QByteArray("3456") << QByteArray("913456") << QByteArray("xx....");
-    QTest::newRow("longer answer with a wrong digit")
-        << QByteArray("3456") << QByteArray("103457") << QByteArray("xx...x");
-    QTest::newRow("empty answer") << QByteArray("3456") << QByteArray("") << QByteArray("");
-    QTest::newRow("empty product") << QByteArray("") << QByteArray("12") << QByteArray("xx");
-}
-
-// Guards the digit-level marks: one flag per typed digit, the two numbers
-// aligned on their last digit, digits beyond the product marked.
-void TestHistory::differingDigits()
-{
-    QFETCH(QByteArray, product);
-    QFETCH(QByteArray, answer);
-    QFETCH(QByteArray, marks);
-    const std::vector<bool> differs = records::differingDigits(product.toStdString(), answer.toStdString());
-    QByteArray shown;
-    for (bool flag : differs)
-        shown += flag ? 'x' : '.';
-    QCOMPARE(shown, marks);
 }
 
 void TestHistory::brokenFileIsMovedAside_data()

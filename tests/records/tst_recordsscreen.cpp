@@ -46,6 +46,8 @@ private slots:
     void digitCells();
     void layout_data();
     void layout();
+    void differingDigits_data();
+    void differingDigits();
     void historyNotice_data();
     void historyNotice();
 };
@@ -219,6 +221,38 @@ void TestRecordsScreen::layout()
     QCOMPARE(l.btnClear, (platform::PixelRect{buttonsLeft, 620, 150, 50}));
     QCOMPARE(l.btnFinish, (platform::PixelRect{buttonsLeft + 190, 620, 150, 50}));
     QVERIFY(l.btnFinish.top + l.btnFinish.height + 40 < 743);  // the lowest window, 768 - 25
+}
+
+void TestRecordsScreen::differingDigits_data()
+{
+    QTest::addColumn<QByteArray>("product");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("marks");  // x where a digit differs
+    QTest::newRow("equal") << QByteArray("123456") << QByteArray("123456") << QByteArray("......");
+    QTest::newRow("one digit wrong") << QByteArray("123456") << QByteArray("123756") << QByteArray("...x..");
+    QTest::newRow("last digit wrong") << QByteArray("56088") << QByteArray("56089") << QByteArray("....x");
+    QTest::newRow("shorter answer, aligned on the last digit")
+        << QByteArray("123456") << QByteArray("3406") << QByteArray("..x.");
+    QTest::newRow("longer answer: extra digits differ")
+        << QByteArray("3456") << QByteArray("913456") << QByteArray("xx....");
+    QTest::newRow("longer answer with a wrong digit")
+        << QByteArray("3456") << QByteArray("103457") << QByteArray("xx...x");
+    QTest::newRow("empty answer") << QByteArray("3456") << QByteArray("") << QByteArray("");
+    QTest::newRow("empty product") << QByteArray("") << QByteArray("12") << QByteArray("xx");
+}
+
+// Guards the digit-level marks: one flag per typed digit, the two numbers
+// aligned on their last digit, digits beyond the product marked.
+void TestRecordsScreen::differingDigits()
+{
+    QFETCH(QByteArray, product);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, marks);
+    const std::vector<bool> differs = records::differingDigits(product.toStdString(), answer.toStdString());
+    QByteArray shown;
+    for (bool flag : differs)
+        shown += flag ? 'x' : '.';
+    QCOMPARE(shown, marks);
 }
 
 void TestRecordsScreen::historyNotice_data()
