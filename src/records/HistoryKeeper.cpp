@@ -64,15 +64,15 @@ void HistoryKeeper::takeSpareFile()
     const std::optional<std::vector<StageHistory>> stages
         = read.outcome == platform::ReadOutcome::Read ? stagesFromSpareText(read.bytes) : std::nullopt;
     if (!stages) {
-        // Left where it is: it is written again at the end only when stages
-        // wait, and then it would be lost, so it is renamed out of the way.
-        std::filesystem::path aside = spare;
-        aside += ".broken";
-        if (::rename(spare.c_str(), aside.c_str()) == 0)
-            report("kalvoret: the unstored stages file " + spare.string() + " cannot be read; it was moved to "
-                   + aside.string());
+        // Never stored half, nor written over at the end: set aside as a
+        // broken history is, never replacing an earlier one.
+        int error = 0;
+        if (const std::optional<std::filesystem::path> aside = files::moveAside(spare, error))
+            report("kalvoret: the unstored stages file " + spare.string() + " is not whole; it was moved to "
+                   + aside->string());
         else
-            report("kalvoret: the unstored stages file " + spare.string() + " cannot be read");
+            report("kalvoret: the unstored stages file " + spare.string() + " is not whole and cannot be moved aside ("
+                   + std::strerror(error) + ")");
         return;
     }
     // Played before any stage of this run.

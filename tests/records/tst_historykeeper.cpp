@@ -75,6 +75,8 @@ private slots:
     void spareFileCarriesStagesToTheNextRun();
     void historyNotOpenedIsTriedAgain();
     void runThatKeptNothingTouchesNoFile();
+    void spareFileNotWholeIsSetAside();
+    void damagedHistoryMovedAsideOnceChecked();
     void spareTextRoundTrip_data();
     void spareTextRoundTrip();
     void spareTextNotWhole_data();
@@ -219,6 +221,60 @@ void TestHistoryKeeper::runThatKeptNothingTouchesNoFile()
         HistoryKeeper keeper(m_file);
     }
     QVERIFY(!std::filesystem::exists(m_file.parent_path()));
+}
+
+// Guards a spare file that is not whole (cut, edited by hand): it is never
+// half stored nor written over at the end, but renamed aside byte for byte.
+void TestHistoryKeeper::spareFileNotWholeIsSetAside()
+{
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    std::filesystem::create_directories(m_file.parent_path());
+    const std::string cut = records::spareText({stageOf(1, 1)}).substr(0, 40);
+    writeFile(spare, cut);
+    StderrCapture said(logFile());
+    {
+        HistoryKeeper keeper(m_file);
+        keeper.keep(stageOf(2, 2));
+        QCOMPARE(keeper.waitingCount(), size_t{0});
+    }
+    const QStringList lines = said.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(!std::filesystem::exists(spare));
+    const QRegularExpression asideName("history\\.sqlite3\\.unstored\\.[0-9]{8}-[0-9]{6}\\.broken$");
+    const QRegularExpressionMatch aside = asideName.match(lines[0]);
+    QVERIFY2(aside.hasMatch(), qPrintable(lines[0]));
+    QCOMPARE(readFile(m_file.parent_path() / aside.captured(0).toStdString()), cut);
+    QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{2});
+}
+
+// Guards the whole check off the open: a history damaged inside is moved
+// aside (never deleted) at the run's one check, and stages go on being kept
+// in a new one.
+void TestHistoryKeeper::damagedHistoryMovedAsideOnceChecked()
+{
+    {
+        HistoryDatabase made(m_file);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(made.store(stageOf(i, i)));
+    }
+    std::string bytes = readFile(m_file);
+    for (size_t i = 2 * 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    writeFile(m_file, bytes);
+
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.summary(3, 1);
+    QVERIFY(keeper.database());
+    QVERIFY(keeper.database()->movedAside().empty());
+    keeper.checkWholeOnce();
+    QVERIFY(keeper.database());
+    const std::filesystem::path aside = keeper.database()->movedAside();
+    QVERIFY(!aside.empty());
+    QCOMPARE(readFile(aside), bytes);
+    keeper.keep(stageOf(500, 500));
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{500});
 }
 
 void TestHistoryKeeper::spareTextRoundTrip_data()
