@@ -138,7 +138,8 @@ public:
     HistoryProblem problem() const { return m_problem; }
     const std::string &problemWhy() const { return m_problemWhy; }
     const std::filesystem::path &filePath() const { return m_file; }
-    // Where a broken file was moved at open; empty when none was.
+    // Where a broken file was last moved aside (at the open or by
+    // checkWhole); empty when none was.
     const std::filesystem::path &movedAside() const { return m_movedAside; }
 
     // Every use first notices a file deleted or replaced since the open and
