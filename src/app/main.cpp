@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
 
     platform::SteadyClock clock;
     frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
-    window.setStageSeams(clock, stage::newStageDraws());
+    window.flow().setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
     window.show();

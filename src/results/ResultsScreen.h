@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GridCodes.h"
 #include "platform/PixelRect.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct ScoreTable
     static constexpr int colCount = 3;
     static constexpr int rowTwips = 1050;
     static constexpr int colTwips[colCount] = {4200, 4500, 1800};
-    // Alignment codes: centred, right, left; all vertically centred.
-    static constexpr int colAlignments[colCount] = {4, 7, 1};
+    static constexpr int colAlignments[colCount]
+        = {platform::GridAlign::Centre, platform::GridAlign::RightCentre, platform::GridAlign::LeftCentre};
     static constexpr int width = 700;
     static constexpr int height = 140;
     static constexpr double fontPoints = 15.75;

@@ -23,8 +23,9 @@ platform::GradientVertex vertex(int x, int y, QRgb colour)
 
 }  // namespace
 
-frmZFon::frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow)
-    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_frontWindow(std::move(frontWindow))
+frmZFon::frmZFon(QScreen *screen, std::function<QList<QWidget *>()> programWindows)
+    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
+      m_programWindows(std::move(programWindows))
 {
     setObjectName("frmZFon");
     setWindowTitle("Fon");
@@ -58,11 +59,15 @@ void frmZFon::fillFourCornerGradient(QRgb topLeft, QRgb topRight, QRgb bottomRig
 
 void frmZFon::handFocusOn()
 {
-    QWidget *front = m_frontWindow ? m_frontWindow() : nullptr;
-    if (!front)
+    // Every one of them, not only the front one: a window manager raising the
+    // backdrop over the settings window would otherwise leave it hidden
+    // behind, with its header and control strip, once the front one closes.
+    const QList<QWidget *> windows = m_programWindows ? m_programWindows() : QList<QWidget *>{};
+    if (windows.isEmpty())
         return;
-    front->raise();
-    front->activateWindow();
+    for (QWidget *window : windows)
+        window->raise();
+    windows.last()->activateWindow();
 }
 
 void frmZFon::changeEvent(QEvent *event)

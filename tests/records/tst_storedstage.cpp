@@ -82,7 +82,7 @@ void TestStoredStage::fromTheJudgedRecord()
     }
     times.stop(20.0);
 
-    const settings::Choices choices{1, digitCount - 3, 2, 0, "10"};
+    const stage::Choices choices{stage::EntryDirection::LeftToRight, digitCount, 2, true, 10};
     const records::StageHistory stored = records::storedStage(element, choices, score, times, 1765000000);
 
     QCOMPARE(stored.playedAt, std::int64_t(1765000000));

@@ -15,6 +15,7 @@
 #include "skin/ScreenComposition.h"
 #include "stage/FakeMonotonicClock.h"
 #include "stage/StageRecord.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -87,15 +88,15 @@ void TestWholeStage::playsAStageToItsResults()
                            "</Ayarlar>\n";
     FakeMonotonicClock clock(10'000);
     auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
-    settings->setStageSeams(clock, stage::newStageDraws());
+    settings->flow().setStageSeams(clock, stage::newStageDraws());
     const std::filesystem::path historyPath = std::filesystem::path(dir.path().toStdString()) / "history.sqlite3";
-    settings->setHistoryPath(historyPath);
+    settings->flow().setHistoryPath(historyPath);
     QVERIFY(settings->load());
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
 
     QTest::mouseClick(settings->btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stageWindow = settings->stageWindow();
+    QPointer<frmMentalMultiplication_Main> stageWindow = settings->flow().stageWindow();
     QVERIFY(stageWindow);
     QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
     clock.advance(3'000);
@@ -125,7 +126,7 @@ void TestWholeStage::playsAStageToItsResults()
     QTRY_VERIFY(stageWindow.isNull());
     QCOMPARE(element.attribute("used_time"), std::string("45"));
 
-    QPointer<frmMentalMultiplication_Fin> results = settings->resultsWindow();
+    QPointer<frmMentalMultiplication_Fin> results = settings->flow().resultsWindow();
     QVERIFY(results);
     QTRY_VERIFY(results->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), results.data());
@@ -137,7 +138,7 @@ void TestWholeStage::playsAStageToItsResults()
         const stage::CellAddress a = results::ReviewGridGeometry::answerCell(q);
         QVERIFY2(!results->gTumSorular->cellPicture(a.row, a.col).isNull(), qPrintable(QString::number(q)));
     }
-    QCOMPARE(settings->stageOpen(), 1);
+    QCOMPARE(settings->flow().stageOpen(), 1);
 
     // The stage is in the history as the results judged it, with the time
     // spent on each question.
@@ -160,7 +161,7 @@ void TestWholeStage::playsAStageToItsResults()
 
     clickAsUser(results->btnFinish);
     QTRY_VERIFY(results.isNull());
-    QCOMPARE(settings->stageOpen(), 0);
+    QCOMPARE(settings->flow().stageOpen(), 0);
     // The settings look again: its top tile beside the right corner.
     const QImage image = settings->persistentImage();
     const int x = settings->width() - 45;
