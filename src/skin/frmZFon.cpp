@@ -1,5 +1,6 @@
 #include "skin/frmZFon.h"
 
+#include "platform/BottomWindow.h"
 #include "platform/GradientFill.h"
 
 #include <QEvent>
@@ -24,11 +25,11 @@ platform::GradientVertex vertex(int x, int y, QRgb colour)
 }  // namespace
 
 frmZFon::frmZFon(QScreen *screen, std::function<QList<QWidget *>()> programWindows)
-    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
-      m_programWindows(std::move(programWindows))
+    : platform::Surface(nullptr, platform::bottomWindowFlags()), m_programWindows(std::move(programWindows))
 {
     setObjectName("frmZFon");
     setWindowTitle("Fon");
+    platform::markAsBottomWindow(*this);
     setBackgroundColour(QColor(0xE0, 0xE0, 0xE0));
     // Load: the whole screen, drawn once; hiding and showing keeps the picture.
     setGeometry(screen->geometry());
