@@ -42,4 +42,18 @@ std::optional<std::string> answerToArguments(int argc, const char *const *argv)
     return std::nullopt;
 }
 
+std::optional<std::string> missingDisplayMessage(int argc, const char *const *argv, const DisplayVariables &variables)
+{
+    const auto given = [](const char *value) { return value && *value; };
+    if (given(variables.display) || given(variables.waylandDisplay) || given(variables.qpaPlatform))
+        return std::nullopt;
+    // Qt takes the option with one dash or two, its value in the next argument.
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument = argv[i] ? argv[i] : "";
+        if ((argument == "-platform" || argument == "--platform") && given(argv[i + 1]))
+            return std::nullopt;
+    }
+    return "kalvoret: a graphical session is needed (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+}
+
 }  // namespace commandline

@@ -12,12 +12,19 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     if (const auto text = commandline::answerToArguments(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return 0;
+    }
+    const commandline::DisplayVariables display{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                std::getenv("QT_QPA_PLATFORM")};
+    if (const auto message = commandline::missingDisplayMessage(argc, argv, display)) {
+        std::fputs(message->c_str(), stderr);
+        return 1;
     }
     platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
