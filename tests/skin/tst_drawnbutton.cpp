@@ -92,6 +92,8 @@ private slots:
     void captionShrinksAndKeepsItsSize();
     void oneCaptureWithTheControlStrip();
     void realMouseEvents();
+    void onlyTheLeftButtonClicks_data();
+    void onlyTheLeftButtonClicks();
 };
 
 void TestDrawnButton::initTestCase()
@@ -356,6 +358,37 @@ void TestDrawnButton::realMouseEvents()
     QCOMPARE(lookShown(*b), 'N');
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(300, 25));
     QCOMPARE(clicked.count(), 1);
+    window.close();
+}
+
+void TestDrawnButton::onlyTheLeftButtonClicks_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left button clicks") << Qt::LeftButton << 1;
+    QTest::newRow("right button does not") << Qt::RightButton << 0;
+    QTest::newRow("middle button does not") << Qt::MiddleButton << 0;
+}
+
+// Guards the left-button check on release: without it a right or middle
+// click would press BACK, FINISH, CANCEL or CLEAR.
+void TestDrawnButton::onlyTheLeftButtonClicks()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, clicks);
+    QWidget window;
+    window.resize(400, 200);
+    DrawnButton *b = new DrawnButton("CANCEL", std::nullopt, &window);
+    b->setGeometry(100, 50, 150, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicked(b, &DrawnButton::clicked);
+
+    QTest::mouseMove(&window, QPoint(20, 20));
+    QTest::mouseMove(b, QPoint(75, 25));
+    QTRY_COMPARE(b->hot(), 1);
+    QTest::mouseClick(b, button, {}, QPoint(75, 25));
+    QCOMPARE(clicked.count(), clicks);
     window.close();
 }
 
