@@ -71,6 +71,29 @@ void place(DrawnButton &b, int width)
     b.show();
 }
 
+// A button 150 x 50 in a shown window, with room around it to move off it.
+struct ButtonInWindow
+{
+    ButtonInWindow(const QString &caption, std::optional<QCursor> handPointer)
+    {
+        window.resize(400, 200);
+        button = new DrawnButton(caption, std::move(handPointer), &window);
+        button->setGeometry(100, 50, 150, 50);
+        window.show();
+    }
+    ~ButtonInWindow() { window.close(); }
+
+    // The pointer comes in from the window, so the button sees it arrive.
+    void pointTo(QPoint onButton)
+    {
+        QTest::mouseMove(&window, QPoint(20, 20));
+        QTest::mouseMove(button, onButton);
+    }
+
+    QWidget window;
+    DrawnButton *button = nullptr;
+};
+
 }  // namespace
 
 class TestDrawnButton : public QObject
@@ -326,16 +349,13 @@ void TestDrawnButton::oneCaptureWithTheControlStrip()
 // hover, and a press dragged out and released outside does nothing.
 void TestDrawnButton::realMouseEvents()
 {
-    QWidget window;
-    window.resize(400, 200);
-    DrawnButton *b = new DrawnButton("BACK", hand(), &window);
-    b->setGeometry(100, 50, 150, 50);
-    window.show();
+    ButtonInWindow shown("BACK", hand());
+    QWidget &window = shown.window;
+    DrawnButton *b = shown.button;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy clicked(b, &DrawnButton::clicked);
 
-    QTest::mouseMove(&window, QPoint(20, 20));
-    QTest::mouseMove(b, QPoint(75, 25));
+    shown.pointTo(QPoint(75, 25));
     QTRY_COMPARE(b->hot(), 1);
     QCOMPARE(lookShown(*b), 'H');
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(75, 25));
@@ -358,7 +378,6 @@ void TestDrawnButton::realMouseEvents()
     QCOMPARE(lookShown(*b), 'N');
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(300, 25));
     QCOMPARE(clicked.count(), 1);
-    window.close();
 }
 
 void TestDrawnButton::onlyTheLeftButtonClicks_data()
@@ -376,20 +395,13 @@ void TestDrawnButton::onlyTheLeftButtonClicks()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, clicks);
-    QWidget window;
-    window.resize(400, 200);
-    DrawnButton *b = new DrawnButton("CANCEL", std::nullopt, &window);
-    b->setGeometry(100, 50, 150, 50);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy clicked(b, &DrawnButton::clicked);
-
-    QTest::mouseMove(&window, QPoint(20, 20));
-    QTest::mouseMove(b, QPoint(75, 25));
-    QTRY_COMPARE(b->hot(), 1);
-    QTest::mouseClick(b, button, {}, QPoint(75, 25));
+    ButtonInWindow shown("CANCEL", std::nullopt);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QSignalSpy clicked(shown.button, &DrawnButton::clicked);
+    shown.pointTo(QPoint(75, 25));
+    QTRY_COMPARE(shown.button->hot(), 1);
+    QTest::mouseClick(shown.button, button, {}, QPoint(75, 25));
     QCOMPARE(clicked.count(), clicks);
-    window.close();
 }
 
 QTEST_MAIN(TestDrawnButton)
