@@ -6,6 +6,7 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "skin/frmKeys.h"
 #include "stage/StageRecord.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ int main(int argc, char *argv[])
     initPictures();
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();
+
+    KeysHelpKey keysHelp;
+    app.installEventFilter(&keysHelp);
 
     platform::SteadyClock clock;
     frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
