@@ -25,7 +25,12 @@ std::string helpText()
            "  --version  print the version and exit\n"
            "\n"
            "The choices are kept in settings.xml beside the program when its folder is\n"
-           "writable, else in $XDG_CONFIG_HOME/kalvoret/ (by default ~/.config/kalvoret/).\n";
+           "writable, else in $XDG_CONFIG_HOME/kalvoret/ (by default ~/.config/kalvoret/).\n"
+           "Every stage played to its results is kept in the training history that\n"
+           "RECORDS shows: history.sqlite3 in $XDG_DATA_HOME/kalvoret/ (by default\n"
+           "~/.local/share/kalvoret/).\n"
+           "\n"
+           "F1 on any window lists the keys.\n";
 }
 
 }  // namespace

@@ -97,11 +97,13 @@ void TestCommandLine::answers()
         QCOMPARE(got, printed);
 }
 
-// Guards a help text that leaves out an option or where the choices are kept.
+// Guards a help text that leaves out an option, where the choices or the
+// history are kept, or the key that lists the keys.
 void TestCommandLine::helpNamesBothOptionsAndTheSettingsFile()
 {
     const QString help = QString::fromStdString(answer({"--help"}).value_or(""));
-    for (const char *needed : {"--help", "--version", "settings.xml", "~/.config/kalvoret/"})
+    for (const char *needed : {"--help", "--version", "settings.xml", "~/.config/kalvoret/", "history.sqlite3",
+                               "~/.local/share/kalvoret/", "F1"})
         QVERIFY2(help.contains(QLatin1String(needed)), needed);
     QVERIFY(help.endsWith(QLatin1Char('\n')));
 }
