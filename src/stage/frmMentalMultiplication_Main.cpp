@@ -83,7 +83,7 @@ frmMentalMultiplication_Main::~frmMentalMultiplication_Main() = default;
 
 void frmMentalMultiplication_Main::createControls()
 {
-    auto surface = [this](const char *name, QWidget *parent, const QColor &background) {
+    auto surface = [](const char *name, QWidget *parent, const QColor &background) {
         platform::Surface *s = new platform::Surface(parent);
         s->setObjectName(name);
         s->setBackgroundColour(background);

@@ -56,6 +56,7 @@ std::filesystem::perms permissionsOf(const std::filesystem::path &path)
 }  // namespace
 
 Q_DECLARE_METATYPE(Choices)
+Q_DECLARE_METATYPE(QStringConverter::Encoding)
 
 class TestSettingsFile : public QObject
 {
@@ -68,6 +69,8 @@ private slots:
     void unusableFilesGetDefaults();
     void oddButValidFilesAreKept_data();
     void oddButValidFilesAreKept();
+    void wideFilesAreRead_data();
+    void wideFilesAreRead();
     void badValuesReadAsDefaults_data();
     void badValuesReadAsDefaults();
     void startWritesScreenValuesAndKeepsTheRest();
@@ -212,6 +215,48 @@ void TestSettingsFile::oddButValidFilesAreKept()
     SettingsFile reread(m_path);
     reread.loadSettings();
     QCOMPARE(reread.choices(), shown);
+}
+
+void TestSettingsFile::wideFilesAreRead_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::addColumn<bool>("mark");
+    QTest::newRow("UTF-16 little endian with its mark") << QStringConverter::Utf16LE << true;
+    QTest::newRow("UTF-16 little endian without a mark") << QStringConverter::Utf16LE << false;
+    QTest::newRow("UTF-16 big endian with its mark") << QStringConverter::Utf16BE << true;
+    QTest::newRow("UTF-16 big endian without a mark") << QStringConverter::Utf16BE << false;
+}
+
+// Guards a UTF-16 settings.xml (as an editor may save it) silently replaced
+// by the defaults: its choices and language are read, the file is left as it
+// is until START, which writes it in the program's own encoding with its
+// extra content and Turkish letters kept.
+void TestSettingsFile::wideFilesAreRead()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(bool, mark);
+    const QString text = QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Ayarlar language=\"2\" kullan\u0131c\u0131=\"\u015Eule\">"
+        "<MentalMultiplication set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/></Ayarlar>\r\n");
+    QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    const QByteArray content = encoder.encode(text);
+    writeFile(m_path, content.toStdString());
+
+    SettingsFile file(m_path);
+    file.loadSettings();
+    QCOMPARE(file.choices(), (Choices{1, 7, 1, 1, "5"}));
+    QCOMPARE(file.settingsLanguage(), 2);
+    QCOMPARE(QByteArray::fromStdString(readFile(m_path)), content);
+
+    file.storeSettings(Choices{0, 2, 2, 0, "30"}, 1);
+    QCOMPARE(QByteArray::fromStdString(readFile(m_path)),
+             QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"2\" kullan\xFD"
+                        "c\xFD=\"\xDEule\"><MentalMultiplication set01=\"0\" set02=\"2\" set03=\"2\" set04=\"0\" "
+                        "set05=\"30\"/></Ayarlar>\n"));
+    SettingsFile reread(m_path);
+    reread.loadSettings();
+    QCOMPARE(reread.choices(), (Choices{0, 2, 2, 0, "30"}));
+    QCOMPARE(reread.settingsLanguage(), 2);
 }
 
 void TestSettingsFile::badValuesReadAsDefaults_data()
