@@ -169,7 +169,7 @@ void TestKeysHelp::f1OnAStage()
     platform::XmlDocument record;
     stage::buildStageRecordTemplate(record);
     FakeMonotonicClock clock{5000};
-    const settings::Choices choices{0, 0, 1, 0, "3"};
+    const stage::Choices choices{stage::EntryDirection::RightToLeft, 3, 1, true, 3};
     auto draws = [i = 0]() mutable { return std::fmod(0.3819660113 * ++i, 1.0); };
     QPointer<frmMentalMultiplication_Main> stage
         = new frmMentalMultiplication_Main(&owner, choices, record, clock, draws, 1280);

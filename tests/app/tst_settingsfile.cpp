@@ -244,18 +244,18 @@ void TestSettingsFile::wideFilesAreRead()
 
     SettingsFile file(m_path);
     file.loadSettings();
-    QCOMPARE(file.choices(), (Choices{1, 7, 1, 1, "5"}));
+    QCOMPARE(file.choices(), (Choices{LeftToRight, 10, 1, false, 5}));
     QCOMPARE(file.settingsLanguage(), 2);
     QCOMPARE(QByteArray::fromStdString(readFile(m_path)), content);
 
-    file.storeSettings(Choices{0, 2, 2, 0, "30"}, 1);
+    file.storeSettings(Choices{RightToLeft, 5, 2, true, 30}, 1);
     QCOMPARE(QByteArray::fromStdString(readFile(m_path)),
              QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"2\" kullan\xFD"
                         "c\xFD=\"\xDEule\"><MentalMultiplication set01=\"0\" set02=\"2\" set03=\"2\" set04=\"0\" "
                         "set05=\"30\"/></Ayarlar>\n"));
     SettingsFile reread(m_path);
     reread.loadSettings();
-    QCOMPARE(reread.choices(), (Choices{0, 2, 2, 0, "30"}));
+    QCOMPARE(reread.choices(), (Choices{RightToLeft, 5, 2, true, 30}));
     QCOMPARE(reread.settingsLanguage(), 2);
 }
 

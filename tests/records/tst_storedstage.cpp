@@ -136,7 +136,7 @@ void TestStoredStage::everyTimeUsedScoredStoredAndShownExactly()
         soru.setAttribute("cevap", soru.attribute("dogrucevap"));
     }
     const stage::QuestionTimes times(stage::questionCount, limit);
-    const settings::Choices choices{0, digitCount - 3, 1, 0, "60"};
+    const stage::Choices choices{stage::EntryDirection::RightToLeft, digitCount, 1, true, 60};
 
     const std::int64_t limitMillionths = std::int64_t{1'000'000} * limit;
     for (std::int64_t used = 1; used <= std::int64_t{100} * limit; ++used) {
