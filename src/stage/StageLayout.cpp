@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stage {
@@ -81,6 +82,11 @@ StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, i
         const int buttonTop = panel.top + panel.height - buttonHeight;
         layout.btnBack = {panel.left - buttonWidth - 30, buttonTop, buttonWidth, buttonHeight};
         layout.btnFinish = {panel.left + panel.width + 30, buttonTop, buttonWidth, buttonHeight};
+        // Beside the widest panel in a 1024-pixel window (N = 10) there is no
+        // room for 30 pixels and a button: they move in just enough to stay
+        // inside the window, there still 7 pixels clear of the panel's frame.
+        for (PixelRect *button : {&layout.btnBack, &layout.btnFinish})
+            button->left = std::clamp(button->left, 0, W - buttonWidth);
     }
 
     const int countdownWidth = W - 40;

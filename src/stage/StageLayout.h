@@ -57,7 +57,8 @@ struct StageScreenLayout
 // list, a 100-pixel gap and the panel are centred down the window with BACK
 // and FINISH beside the panel's bottom; in format 2 the panel is 70 pixels
 // below the list, the group 15 pixels above the centre, and the buttons under
-// the panel, flush with its sides.
+// the panel, flush with its sides. A button that would reach past the
+// window's edge moves in just enough to stand inside it.
 StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionsPerBand,
                                     int questionListWidth, int answerGridWidth, int answerGridHeight);
 
