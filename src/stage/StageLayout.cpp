@@ -17,7 +17,6 @@ int roundPixel(double value)
 constexpr int markSize = 32;
 constexpr int markStep = 34;
 constexpr int circleSize = 20;
-constexpr int circleStep = 34;
 constexpr int buttonWidth = 150;
 constexpr int buttonHeight = 50;
 
@@ -39,10 +38,12 @@ AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questio
         layout.marks.push_back({markLeft, markTop, markSize, markSize});
 
     if (inLine) {
-        const double d = platform::numbers::roundHalfEven((columnWidth(1) - circleSize) / 2.0);
-        const double signWidth = columnWidth(n + 1);  // operand 2's circles skip the "x" column
+        // Each circle centred under its own digit's column, whatever its
+        // width: in a narrow window some digit columns are 22 pixels, not 34.
         for (int i = 0; i < 2 * n; ++i) {
-            const int left = roundPixel((i / n) * signWidth + columnLeft(1) + grid.left + d + circleStep * i);
+            const int column = i < n ? i + 1 : i + 2;  // operand 2's digits lie past the "x" column
+            const double d = platform::numbers::roundHalfEven((columnWidth(column) - circleSize) / 2.0);
+            const int left = roundPixel(grid.left + columnLeft(column) + d);
             layout.circles.push_back({left, panelHeight - 8 - circleSize, circleSize, circleSize});
         }
     }

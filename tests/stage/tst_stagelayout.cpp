@@ -87,6 +87,11 @@ void TestStageLayout::answerPanelFormatTwo_data()
     QTest::newRow("4 digits on 1280") << 4 << 1280 << 4 + 6 + 8 * 34 + 1;
     QTest::newRow("8 digits on 1280") << 8 << 1280 << 4 + 6 + 16 * 34 + 1;
     QTest::newRow("3 digits on 1024: column 9 is beyond operand 2") << 3 << 1024 << 4 + 6 + 6 * 34 + 1;
+    QTest::newRow("4 digits on 1024: operand 2's units column narrow") << 4 << 1024 << 4 + 6 + 8 * 34 + 1;
+    QTest::newRow("5 digits on 1024: operand 2's third digit narrow") << 5 << 1024 << 4 + 6 + 9 * 34 + 22 + 1;
+    QTest::newRow("6 digits on 1024: operand 2's second digit narrow") << 6 << 1024 << 4 + 6 + 11 * 34 + 22 + 1;
+    QTest::newRow("7 digits on 1024: operand 2's first digit narrow") << 7 << 1024 << 4 + 6 + 13 * 34 + 22 + 1;
+    QTest::newRow("8 digits on 1024: the sign column narrow") << 8 << 1024 << 4 + 6 + 15 * 34 + 22 + 1;
 }
 
 // Guards format 2's panel: the grid 89 pixels shorter than the panel, mark 0
@@ -117,8 +122,8 @@ void TestStageLayout::answerPanelFormatTwo()
     }
 }
 
-// Guards d = round((width of column 1 - 20) / 2) with halves to the even
-// neighbour: 33-pixel columns give 6, 35-pixel columns give 8.
+// Guards d = round((width of the digit's column - 20) / 2) with halves to the
+// even neighbour: 33-pixel columns give 6, 35-pixel columns give 8.
 void TestStageLayout::circleGapRoundsHalfToEven()
 {
     for (const auto &row : {std::pair{33, 6}, std::pair{35, 8}, std::pair{34, 7}}) {
@@ -127,9 +132,9 @@ void TestStageLayout::circleGapRoundsHalfToEven()
         const auto edges = [width](int col) { return col == 0 ? 0.0 : 6.0 + width * (col - 1); };
         const stage::AnswerPanelLayout layout = stage::layoutAnswerPanel(400, 137, 2, 3, edges);
         QCOMPARE(layout.circles[0].left, 4 + 6 + d);
-        QCOMPARE(layout.circles[1].left, 4 + 6 + d + 34);
-        // Operand 2's circles step over the sign column's width.
-        QCOMPARE(layout.circles[3].left, 4 + 6 + d + width + 3 * 34);
+        QCOMPARE(layout.circles[1].left, 4 + 6 + d + width);
+        // Operand 2's circles step over the sign column.
+        QCOMPARE(layout.circles[3].left, 4 + 6 + d + 4 * width);
     }
 }
 
