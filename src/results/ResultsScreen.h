@@ -53,8 +53,10 @@ struct ResultsScreenLayout
 // layoutResultsScreen for a window `width` pixels wide: the score table
 // 90 pixels from the top, the review grid 80 pixels below it and FINISH
 // (150 x 50) 50 pixels below that, each centred across (a half pixel rounded
-// to the even neighbour). Nothing is centred down the window: a grid wider
-// than the window reaches past both its edges.
+// to the even neighbour). Nothing is centred down the window. The review
+// grid comes here already narrow enough for it and its control frame to fit
+// across the window (ReviewGridGeometry); a wider one would reach past both
+// its edges.
 ResultsScreenLayout layoutResultsScreen(int width, int questionGridWidth, int questionGridHeight);
 
 }  // namespace results

@@ -340,9 +340,11 @@ void TestResultsWindow::gridShape_data()
     QTest::addColumn<int>("settingsWidth");
     QTest::addColumn<int>("content");
     QTest::addColumn<double>("points");
+    QTest::addColumn<int>("gap");
     QTest::addColumn<int>("gridWidth");
-    QTest::newRow("wide settings window") << 1280 << 194 << 10.5 << 1164;
-    QTest::newRow("narrow settings window") << 1024 << 168 << 9.5 << 1034;
+    QTest::newRow("wide settings window") << 1280 << 194 << 10.5 << 12 << 1164;
+    QTest::newRow("narrow settings window") << 1152 << 168 << 9.5 << 12 << 1034;
+    QTest::newRow("1024 settings window: gaps narrowed to fit") << 1024 << 168 << 9.5 << 7 << 1014;
 }
 
 // Guards the wide and narrow review grid: content columns, text size, labels
@@ -352,6 +354,7 @@ void TestResultsWindow::gridShape()
     QFETCH(int, settingsWidth);
     QFETCH(int, content);
     QFETCH(double, points);
+    QFETCH(int, gap);
     QFETCH(int, gridWidth);
     Played p(3, "RRRRRRRRRR", "60", settingsWidth);
     frmMentalMultiplication_Fin *w = p.open();
@@ -360,6 +363,8 @@ void TestResultsWindow::gridShape()
     QCOMPARE(g->colCount(), 21);
     for (int col : {2, 6, 10, 14, 18})
         QCOMPARE(g->colWidth(col), content * 15);
+    for (int col : {4, 8, 12, 16})
+        QCOMPARE(g->colWidth(col), gap * 15);
     QCOMPARE(g->colWidth(0), 80 * 15);
     QCOMPARE(g->fontSize(), points);
     QCOMPARE(g->font().family(), QString("Tahoma"));

@@ -3,6 +3,7 @@
 // settings screen. Registered to run on an X server of its own too, where
 // activation, focus and the mouse go through a real window system.
 
+#include "StageStart.h"
 #include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
@@ -95,12 +96,8 @@ void TestWholeStage::playsAStageToItsResults()
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
 
-    QTest::mouseClick(settings->btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stageWindow = settings->flow().stageWindow();
+    QPointer<frmMentalMultiplication_Main> stageWindow = startStage(*settings, clock, 3);
     QVERIFY(stageWindow);
-    QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
-    clock.advance(3'000);
-    QTRY_VERIFY(!stageWindow->picConcentration->isVisible());
     clock.advance(2'000);  // thinking before the first digit
 
     // Each product typed units first, as the answer grid takes it from the
