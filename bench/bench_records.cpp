@@ -17,6 +17,7 @@
 #include "records/frmRecords.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,7 +39,7 @@ constexpr int historyStages = 10000;
 double recordsOpening(frmMain &settings, const std::filesystem::path &history)
 {
     // Opened afresh, as at the first records of a run.
-    settings.setHistoryPath(history);
+    settings.flow().setHistoryPath(history);
     PaintWatch watch("frmRecords");
     QElapsedTimer timer;
     timer.start();
@@ -46,7 +47,7 @@ double recordsOpening(frmMain &settings, const std::filesystem::path &history)
     QMouseEvent release(QEvent::MouseButtonRelease, at, settings.lbRecords->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(settings.lbRecords, &release);
-    QPointer<frmRecords> records = settings.recordsWindow();
+    QPointer<frmRecords> records = settings.flow().recordsWindow();
     if (!records)
         std::exit(1);
     processUntil([&] { return watch.painted; });

@@ -21,6 +21,7 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "stage/StageRecord.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include "platform/ProcessMemory.h"
 #include <QAbstractButton>
@@ -45,7 +46,7 @@ namespace {
 double resultsOpening(frmMain &settings, ShiftedClock &clock)
 {
     settings.btnStart->click();
-    QPointer<frmMentalMultiplication_Main> stageWindow = settings.stageWindow();
+    QPointer<frmMentalMultiplication_Main> stageWindow = settings.flow().stageWindow();
     clock.shift(60);
     stageWindow->concentrationTick();
     platform::XmlElement element = stageWindow->stageQuestionsElement;
@@ -78,7 +79,7 @@ double resultsOpening(frmMain &settings, ShiftedClock &clock)
     const double ms = timer.nsecsElapsed() / 1e6;
     processUntil([&] { return stageWindow.isNull(); });
 
-    QPointer<frmMentalMultiplication_Fin> results = settings.resultsWindow();
+    QPointer<frmMentalMultiplication_Fin> results = settings.flow().resultsWindow();
     results->returnToSettings();
     processUntil([&] { return results.isNull(); });
     return ms;
@@ -99,10 +100,10 @@ int main(int argc, char *argv[])
                            "</Ayarlar>\n";
     frmMain settings(path, QGuiApplication::primaryScreen());
     ShiftedClock clock;
-    settings.setStageSeams(clock, stage::newStageDraws());
+    settings.flow().setStageSeams(clock, stage::newStageDraws());
     // Each stage goes into a history of the run's own (its store comes after
     // the results are shown, so it is not in the figure).
-    settings.setHistoryPath(dir.path().toStdString() + "/history.sqlite3");
+    settings.flow().setHistoryPath(dir.path().toStdString() + "/history.sqlite3");
     if (!settings.load())
         return 1;
     settings.show();

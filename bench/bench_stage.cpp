@@ -39,7 +39,7 @@ struct Stage
     {
         owner.setGeometry(0, 0, 1280, 800);
         stage::buildStageRecordTemplate(record);
-        const settings::Choices choices{0, digitCount - 3, format, 0, "3"};
+        const stage::Choices choices{stage::EntryDirection::RightToLeft, digitCount, format, true, 3};
         window = new frmMentalMultiplication_Main(&owner, choices, record, clock, stage::newStageDraws(), 1280);
         window->load();
         window->setGeometry(0, 25, 1280, 775);

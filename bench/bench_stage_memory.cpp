@@ -105,7 +105,7 @@ void waitUntil(const std::function<bool()> &done)
 void playStage(frmMain &settingsWindow, SteppedClock &clock, bool finish)
 {
     QTest::mouseClick(settingsWindow.btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stage = settingsWindow.stageWindow();
+    QPointer<frmMentalMultiplication_Main> stage = settingsWindow.flow().stageWindow();
     waitUntil([&] { return QApplication::activeWindow() == stage; });
     clock.advance(stage->concentrationSeconds);
     stage->concentrationTick();
@@ -119,7 +119,7 @@ void playStage(frmMain &settingsWindow, SteppedClock &clock, bool finish)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(75, 25));
     waitUntil([&] { return stage.isNull(); });
     // A finished stage shows its results; FINISH there returns to the settings.
-    if (QPointer<frmMentalMultiplication_Fin> results = settingsWindow.resultsWindow()) {
+    if (QPointer<frmMentalMultiplication_Fin> results = settingsWindow.flow().resultsWindow()) {
         results->returnToSettings();
         waitUntil([&] { return results.isNull(); });
     }
@@ -137,9 +137,9 @@ int main(int argc, char *argv[])
     SteppedClock clock;
     frmMain settingsWindow(std::filesystem::path(dir.path().toStdString()) / "settings.xml",
                            QGuiApplication::primaryScreen());
-    settingsWindow.setStageSeams(clock, stage::newStageDraws());
+    settingsWindow.flow().setStageSeams(clock, stage::newStageDraws());
     // Stages played to their results go into a history of the run's own.
-    settingsWindow.setHistoryPath(std::filesystem::path(dir.path().toStdString()) / "history.sqlite3");
+    settingsWindow.flow().setHistoryPath(std::filesystem::path(dir.path().toStdString()) / "history.sqlite3");
     if (!settingsWindow.load())
         return 1;
     settingsWindow.show();

@@ -6,9 +6,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libpugixml-dev libfontconfig-dev libsqlite3-dev
+  qt6-base-dev libpugixml-dev libfontconfig-dev libsqlite3-dev libxcb1-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xfonts-base xdotool
+  xvfb xauth xfonts-base xdotool openbox x11-utils
   clang libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   locales libxml2-utils

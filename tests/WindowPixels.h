@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/AtlasRegions.h"
+#include "skin/ScreenComposition.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,6 +40,19 @@ inline std::pair<int, int> columnsWith(const QImage &image, QRgb colour, int top
                 last = std::max(last, x);
             }
     return {first, last};
+}
+
+// Whether a settings window `width` pixels wide shows the settings screen's
+// top in `image` (its persistent image): beside the right corner the settings
+// top tile shows its interior from row 25 on, where the competition
+// background shows its header bar.
+inline bool settingsTopDrawn(const QImage &image, int width)
+{
+    const int x = width - 45;
+    for (int y = 25; y < 97; ++y)
+        if (opaquePixel(image, x, y) != opaquePixel(skin::pSablon(1.0), atlas::settingsTopTile.x + x % 10, y))
+            return false;
+    return true;
 }
 
 // The control frame's 4-pixel ring around `control` in `image`, darkest

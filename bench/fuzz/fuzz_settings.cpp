@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     settings::SettingsFile file(path);
     file.loadSettings();
-    const settings::Choices c = file.choices();
-    const bool listed = std::find(settings::concentrationTimes.begin(), settings::concentrationTimes.end(), c.set05)
+    const stage::Choices c = file.choices();
+    const std::string seconds = std::to_string(c.concentrationSeconds);
+    const bool listed = std::find(settings::concentrationTimes.begin(), settings::concentrationTimes.end(), seconds)
         != settings::concentrationTimes.end();
-    if (c.set01 < 0 || c.set01 > 1 || c.set02 < 0 || c.set02 > 7 || c.set03 < 1 || c.set03 > 2 || c.set04 < 0
-        || c.set04 > 1 || !listed)
+    if (c.digitCount < 3 || c.digitCount > 10 || c.questionFormat < 1 || c.questionFormat > 2 || !listed)
         std::abort();
     if (!file.settingsDocument().selectChild("Ayarlar").selectChild("MentalMultiplication"))
         std::abort();

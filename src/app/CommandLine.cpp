@@ -25,7 +25,12 @@ std::string helpText()
            "  --version  print the version and exit\n"
            "\n"
            "The choices are kept in settings.xml beside the program when its folder is\n"
-           "writable, else in $XDG_CONFIG_HOME/kalvoret/ (by default ~/.config/kalvoret/).\n";
+           "writable, else in $XDG_CONFIG_HOME/kalvoret/ (by default ~/.config/kalvoret/).\n"
+           "Every stage played to its results is kept in the training history that\n"
+           "RECORDS shows: history.sqlite3 in $XDG_DATA_HOME/kalvoret/ (by default\n"
+           "~/.local/share/kalvoret/).\n"
+           "\n"
+           "F1 on any window lists the keys.\n";
 }
 
 }  // namespace
@@ -40,6 +45,20 @@ std::optional<std::string> answerToArguments(int argc, const char *const *argv)
             return helpText();
     }
     return std::nullopt;
+}
+
+std::optional<std::string> missingDisplayMessage(int argc, const char *const *argv, const DisplayVariables &variables)
+{
+    const auto given = [](const char *value) { return value && *value; };
+    if (given(variables.display) || given(variables.waylandDisplay) || given(variables.qpaPlatform))
+        return std::nullopt;
+    // Qt takes the option with one dash or two, its value in the next argument.
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument = argv[i] ? argv[i] : "";
+        if ((argument == "-platform" || argument == "--platform") && given(argv[i + 1]))
+            return std::nullopt;
+    }
+    return "kalvoret: a graphical session is needed (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
 }
 
 }  // namespace commandline

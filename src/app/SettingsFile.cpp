@@ -51,14 +51,15 @@ std::filesystem::path settingsFilePath()
 
 namespace {
 
-// set01 .. set05, in that order, each integer as its decimal text.
+// set01 .. set05, in that order, each as the decimal text of its list index
+// (set03 the format's number, set05 the concentration list's entry).
 void writeChoices(platform::XmlElement values, const Choices &choices)
 {
-    values.setAttribute("set01", std::to_string(choices.set01));
-    values.setAttribute("set02", std::to_string(choices.set02));
-    values.setAttribute("set03", std::to_string(choices.set03));
-    values.setAttribute("set04", std::to_string(choices.set04));
-    values.setAttribute("set05", choices.set05);
+    values.setAttribute("set01", choices.entryDirection == stage::EntryDirection::RightToLeft ? "0" : "1");
+    values.setAttribute("set02", std::to_string(choices.digitCount - 3));
+    values.setAttribute("set03", std::to_string(choices.questionFormat));
+    values.setAttribute("set04", choices.clockShown ? "0" : "1");
+    values.setAttribute("set05", std::to_string(choices.concentrationSeconds));
 }
 
 }  // namespace
@@ -140,19 +141,21 @@ Choices SettingsFile::choices() const
 {
     const platform::XmlElement values = mentalMultiplication();
     const Choices defaults;
-    auto listIndex = [&](const char *name, int lowest, int highest, int fallback) {
+    auto listIndex = [&](const char *name, int lowest, int highest) {
         const std::optional<int> value = platform::numbers::parseInteger(values.attribute(name));
-        return value && *value >= lowest && *value <= highest ? *value : fallback;
+        return value && *value >= lowest && *value <= highest ? value : std::nullopt;
     };
     Choices result;
-    result.set01 = listIndex("set01", 0, 1, defaults.set01);
-    result.set02 = listIndex("set02", 0, 7, defaults.set02);
-    result.set03 = listIndex("set03", 1, 2, defaults.set03);
-    result.set04 = listIndex("set04", 0, 1, defaults.set04);
+    if (const std::optional<int> set01 = listIndex("set01", 0, 1))
+        result.entryDirection = *set01 == 0 ? stage::EntryDirection::RightToLeft : stage::EntryDirection::LeftToRight;
+    result.digitCount = listIndex("set02", 0, 7).value_or(defaults.digitCount - 3) + 3;
+    result.questionFormat = listIndex("set03", 1, 2).value_or(defaults.questionFormat);
+    result.clockShown = listIndex("set04", 0, 1).value_or(defaults.clockShown ? 0 : 1) == 0;
     const std::string time = values.attribute("set05");
     const bool listed
         = std::find(concentrationTimes.begin(), concentrationTimes.end(), time) != concentrationTimes.end();
-    result.set05 = listed ? time : defaults.set05;
+    if (listed)
+        result.concentrationSeconds = platform::numbers::parseInteger(time).value_or(defaults.concentrationSeconds);
     return result;
 }
 

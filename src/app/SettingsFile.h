@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XmlDocument.h"
+#include "stage/StageChoices.h"
 
 #include <array>
 #include <cstddef>
@@ -22,17 +23,7 @@ namespace settings {
 inline constexpr std::array<const char *, 11> concentrationTimes
     = {"3", "4", "5", "10", "15", "20", "25", "30", "40", "50", "60"};
 
-// The five values as the settings screen shows them.
-struct Choices
-{
-    int set01 = 0;
-    int set02 = 5;
-    int set03 = 1;
-    int set04 = 0;
-    std::string set05 = "60";
-
-    bool operator==(const Choices &) const = default;
-};
+using stage::Choices;
 
 // The most a settings file may hold; a larger file is not read.
 inline constexpr std::size_t maxSettingsBytes = 1024 * 1024;
@@ -79,7 +70,8 @@ public:
     bool saveSettings();
 
     // The values to show: each set attribute that is missing, empty, not a
-    // whole number or outside its list counts as its default. The document
+    // whole number or outside its list counts as its default (the defaults
+    // are those of a new settings.xml). The document
     // itself keeps the file's text until storeSettings writes the screen's.
     Choices choices() const;
 

@@ -5,7 +5,6 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
-#include "records/StoredStage.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
@@ -24,40 +23,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
-
-#include <ctime>
-#include <functional>
 
 namespace {
 
 const QColor windowColour(0xC5, 0xD6, 0xED);
-
-// Runs `then` (with `context` alive) once, queued after the first paint of
-// `window`; lives as the window's child, so it goes with it unpainted.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget &window, QObject *context, std::function<void()> then)
-        : QObject(&window), m_context(context), m_then(std::move(then))
-    {
-        window.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, m_context, m_then);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QObject *m_context;
-    std::function<void()> m_then;
-};
 const QColor captionColour(0xC0, 0x00, 0x00);
 const char *const programTitle = "Kalvoret Mental Multiplications";
 // The maker's web address, shown at the top right beside the control strip.
@@ -94,8 +63,9 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
 
 frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
     : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint), m_settings(std::move(settingsPath)),
-      m_screen(screen)
+      m_screen(screen), m_flow(*this, m_settings, m_stageRecord)
 {
+    connect(&m_flow, &StageFlow::lookChanged, this, &frmMain::temelYarismaEkraniCiz);
     setObjectName("frmMain");
     setWindowTitle(programTitle);
     setBackgroundColour(windowColour);
@@ -213,12 +183,12 @@ bool frmMain::load()
     m_settings.loadSettings();
     stage::buildStageRecordTemplate(m_stageRecord);
 
-    const settings::Choices values = m_settings.choices();
-    cmbGirisYonu->setCurrentIndex(values.set01);
-    cmbSoruTipi->setCurrentIndex(values.set02);
-    m_questionFormat = values.set03;
-    cmbTimer->setCurrentIndex(values.set04);
-    cmbConTime->setCurrentText(QString::fromStdString(values.set05));
+    const stage::Choices values = m_settings.choices();
+    cmbGirisYonu->setCurrentIndex(values.entryDirection == stage::EntryDirection::RightToLeft ? 0 : 1);
+    cmbSoruTipi->setCurrentIndex(values.digitCount - 3);
+    m_questionFormat = values.questionFormat;
+    cmbTimer->setCurrentIndex(values.clockShown ? 0 : 1);
+    cmbConTime->setCurrentText(QString::number(values.concentrationSeconds));
     showFormatPictures();
 
     const QRect screen = m_screen->geometry();
@@ -232,7 +202,7 @@ bool frmMain::load()
     setGeometry(place->left, place->top, place->width, place->height);
 
     PFormKontrol->drawIdleLook();
-    m_stageOpen = 0;
+    // stageOpen starts at 0 in the flow.
     showSettingsPanel();
     // The window's resize handling, as when it is first shown: the frame
     // goes around the panel at its final place.
@@ -299,120 +269,35 @@ void frmMain::layoutSettingsPanel()
     cmbConTime->setGeometry(l.cmbConTime);
 }
 
-settings::Choices frmMain::screenValues() const
+stage::Choices frmMain::screenValues() const
 {
-    return {cmbGirisYonu->currentIndex(), cmbSoruTipi->currentIndex(), m_questionFormat, cmbTimer->currentIndex(),
-            cmbConTime->currentText().toStdString()};
+    stage::Choices values;
+    values.entryDirection
+        = cmbGirisYonu->currentIndex() == 0 ? stage::EntryDirection::RightToLeft : stage::EntryDirection::LeftToRight;
+    values.digitCount = cmbSoruTipi->currentIndex() + 3;
+    values.questionFormat = m_questionFormat;
+    values.clockShown = cmbTimer->currentIndex() == 0;
+    values.concentrationSeconds = cmbConTime->currentText().toInt();
+    return values;
 }
 
 void frmMain::btnStartClick()
 {
-    // A stage never starts under the records: they go first.
-    if (m_recordsWindow)
-        m_recordsWindow->close();
-    m_stageOpen = 1;
-    m_settings.storeSettings(screenValues(), m_stageOpen);
-    // A stage already open keeps its questions: it is only put back in place.
-    if (!m_stageWindow) {
-        m_stageWindow = new frmMentalMultiplication_Main(this, m_settings.choices(), m_stageRecord, *m_stageClock,
-                                                         m_stageDraws, width());
-        m_stageWindow->load();
-        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &frmMain::showResults);
-        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &frmMain::stageWentBack);
-    }
-    m_stageWindow->setGeometry(x(), y() + 25, width(), height() - 25);
-    m_stageWindow->show();
-    m_stageWindow->raise();
-    m_stageWindow->activateWindow();
-    temelYarismaEkraniCiz();
-}
-
-// The stage has ended with its time used written: the results window is
-// loaded (which scores the stage) and shown where the stage window stood, and
-// the judged stage goes into the history. The stage window unloads itself;
-// the next START makes a new one.
-void frmMain::showResults()
-{
-    const frmMentalMultiplication_Main &stage = *m_stageWindow;
-    const settings::Choices played{stage.rightToLeftEntry ? 0 : 1, stage.questionTypeIndex, stage.questionFormat};
-    const stage::QuestionTimes times = stage.questionTimes();
-    m_stageWindow = nullptr;
-    m_resultsWindow = new frmMentalMultiplication_Fin(*this, m_stageRecord);
-    m_resultsWindow->load();
-    m_resultsWindow->setGeometry(x(), y() + 25, width(), height() - 25);
-    m_resultsWindow->show();
-    m_resultsWindow->raise();
-    m_resultsWindow->activateWindow();
-    // Stored only once the results are painted, so neither the first use's
-    // opening of the file nor another program holding it holds them back. A
-    // stage the file cannot take waits in the keeper, never lost.
-    history().hold(records::storedStage(m_resultsWindow->stageElement, played, m_resultsWindow->stageScore(), times,
-                                        std::int64_t(std::time(nullptr))));
-    new AfterFirstPaint(*m_resultsWindow, this, [this] {
-        history().storeWaiting();
-        history().checkWholeOnce();
-    });
+    m_flow.start(screenValues());
 }
 
 void frmMain::showRecords()
 {
-    // Results already left (stageOpen 0) may still wait for their destruction
-    // (WA_DeleteOnClose) when the way in comes in the same batch of input as
-    // their FINISH: they no longer count.
-    if (m_stageOpen != 0 || m_stageWindow || (m_resultsWindow && !m_resultsWindow->isHidden()))
-        return;
-    // Records already closed wait for their destruction the same way: new
-    // ones open, rather than those shown again and destroyed under the user.
-    if (m_recordsWindow && m_recordsWindow->isHidden())
-        m_recordsWindow = nullptr;
-    if (!m_recordsWindow) {
-        m_recordsWindow = new frmRecords(*this);
-        m_recordsWindow->load(cmbSoruTipi->currentIndex() + 3, m_questionFormat);
-    }
-    m_recordsWindow->setGeometry(x(), y() + 25, width(), height() - 25);
-    m_recordsWindow->show();
-    m_recordsWindow->raise();
-    m_recordsWindow->activateWindow();
-}
-
-records::HistoryKeeper &frmMain::history()
-{
-    if (!m_history) {
-        if (!m_historyPath)
-            m_historyPath = records::historyFilePath();
-        m_history = std::make_unique<records::HistoryKeeper>(*m_historyPath);
-    }
-    return *m_history;
-}
-
-void frmMain::setHistoryPath(std::filesystem::path file)
-{
-    m_history.reset();
-    m_historyPath = std::move(file);
-}
-
-void frmMain::stageWentBack()
-{
-    // The stage window unloads itself; the next START makes a new one.
-    m_stageWindow = nullptr;
-    m_stageOpen = 0;
-    temelYarismaEkraniCiz();
-    raise();
-    activateWindow();
-}
-
-void frmMain::setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws)
-{
-    m_stageClock = &clock;
-    m_stageDraws = std::move(draws);
+    m_flow.openRecords(cmbSoruTipi->currentIndex() + 3, m_questionFormat);
 }
 
 void frmMain::temelYarismaEkraniCiz()
 {
     const int W = width();
     const int H = height();
+    const bool settingsLook = !m_flow.competitionLook();
     PersistentDrawing persistent(*this);
-    if (m_stageOpen == 0) {
+    if (settingsLook) {
         skin::drawWindowFrame(*this, skin::Look::Settings);
         // The title keeps the window's face: Tahoma until the competition
         // background has been drawn once, Arial after.
@@ -437,7 +322,7 @@ void frmMain::temelYarismaEkraniCiz()
     lbRecords->move(lbKucukURL->x() - lbRecords->width() - 20, lbKucukURL->y());
     lbRecordsGolge->move(lbRecords->x() + 1, lbRecords->y() + 1);
     for (QLabel *label : {lbRecordsGolge, lbRecords})
-        label->setVisible(m_stageOpen == 0);
+        label->setVisible(settingsLook);
     refresh();
     m_composedSize = size();
 }
@@ -490,7 +375,7 @@ void frmMain::toggleBackdrop()
     if (m_backdropShown) {
         centreInWorkArea();
         if (!m_frmZFon)
-            m_frmZFon = new frmZFon(m_screen, [this] { return frontWindow(); });
+            m_frmZFon = new frmZFon(m_screen, [this] { return programWindows(); });
         m_frmZFon->show();
         m_frmZFon->lower();
         m_frmZFon->handFocusOn();
@@ -507,8 +392,8 @@ void frmMain::centreInWorkArea()
     const int x = std::max(0, roundPixel((area.width() - w) / 2.0 + area.left()));
     const int y = std::max(0, roundPixel((area.height() - h) / 2.0 + area.top()));
     move(x, y);
-    // The stage or results window keeps its place 25 pixels below our top.
-    for (QWidget *window : otherForms())
+    // The windows open over us keep their place 25 pixels below our top.
+    for (QWidget *window : m_flow.openWindows())
         window->setGeometry(x, y + 25, w, h - 25);
 }
 
@@ -520,25 +405,16 @@ void frmMain::minimise()
         m_frmZFon->hide();
 }
 
-QList<QWidget *> frmMain::otherForms() const
-{
-    QList<QWidget *> forms;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != this && window != m_frmZFon && window->objectName().startsWith("frm"))
-            forms << window;
-    }
-    return forms;
-}
-
-QWidget *frmMain::frontWindow()
+QList<QWidget *> frmMain::programWindows()
 {
     if (isMinimized())
-        return nullptr;
-    for (QWidget *window : otherForms()) {
+        return {};
+    QList<QWidget *> windows{this};
+    for (QWidget *window : m_flow.openWindows()) {
         if (window->isVisible())
-            return window;
+            windows << window;
     }
-    return this;
+    return windows;
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -549,12 +425,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::unloadAllForms()
 {
-    for (QWidget *window : otherForms())
-        window->close();
+    m_flow.closeAll();
     if (m_frmZFon)
         m_frmZFon->close();
-    // Stages still waiting are stored now, or kept in the spare file.
-    if (m_history)
-        m_history->finish();
     QCoreApplication::quit();
 }

@@ -2,22 +2,15 @@
 
 #include "app/SettingsFile.h"
 #include "app/SettingsScreenRules.h"
-#include "platform/MonotonicClock.h"
+#include "app/StageFlow.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
-#include "records/HistoryKeeper.h"
-#include "records/frmRecords.h"
-#include "results/frmMentalMultiplication_Fin.h"
 #include "skin/frmZFon.h"
-#include "stage/StageRecord.h"
-#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QPointer>
 
 #include <array>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <utility>
 
 namespace platform {
@@ -31,9 +24,10 @@ class QShortcut;
 class WindowControlStrip;
 
 // The settings window: the program's start-up window and shell. It loads the
-// settings, checks the screen, shows the settings panel and, on START, saves
-// the choices and turns into the competition background behind the stage.
-// Closing it ends the program.
+// settings, checks the screen, shows the settings panel and asks its flow
+// (StageFlow) for a stage on START or for the records, standing behind them as
+// the competition background while they are open. Closing it ends the
+// program.
 class frmMain : public platform::Surface
 {
     Q_OBJECT
@@ -50,31 +44,17 @@ public:
     // program is to end without showing the window.
     bool load();
 
-    // Redraws the whole window in the look stageOpen selects and re-places
-    // the web-address labels.
+    // Redraws the whole window in the look the flow selects (the settings
+    // screen, or the competition background while a stage, its results or
+    // the records are open) and re-places the web-address labels.
     void temelYarismaEkraniCiz();
 
     settings::SettingsFile &settingsFile() { return m_settings; }
     platform::XmlDocument &stageRecord() { return m_stageRecord; }
-    int stageOpen() const { return m_stageOpen; }
-    void setStageOpen(int open) { m_stageOpen = open; }
+    // The stage, results and records windows, stageOpen and the history.
+    StageFlow &flow() { return m_flow; }
     int questionFormat() const { return m_questionFormat; }
     bool backdropShown() const { return m_backdropShown; }
-    // The time reading and the random draws every stage of this run gets.
-    void setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws);
-    // The stage window while one is loaded.
-    frmMentalMultiplication_Main *stageWindow() const { return m_stageWindow; }
-    // The results window while one is loaded.
-    frmMentalMultiplication_Fin *resultsWindow() const { return m_resultsWindow; }
-    // The records window while one is loaded.
-    frmRecords *recordsWindow() const { return m_recordsWindow; }
-
-    // The training history, opened at its first use (never at start-up,
-    // which must not wait for it).
-    records::HistoryKeeper &history();
-    // Where the history is kept; records::historyFilePath() unless set
-    // before the first use.
-    void setHistoryPath(std::filesystem::path file);
 
     // The controls, by their names, for the tests.
     platform::Surface *picAyarlar = nullptr;
@@ -113,12 +93,9 @@ private:
     void showSettingsPanel();
     void layoutSettingsPanel();
     void btnStartClick();
-    void showResults();
     // The records of the question type and format on the screen, while no
     // stage and no results are loaded.
     void showRecords();
-    // BACK or CANCEL confirmed on the stage: the settings screen again.
-    void stageWentBack();
     void cmbSoruTipiClick();
     void formatPictureClick(settings::FormatPicture picture);
     // Each format picture with its role in the format rules.
@@ -127,26 +104,17 @@ private:
     void centreInWorkArea();
     void minimise();
     void unloadAllForms();
-    QWidget *frontWindow();
-    // The program's other loaded windows (the stage or results window), the
-    // backdrop aside.
-    QList<QWidget *> otherForms() const;
-    settings::Choices screenValues() const;
+    // The program's windows back to front, the backdrop aside: this one and
+    // those open over it; none while this one is minimised.
+    QList<QWidget *> programWindows();
+    stage::Choices screenValues() const;
 
     settings::SettingsFile m_settings;
     platform::XmlDocument m_stageRecord;
     QScreen *m_screen;
-    int m_stageOpen = 0;
+    StageFlow m_flow;
     int m_questionFormat = 1;
     bool m_backdropShown = false;
     QSize m_composedSize;  // of the last composition
     QPointer<frmZFon> m_frmZFon;
-    platform::SteadyClock m_steadyClock;
-    platform::MonotonicClock *m_stageClock = &m_steadyClock;
-    stage::RandomDraws m_stageDraws = stage::newStageDraws();
-    QPointer<frmMentalMultiplication_Main> m_stageWindow;
-    QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
-    QPointer<frmRecords> m_recordsWindow;
-    std::optional<std::filesystem::path> m_historyPath;
-    std::unique_ptr<records::HistoryKeeper> m_history;
 };

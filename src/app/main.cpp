@@ -6,18 +6,26 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "skin/frmKeys.h"
 #include "stage/StageRecord.h"
 
 #include <QApplication>
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     if (const auto text = commandline::answerToArguments(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return 0;
+    }
+    const commandline::DisplayVariables display{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                std::getenv("QT_QPA_PLATFORM")};
+    if (const auto message = commandline::missingDisplayMessage(argc, argv, display)) {
+        std::fputs(message->c_str(), stderr);
+        return 1;
     }
     platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
@@ -29,9 +37,12 @@ int main(int argc, char *argv[])
     skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
     registerProgramFonts();
 
+    KeysHelpKey keysHelp;
+    app.installEventFilter(&keysHelp);
+
     platform::SteadyClock clock;
     frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
-    window.setStageSeams(clock, stage::newStageDraws());
+    window.flow().setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
     window.show();

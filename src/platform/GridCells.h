@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CellRange.h"
+#include "platform/GridCodes.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -54,6 +54,22 @@ namespace GridShift {
 enum Bit : int { Shift = 1, Control = 2, Alt = 4 };
 }
 
+// Alignment codes of text and pictures in a cell: 3 x horizontal + vertical
+// (horizontal 0 left, 1 centre, 2 right; vertical 0 top, 1 centre, 2 bottom).
+namespace GridAlign {
+enum Code : int {
+    LeftTop = 0,
+    LeftCentre = 1,
+    LeftBottom = 2,
+    CentreTop = 3,
+    Centre = 4,
+    CentreBottom = 5,
+    RightTop = 6,
+    RightCentre = 7,
+    RightBottom = 8,
+};
+}  // namespace GridAlign
+
 // Mouse button bits (mousePressed: the button pressed; mouseMoved: the
 // buttons held).
 namespace GridButton {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -139,6 +140,135 @@ std::string resolvedValue(const char *raw)
     return value.first_child().attribute("a").value();
 }
 
+// A file in UTF-16 or UTF-32 (with or without a byte-order mark) begins
+// with a NUL byte in its first two or with the mark itself.
+bool looksWide(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return false;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    return b0 == 0 || b1 == 0 || (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+}
+
+// The Latin-5 byte of a character, or -1 when Latin-5 has none: Latin-1 but
+// for the six Turkish letters in place of Icelandic ones.
+int latin5Byte(char32_t c)
+{
+    switch (c) {
+    case U'\u011E':
+        return 0xD0;
+    case U'\u0130':
+        return 0xDD;
+    case U'\u015E':
+        return 0xDE;
+    case U'\u011F':
+        return 0xF0;
+    case U'\u0131':
+        return 0xFD;
+    case U'\u015F':
+        return 0xFE;
+    case U'\u00D0':
+    case U'\u00DD':
+    case U'\u00DE':
+    case U'\u00F0':
+    case U'\u00FD':
+    case U'\u00FE':
+        return -1;
+    default:
+        return c <= 0xFF ? static_cast<int>(c) : -1;
+    }
+}
+
+enum class Context { Markup, Text, Attribute };
+
+// UTF-8 text from pugixml as Latin-5 bytes for a converted file. In text and
+// attribute values the markup characters become references again, and so
+// does any character Latin-5 lacks; elsewhere (names, comments, processing
+// instructions) such a character cannot be written, and the result is false.
+bool appendLatin5(std::string &out, std::string_view utf8, Context context)
+{
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return false;
+        if (context != Context::Markup) {
+            const bool inAttribute = context == Context::Attribute;
+            const char *reference = c == '&'                           ? "&amp;"
+                : c == '<'                                             ? "&lt;"
+                : c == '>'                                             ? "&gt;"
+                : inAttribute && c == '"'                              ? "&quot;"
+                : inAttribute && (c == '\t' || c == '\n' || c == '\r') ? nullptr
+                                                                       : "";
+            if (!reference) {
+                out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+                continue;
+            }
+            if (*reference) {
+                out += reference;
+                continue;
+            }
+        }
+        const int byte = latin5Byte(c);
+        if (byte >= 0)
+            out += static_cast<char>(byte);
+        else if (context != Context::Markup)
+            out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+        else
+            return false;
+    }
+    return true;
+}
+
+// A UTF-16 or UTF-32 document rewritten in the program's own encoding,
+// ISO-8859-9, under the program's own declaration; nothing when pugixml
+// cannot read it or a character cannot be carried over.
+std::optional<std::string> convertedToLatin5(std::string_view bytes)
+{
+    pugi::xml_document wide;
+    const unsigned options = pugi::parse_default | pugi::parse_pi | pugi::parse_comments | pugi::parse_declaration
+        | pugi::parse_doctype | pugi::parse_ws_pcdata;
+    const pugi::xml_parse_result result = wide.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+    const bool isWide = result.encoding == pugi::encoding_utf16_le || result.encoding == pugi::encoding_utf16_be
+        || result.encoding == pugi::encoding_utf32_le || result.encoding == pugi::encoding_utf32_be;
+    if (!result || !isWide)
+        return std::nullopt;
+    // The file's own declaration names the encoding it no longer has.
+    if (wide.first_child().type() == pugi::node_declaration)
+        wide.remove_child(wide.first_child());
+    bool carried = true;
+    auto converted = [&](const char *text, Context context) {
+        std::string out;
+        carried = appendLatin5(out, text, context) && carried;
+        return out;
+    };
+    forEachNode(wide, [&](pugi::xml_node node) {
+        if (*node.name())
+            node.set_name(converted(node.name(), Context::Markup).c_str());
+        const Context valueContext = node.type() == pugi::node_pcdata ? Context::Text : Context::Markup;
+        if (*node.value())
+            node.set_value(converted(node.value(), valueContext).c_str());
+        for (pugi::xml_attribute attr : node.attributes()) {
+            attr.set_name(converted(attr.name(), Context::Markup).c_str());
+            attr.set_value(converted(attr.value(), Context::Attribute).c_str());
+        }
+    });
+    if (!carried)
+        return std::nullopt;
+    std::ostringstream out;
+    out << "<?xml version='1.0' encoding='iso-8859-9'?>\n";
+    for (pugi::xml_node child : wide.children()) {
+        child.print(out, "", saveOptions, pugi::encoding_utf8);
+        out << '\n';
+    }
+    return out.str();
+}
+
 }  // namespace
 
 XmlElement XmlElement::selectChild(std::string_view name) const
@@ -188,6 +318,14 @@ void XmlDocument::clear()
 
 bool XmlDocument::loadFromBytes(std::string_view bytes)
 {
+    if (looksWide(bytes)) {
+        const std::optional<std::string> converted = convertedToLatin5(bytes);
+        if (!converted) {
+            clear();
+            return false;
+        }
+        return loadFromBytes(*converted);
+    }
     clear();
     m_source.assign(bytes);
     m_parsed = m_source;

@@ -22,6 +22,12 @@
 // in the saved file. A document built in memory (or one whose elements changed
 // after the load) is written with each top-level node on a line of its own.
 //
+// A file in UTF-16 or UTF-32 (with or without a byte-order mark) is the one
+// exception: it is converted on load to the program's own encoding, under the
+// declaration <?xml version='1.0' encoding='iso-8859-9'?>, and written so.
+// Characters Latin-5 lacks become character references in values and text;
+// a file with one in a name, comment or processing instruction is not loaded.
+//
 // Values we set are ASCII-safe: markup characters and tab, line feed and
 // carriage return go in as references, other control characters and bytes
 // above 127 are left out, so whatever the file's encoding the saved document

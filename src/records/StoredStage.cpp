@@ -6,14 +6,14 @@
 
 namespace records {
 
-StageHistory storedStage(platform::XmlElement stageElement, const settings::Choices &choices,
+StageHistory storedStage(platform::XmlElement stageElement, const stage::Choices &choices,
                          const results::StageScore &score, const stage::QuestionTimes &times, std::int64_t playedAt)
 {
     StageHistory stage;
     stage.playedAt = playedAt;
-    stage.digitCount = choices.set02 + 3;
-    stage.questionFormat = choices.set03;
-    stage.entryDirection = choices.set01;
+    stage.digitCount = choices.digitCount;
+    stage.questionFormat = choices.questionFormat;
+    stage.entryDirection = choices.entryDirection == stage::EntryDirection::RightToLeft ? 0 : 1;
     stage.timeLimit = score.maxTime;
     // used_time has two decimals: this is its exact count of hundredths.
     stage.usedHundredths = std::llround(score.usedTime * 100.0);

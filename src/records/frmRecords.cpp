@@ -1,6 +1,5 @@
 #include "records/frmRecords.h"
 
-#include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
@@ -12,6 +11,7 @@
 #include "skin/modMsgBox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
 #include <QPolygon>
@@ -37,8 +37,8 @@ std::string decimalSeparator()
 
 }  // namespace
 
-frmRecords::frmRecords(frmMain &settingsWindow)
-    : platform::Surface(&settingsWindow, Qt::Tool | Qt::FramelessWindowHint), m_settingsWindow(settingsWindow)
+frmRecords::frmRecords(QWidget *owner, records::HistoryKeeper &history)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history)
 {
     setObjectName("frmRecords");
     setWindowTitle("RECORDS");
@@ -63,8 +63,8 @@ void frmRecords::createControls()
     gFigures->setColCount(FiguresTable::colCount);
     gFigures->setRowCount(FiguresTable::rowCount);
     gFigures->setRowHeight(-1, FiguresTable::rowTwips);
-    gFigures->setColAlignment(0, 7);  // right, centred
-    gFigures->setColAlignment(1, 1);  // left, centred
+    gFigures->setColAlignment(0, platform::GridAlign::RightCentre);
+    gFigures->setColAlignment(1, platform::GridAlign::LeftCentre);
     for (int c = 0; c < FiguresTable::colCount; ++c)
         gFigures->setColWidth(c, FiguresTable::colTwips[c]);
     for (int r = 0; r < FiguresTable::rowCount; ++r)
@@ -95,9 +95,8 @@ void frmRecords::load(int digitCount, int questionFormat)
 
 void frmRecords::readSummary()
 {
-    records::HistoryKeeper &history = m_settingsWindow.history();
-    m_summary = history.summary(m_digitCount, m_questionFormat);
-    m_notice = records::historyNotice(history.problem(), history.problemWhy(), history.filePath());
+    m_summary = m_history.summary(m_digitCount, m_questionFormat);
+    m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
     fillFigures();
 }
 
@@ -278,7 +277,7 @@ void frmRecords::askToClear()
     activateWindow();
     if (answer != modMsgBox::idYes)
         return;
-    m_settingsWindow.history().clear();
+    m_history.clear();
     readSummary();
     composeRecordsScreen();
 }
@@ -290,7 +289,7 @@ void frmRecords::leaveRecords()
     if (m_left)
         return;
     m_left = true;
-    m_settingsWindow.activateWindow();
+    emit left();
 }
 
 void frmRecords::returnToSettings()
@@ -299,6 +298,15 @@ void frmRecords::returnToSettings()
     // Closing destroys the window (WA_DeleteOnClose) once the event that
     // brought us here is done.
     close();
+}
+
+void frmRecords::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        returnToSettings();
+        return;
+    }
+    platform::Surface::keyPressEvent(event);
 }
 
 void frmRecords::closeEvent(QCloseEvent *event)

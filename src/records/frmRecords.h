@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Surface.h"
-#include "records/History.h"
+#include "records/HistoryKeeper.h"
 #include "records/RecordsScreen.h"
 
 namespace platform {
@@ -10,7 +10,6 @@ class GridControl;
 namespace skin {
 class DrawnButton;
 }
-class frmMain;
 
 // The trainee's records for one question type and format, in the stage look
 // and where the results window stands: the figures table gFigures, a plot of
@@ -21,22 +20,22 @@ class frmMain;
 //
 // Everything is read from the history once by load() (and again after a
 // clear) and composed into the persistent image; the figures grid is display
-// only. A close request from the desktop leaves as FINISH does.
+// only. A close request from the desktop and Escape leave as FINISH does.
 class frmRecords : public platform::Surface
 {
     Q_OBJECT
 
 public:
-    explicit frmRecords(frmMain &settingsWindow);
+    // `owner` is the settings window; `history` the history shown, which
+    // outlives the window.
+    frmRecords(QWidget *owner, records::HistoryKeeper &history);
     ~frmRecords() override;
 
     // Reads the records of question type `digitCount` (N) in
-    // `questionFormat` from the settings window's history and fills the
-    // figures. Shows nothing.
+    // `questionFormat` from the history and fills the figures. Shows nothing.
     void load(int digitCount, int questionFormat);
 
-    // Leaves the records: the focus to the settings window (stageOpen stays
-    // 0), and this window closed and destroyed.
+    // Leaves the records: left(), then this window closed and destroyed.
     void returnToSettings();
 
     // CLEAR: asks whether to clear the whole history; Yes clears it and shows
@@ -63,9 +62,14 @@ public:
     static constexpr std::uint32_t rightAnswer = 0x008000;
     static constexpr std::uint32_t wrongDigitBack = 0xFFC0C0;
 
+signals:
+    // FINISH, or a close request from the desktop: the records are left.
+    void left();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
@@ -77,7 +81,7 @@ private:
     void drawNotice();
     void leaveRecords();
 
-    frmMain &m_settingsWindow;
+    records::HistoryKeeper &m_history;
     int m_digitCount = 3;
     int m_questionFormat = 1;
     bool m_loaded = false;

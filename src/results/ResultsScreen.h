@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GridCodes.h"
 #include "platform/PixelRect.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct ScoreTable
     static constexpr int colCount = 3;
     static constexpr int rowTwips = 1050;
     static constexpr int colTwips[colCount] = {4200, 4500, 1800};
-    // Alignment codes: centred, right, left; all vertically centred.
-    static constexpr int colAlignments[colCount] = {4, 7, 1};
+    static constexpr int colAlignments[colCount]
+        = {platform::GridAlign::Centre, platform::GridAlign::RightCentre, platform::GridAlign::LeftCentre};
     static constexpr int width = 700;
     static constexpr int height = 140;
     static constexpr double fontPoints = 15.75;
@@ -52,8 +53,10 @@ struct ResultsScreenLayout
 // layoutResultsScreen for a window `width` pixels wide: the score table
 // 90 pixels from the top, the review grid 80 pixels below it and FINISH
 // (150 x 50) 50 pixels below that, each centred across (a half pixel rounded
-// to the even neighbour). Nothing is centred down the window: a grid wider
-// than the window reaches past both its edges.
+// to the even neighbour). Nothing is centred down the window. The review
+// grid comes here already narrow enough for it and its control frame to fit
+// across the window (ReviewGridGeometry); a wider one would reach past both
+// its edges.
 ResultsScreenLayout layoutResultsScreen(int width, int questionGridWidth, int questionGridHeight);
 
 }  // namespace results

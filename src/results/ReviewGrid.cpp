@@ -1,5 +1,7 @@
 #include "results/ReviewGrid.h"
 
+#include "skin/AtlasRegions.h"
+
 #include <algorithm>
 
 namespace results {
@@ -9,10 +11,23 @@ namespace {
 constexpr int twipsPerPixel = 15;
 constexpr int blockCols = 4;  // gap or labels, left margin, content, right margin
 constexpr int bandRows = 10;
+constexpr int labelWidth = 80;
+constexpr int blockMargin = 6;
+constexpr int rightMargin = 6;
+constexpr int gapWidth = 12;
+constexpr int narrowestGap = 2;  // the light outer lines of the blocks on each side
 
 }  // namespace
 
-ReviewGridGeometry::ReviewGridGeometry(int settingsInnerWidth) : m_wide(settingsInnerWidth >= 1280) {}
+ReviewGridGeometry::ReviewGridGeometry(int settingsInnerWidth) : m_wide(settingsInnerWidth >= 1280)
+{
+    constexpr int gaps = questionsPerBand - 1;
+    const int room = settingsInnerWidth - 2 * atlas::frameRingWidth;
+    const int needed
+        = labelWidth + questionsPerBand * (2 * blockMargin + contentWidthPixels()) + gaps * gapWidth + rightMargin;
+    const int excess = std::max(0, needed - room);
+    m_gapWidth = std::max(narrowestGap, gapWidth - (excess + gaps - 1) / gaps);
+}
 
 std::vector<stage::SizeStep> ReviewGridGeometry::rowHeightSteps() const
 {
@@ -26,12 +41,12 @@ std::vector<stage::SizeStep> ReviewGridGeometry::rowHeightSteps() const
 
 std::vector<stage::SizeStep> ReviewGridGeometry::colWidthSteps() const
 {
-    const int byPlace[blockCols] = {12, 6, contentWidthPixels(), 6};
+    const int byPlace[blockCols] = {m_gapWidth, blockMargin, contentWidthPixels(), blockMargin};
     std::vector<stage::SizeStep> steps;
     for (int c = 0; c < colCount; ++c)
         steps.push_back({c, byPlace[c % blockCols] * twipsPerPixel});
-    steps.push_back({0, 80 * twipsPerPixel});
-    steps.push_back({colCount - 1, 6 * twipsPerPixel});
+    steps.push_back({0, labelWidth * twipsPerPixel});
+    steps.push_back({colCount - 1, rightMargin * twipsPerPixel});
     return steps;
 }
 

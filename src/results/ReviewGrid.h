@@ -48,7 +48,12 @@ public:
     static constexpr int questionsPerBand = 5;
 
     // The content columns are 194 pixels wide on a settings window at least
-    // 1280 pixels wide inside, else 168, so the grid fits a 1024 window.
+    // 1280 pixels wide inside, else 168. The results window is as wide as the
+    // settings window; where even the narrow grid and its control frame would
+    // not fit in it (1034 + 2 x 4 pixels in a 1024 window), the gaps between
+    // the blocks narrow just enough, never below the 2 pixels of their two
+    // light lines. The content columns keep their width: a twenty-digit
+    // product takes about 165 of the 168 pixels.
     explicit ReviewGridGeometry(int settingsInnerWidth);
 
     bool wide() const { return m_wide; }
@@ -63,7 +68,8 @@ public:
     std::vector<stage::SizeStep> colWidthSteps() const;
     std::vector<int> rowHeights() const { return stage::appliedSizes(rowCount, rowHeightSteps()); }
     std::vector<int> colWidths() const { return stage::appliedSizes(colCount, colWidthSteps()); }
-    // questionGridWidth and questionGridHeight: 1164 (or 1034) x 244.
+    // questionGridWidth and questionGridHeight: 1164 (or 1034, 1014 in a
+    // 1024 window) x 244.
     int width() const { return stage::pixelsFromTwips(colWidths()); }
     int height() const { return stage::pixelsFromTwips(rowHeights()); }
 
@@ -90,6 +96,7 @@ public:
 
 private:
     bool m_wide;
+    int m_gapWidth = 12;
 };
 
 // What the answer cell of a question shows.

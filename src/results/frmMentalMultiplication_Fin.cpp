@@ -1,6 +1,5 @@
 #include "results/frmMentalMultiplication_Fin.h"
 
-#include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
@@ -11,6 +10,7 @@
 #include "stage/StageRecord.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -28,9 +28,10 @@ QString text(const std::string &s)
 
 }  // namespace
 
-frmMentalMultiplication_Fin::frmMentalMultiplication_Fin(frmMain &settingsWindow, platform::XmlDocument &stageRecord)
-    : platform::Surface(&settingsWindow, Qt::Tool | Qt::FramelessWindowHint), m_settingsWindow(settingsWindow),
-      m_stageRecord(stageRecord)
+frmMentalMultiplication_Fin::frmMentalMultiplication_Fin(QWidget *owner, platform::XmlDocument &stageRecord,
+                                                         const results::StageScore &score, int settingsInnerWidth)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_stageRecord(stageRecord), m_score(score),
+      m_settingsInnerWidth(settingsInnerWidth)
 {
     setObjectName("frmMentalMultiplication_Fin");
     // Left by FINISH or closed with the program: gone with everything it owns.
@@ -76,7 +77,6 @@ void frmMentalMultiplication_Fin::createControls()
 void frmMentalMultiplication_Fin::load()
 {
     stageElement = m_stageRecord.selectChild("Kalvoret").selectChild("MentalMultiplication");
-    m_score = results::computeScore(stageElement);
     maxTime = m_score.maxTime;
     usedTime = m_score.usedTime;
     score = m_score.score();
@@ -113,13 +113,13 @@ void frmMentalMultiplication_Fin::fillScoreTable()
 void frmMentalMultiplication_Fin::fillReviewGrid()
 {
     using results::ReviewGridGeometry;
-    m_grid = std::make_unique<ReviewGridGeometry>(m_settingsWindow.width());
+    m_grid = std::make_unique<ReviewGridGeometry>(m_settingsInnerWidth);
     const ReviewGridGeometry &geometry = *m_grid;
     platform::GridControl &g = *gTumSorular;
 
     g.setColCount(ReviewGridGeometry::colCount);
     g.setRowCount(ReviewGridGeometry::rowCount);
-    g.setColAlignment(-1, 7);  // right, centred
+    g.setColAlignment(-1, platform::GridAlign::RightCentre);
     g.setFontSize(geometry.fontPoints());
     for (const stage::SizeStep &step : geometry.rowHeightSteps())
         g.setRowHeight(step.index, step.twips);
@@ -155,7 +155,7 @@ void frmMentalMultiplication_Fin::fillReviewGrid()
         g.setText(product.row, product.col, text(results::numberDigits(dogrucevap)));
         const results::AnswerCellText shown = results::answerCellText(question(q).attribute("cevap"), dogrucevap);
         if (shown.tick) {
-            g.setCellPictureAlignment(answer.row, answer.col, answer.row, answer.col, 4);  // centred
+            g.setCellPictureAlignment(answer.row, answer.col, answer.row, answer.col, platform::GridAlign::Centre);
             g.setCellPicture(answer.row, answer.col, answer.row, answer.col, imgOK);
         }
         g.setText(answer.row, answer.col, text(shown.text));
@@ -202,9 +202,7 @@ void frmMentalMultiplication_Fin::leaveResults()
     if (m_left)
         return;
     m_left = true;
-    m_settingsWindow.setStageOpen(0);
-    m_settingsWindow.temelYarismaEkraniCiz();
-    m_settingsWindow.activateWindow();
+    emit left();
 }
 
 void frmMentalMultiplication_Fin::returnToSettings()
@@ -213,6 +211,21 @@ void frmMentalMultiplication_Fin::returnToSettings()
     // Closing destroys the window (WA_DeleteOnClose) once the event that
     // brought us here is done.
     close();
+}
+
+void frmMentalMultiplication_Fin::keyPressEvent(QKeyEvent *event)
+{
+    // The results can be left from the keyboard too.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (!event->isAutoRepeat())
+            returnToSettings();
+        return;
+    default:
+        platform::Surface::keyPressEvent(event);
+    }
 }
 
 void frmMentalMultiplication_Fin::closeEvent(QCloseEvent *event)

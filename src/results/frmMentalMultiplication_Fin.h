@@ -15,34 +15,35 @@ class GridControl;
 namespace skin {
 class DrawnButton;
 }
-class frmMain;
 
 // The results of a stage: the score table gScore, the review grid
 // gTumSorular with every question, its product and the typed answer (a green
 // tick when right), and FINISH back to the settings screen. Made when a stage
 // ends by finishing or by the time limit, over the settings window that owns
-// it, and destroyed with everything it owns when it is left.
+// it, and destroyed with everything it owns when it is left; left() tells
+// whoever opened it.
 //
 // Everything is filled in once by load(); the grids are display only (they
 // take no focus and never mark a cell). A close request from the desktop
-// (Alt+F4 through a window manager) leaves the results as FINISH does.
+// (Alt+F4 through a window manager), Enter and Escape leave the results as
+// FINISH does.
 class frmMentalMultiplication_Fin : public platform::Surface
 {
     Q_OBJECT
 
 public:
-    // `settingsWindow` owns the window; its inner width picks the wide or
-    // narrow review grid. `stageRecord` is the stage just played, with its
-    // used_time written.
-    frmMentalMultiplication_Fin(frmMain &settingsWindow, platform::XmlDocument &stageRecord);
+    // `owner` is the settings window, whose inner width `settingsInnerWidth`
+    // picks the wide or narrow review grid. `stageRecord` is the stage just
+    // played, with its used_time written and already scored as `score` (every
+    // cevap its cleaned answer).
+    frmMentalMultiplication_Fin(QWidget *owner, platform::XmlDocument &stageRecord, const results::StageScore &score,
+                                int settingsInnerWidth);
     ~frmMentalMultiplication_Fin() override;
 
-    // Scores the stage (every cevap becomes its cleaned answer) and fills
-    // both grids. Shows nothing.
+    // Fills both grids. Shows nothing.
     void load();
 
-    // Leaves the results: stageOpen 0, the settings look redrawn, the focus
-    // to the settings window, and this window closed and destroyed.
+    // Leaves the results: left(), then this window closed and destroyed.
     void returnToSettings();
 
     // Values, by their names.
@@ -60,9 +61,14 @@ public:
     skin::DrawnButton *btnFinish = nullptr;  // its hot flag is btnFinish->hot()
     QPixmap imgOK;
 
+signals:
+    // FINISH, or a close request from the desktop: the results are left.
+    void left();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
@@ -71,8 +77,8 @@ private:
     void layoutResultsScreen();
     void leaveResults();
 
-    frmMain &m_settingsWindow;
     platform::XmlDocument &m_stageRecord;
+    int m_settingsInnerWidth;
     results::StageScore m_score;
     std::unique_ptr<results::ReviewGridGeometry> m_grid;
     bool m_left = false;

@@ -1,5 +1,6 @@
 #include "skin/frmZFon.h"
 
+#include "platform/BottomWindow.h"
 #include "platform/GradientFill.h"
 
 #include <QEvent>
@@ -23,11 +24,12 @@ platform::GradientVertex vertex(int x, int y, QRgb colour)
 
 }  // namespace
 
-frmZFon::frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow)
-    : platform::Surface(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_frontWindow(std::move(frontWindow))
+frmZFon::frmZFon(QScreen *screen, std::function<QList<QWidget *>()> programWindows)
+    : platform::Surface(nullptr, platform::bottomWindowFlags()), m_programWindows(std::move(programWindows))
 {
     setObjectName("frmZFon");
     setWindowTitle("Fon");
+    platform::markAsBottomWindow(*this);
     setBackgroundColour(QColor(0xE0, 0xE0, 0xE0));
     // Load: the whole screen, drawn once; hiding and showing keeps the picture.
     setGeometry(screen->geometry());
@@ -58,11 +60,15 @@ void frmZFon::fillFourCornerGradient(QRgb topLeft, QRgb topRight, QRgb bottomRig
 
 void frmZFon::handFocusOn()
 {
-    QWidget *front = m_frontWindow ? m_frontWindow() : nullptr;
-    if (!front)
+    // Every one of them, not only the front one: a window manager raising the
+    // backdrop over the settings window would otherwise leave it hidden
+    // behind, with its header and control strip, once the front one closes.
+    const QList<QWidget *> windows = m_programWindows ? m_programWindows() : QList<QWidget *>{};
+    if (windows.isEmpty())
         return;
-    front->raise();
-    front->activateWindow();
+    for (QWidget *window : windows)
+        window->raise();
+    windows.last()->activateWindow();
 }
 
 void frmZFon::changeEvent(QEvent *event)

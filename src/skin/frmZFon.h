@@ -4,30 +4,35 @@
 
 #include <QRgb>
 
+#include <QList>
+
 #include <functional>
 
 class QScreen;
 
 // The backdrop: a borderless window over the whole screen, behind the
 // program's windows, filled once with a dark four-corner gradient so that the
-// desktop around a 1280 x 800 program is hidden. It never keeps the focus:
-// whenever it is activated it hands the focus to the program's front window.
+// desktop around a 1280 x 800 program is hidden. It never keeps the focus and
+// never stands over the program: whenever it is activated it raises the
+// program's windows over itself, in their order, and hands the focus to the
+// front one.
 class frmZFon : public platform::Surface
 {
     Q_OBJECT
 
 public:
-    // `frontWindow` picks the window to hand the focus to (the stage or
-    // results window when one is open, else the settings window); it returns
-    // nullptr while the settings window is minimised.
-    frmZFon(QScreen *screen, std::function<QWidget *()> frontWindow);
+    // `programWindows` gives the program's windows back to front (the
+    // settings window, then any window open over it); none while the
+    // settings window is minimised.
+    frmZFon(QScreen *screen, std::function<QList<QWidget *>()> programWindows);
 
     // Colours as 0xRRGGBB (top left, top right, bottom right, bottom left).
     // Two triangles, (0, 1, 2) and (0, 2, 3), meeting on the diagonal from
     // the top-left corner.
     void fillFourCornerGradient(QRgb topLeft, QRgb topRight, QRgb bottomRight, QRgb bottomLeft);
 
-    // Activates the front window, when there is one.
+    // Raises the program's windows in their order and activates the front
+    // one, when there are any.
     void handFocusOn();
 
 protected:
@@ -35,5 +40,5 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    std::function<QWidget *()> m_frontWindow;
+    std::function<QList<QWidget *>()> m_programWindows;
 };

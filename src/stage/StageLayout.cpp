@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stage {
@@ -16,7 +17,6 @@ int roundPixel(double value)
 constexpr int markSize = 32;
 constexpr int markStep = 34;
 constexpr int circleSize = 20;
-constexpr int circleStep = 34;
 constexpr int buttonWidth = 150;
 constexpr int buttonHeight = 50;
 
@@ -38,10 +38,12 @@ AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questio
         layout.marks.push_back({markLeft, markTop, markSize, markSize});
 
     if (inLine) {
-        const double d = platform::numbers::roundHalfEven((columnWidth(1) - circleSize) / 2.0);
-        const double signWidth = columnWidth(n + 1);  // operand 2's circles skip the "x" column
+        // Each circle centred under its own digit's column, whatever its
+        // width: in a narrow window some digit columns are 22 pixels, not 34.
         for (int i = 0; i < 2 * n; ++i) {
-            const int left = roundPixel((i / n) * signWidth + columnLeft(1) + grid.left + d + circleStep * i);
+            const int column = i < n ? i + 1 : i + 2;  // operand 2's digits lie past the "x" column
+            const double d = platform::numbers::roundHalfEven((columnWidth(column) - circleSize) / 2.0);
+            const int left = roundPixel(grid.left + columnLeft(column) + d);
             layout.circles.push_back({left, panelHeight - 8 - circleSize, circleSize, circleSize});
         }
     }
@@ -81,6 +83,11 @@ StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, i
         const int buttonTop = panel.top + panel.height - buttonHeight;
         layout.btnBack = {panel.left - buttonWidth - 30, buttonTop, buttonWidth, buttonHeight};
         layout.btnFinish = {panel.left + panel.width + 30, buttonTop, buttonWidth, buttonHeight};
+        // Beside the widest panel in a 1024-pixel window (N = 10) there is no
+        // room for 30 pixels and a button: they move in just enough to stay
+        // inside the window, there still 7 pixels clear of the panel's frame.
+        for (PixelRect *button : {&layout.btnBack, &layout.btnFinish})
+            button->left = std::clamp(button->left, 0, W - buttonWidth);
     }
 
     const int countdownWidth = W - 40;

@@ -29,8 +29,9 @@ struct AnswerPanelLayout
 // `columnLeft(c)` is the left edge of the answer grid's column c in pixels
 // from the left of its column 0 (fractional when given as twips / 15); the
 // window passes its grid's real edges. Marks stand one per 34 pixels from the
-// units digit leftwards; circle k sits centred under its digit, with d, the
-// gap left of it, taken from the width of column 1.
+// units digit leftwards; circle k sits centred under its digit's column, with
+// d, the gap left of it, taken from that column's width (7 in a 34-pixel
+// column, 1 in a 22-pixel one).
 AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int digitCount,
                                     const std::function<double(int column)> &columnLeft);
 
@@ -57,7 +58,8 @@ struct StageScreenLayout
 // list, a 100-pixel gap and the panel are centred down the window with BACK
 // and FINISH beside the panel's bottom; in format 2 the panel is 70 pixels
 // below the list, the group 15 pixels above the centre, and the buttons under
-// the panel, flush with its sides.
+// the panel, flush with its sides. A button that would reach past the
+// window's edge moves in just enough to stand inside it.
 StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionsPerBand,
                                     int questionListWidth, int answerGridWidth, int answerGridHeight);
 

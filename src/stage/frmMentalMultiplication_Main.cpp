@@ -1,7 +1,6 @@
 #include "stage/frmMentalMultiplication_Main.h"
 
 #include "platform/GridControl.h"
-#include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
@@ -63,7 +62,7 @@ void setCells(platform::GridControl &grid, const platform::CellRange &r, const Q
 
 }  // namespace
 
-frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const settings::Choices &choices,
+frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const stage::Choices &choices,
                                                            platform::XmlDocument &stageRecord,
                                                            platform::MonotonicClock &clock, stage::RandomDraws draws,
                                                            int settingsInnerWidth)
@@ -84,7 +83,7 @@ frmMentalMultiplication_Main::~frmMentalMultiplication_Main() = default;
 
 void frmMentalMultiplication_Main::createControls()
 {
-    auto surface = [this](const char *name, QWidget *parent, const QColor &background) {
+    auto surface = [](const char *name, QWidget *parent, const QColor &background) {
         platform::Surface *s = new platform::Surface(parent);
         s->setObjectName(name);
         s->setBackgroundColour(background);
@@ -172,11 +171,11 @@ void frmMentalMultiplication_Main::load()
 {
     firstActivation = true;
 
-    rightToLeftEntry = m_choices.set01 == 0;
-    questionTypeIndex = m_choices.set02;
-    questionFormat = m_choices.set03;
-    timerEnabled = m_choices.set04 == 0;
-    concentrationSeconds = platform::numbers::parseInteger(m_choices.set05).value_or(0);
+    rightToLeftEntry = m_choices.entryDirection == stage::EntryDirection::RightToLeft;
+    questionTypeIndex = m_choices.digitCount - 3;
+    questionFormat = m_choices.questionFormat;
+    timerEnabled = m_choices.clockShown;
+    concentrationSeconds = m_choices.concentrationSeconds;
 
     digitCount = questionTypeIndex + 3;
     questionsPerBand = stage::questionsPerBand(digitCount);
@@ -229,7 +228,7 @@ void frmMentalMultiplication_Main::buildQuestionList()
     const stage::QuestionListGeometry &list = *m_list;
     platform::GridControl &g = *gTumSorular;
 
-    g.setColAlignment(-1, 7);  // right, centred
+    g.setColAlignment(-1, platform::GridAlign::RightCentre);
     g.setMergeCells(2);
     g.setColCount(list.colCount());
     g.setRowCount(list.rowCount());
@@ -245,7 +244,7 @@ void frmMentalMultiplication_Main::buildQuestionList()
             g.setText(cell.row, cell.col, QString::fromStdString(soru.attribute("sayi_" + std::to_string(operand))));
         }
         const stage::CellAddress sign = list.signCell(q);
-        g.setCellAlignment(sign.row, sign.col, sign.row, sign.col, 5);  // centred, at the bottom
+        g.setCellAlignment(sign.row, sign.col, sign.row, sign.col, platform::GridAlign::CentreBottom);
         g.setText(sign.row, sign.col, "x");
     }
 
@@ -275,7 +274,7 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
 
     g.setColCount(a.colCount());
     g.setRowCount(a.rowCount());
-    g.setColAlignment(-1, 4);  // centred both ways
+    g.setColAlignment(-1, platform::GridAlign::Centre);
     g.setFontSize(22);
     for (const stage::SizeStep &step : a.colWidthSteps())
         g.setColWidth(step.index, step.twips);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/SettingsFile.h"
 #include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
 #include "skin/DrawnButton.h"
 #include "stage/AnswerEntry.h"
 #include "stage/QuestionTimes.h"
+#include "stage/StageChoices.h"
 #include "stage/StageClocks.h"
 #include "stage/StageGrids.h"
 #include "stage/StageRecord.h"
@@ -48,13 +48,16 @@ public:
     // `owner` is the settings window (the stage stays above it); `choices`
     // the settings just stored; `settingsInnerWidth` the settings window's
     // width, which decides the narrow answer grid of format 2.
-    frmMentalMultiplication_Main(QWidget *owner, const settings::Choices &choices, platform::XmlDocument &stageRecord,
+    frmMentalMultiplication_Main(QWidget *owner, const stage::Choices &choices, platform::XmlDocument &stageRecord,
                                  platform::MonotonicClock &clock, stage::RandomDraws draws, int settingsInnerWidth);
     ~frmMentalMultiplication_Main() override;
 
     // The stage set-up: settings, digit count, limit, ten new questions,
     // mark and option boxes, both grids. Shows nothing and starts no clock.
     void load();
+
+    // The choices the stage is played with.
+    const stage::Choices &choices() const { return m_choices; }
 
     // Set-up values, by their names.
     bool firstActivation = true;
@@ -168,7 +171,7 @@ private:
     void initialClock();
     void handFocusToAnswerGrid();
 
-    settings::Choices m_choices;
+    stage::Choices m_choices;
     platform::XmlDocument &m_stageRecord;
     platform::MonotonicClock &m_clock;
     stage::RandomDraws m_draws;

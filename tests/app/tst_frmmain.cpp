@@ -5,6 +5,7 @@
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 #include "skin/WindowControlStrip.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include "TestFiles.h"
 #include <QAbstractItemView>
@@ -104,7 +105,7 @@ void TestFrmMain::loadsOnA1280x800Screen()
     QCOMPARE(m_window->questionFormat(), 1);
     QCOMPARE(m_window->cmbTimer->currentText(), QString("Yes"));
     QCOMPARE(m_window->cmbConTime->currentText(), QString("60"));
-    QCOMPARE(m_window->stageOpen(), 0);
+    QCOMPARE(m_window->flow().stageOpen(), 0);
     QVERIFY(std::filesystem::exists(settingsPath()));
     QCOMPARE(m_window->PFormKontrol->geometry(), QRect(1280 - 72, 4, 68, 15));
     QCOMPARE(m_window->picAyarlar->geometry(), QRect(265, 470, 750, 280));
@@ -232,7 +233,7 @@ void TestFrmMain::startSavesTheScreenValues()
         m_window->btnStart->setFocus();
         QTest::keyClick(m_window->btnStart, Qt::Key(key));
     }
-    QCOMPARE(m_window->stageOpen(), 1);
+    QCOMPARE(m_window->flow().stageOpen(), 1);
     QCOMPARE(QString::fromStdString(readFile(settingsPath())),
              QString("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"4\"><MentalMultiplication "
                      "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/><Extra/></Ayarlar>\n"));
@@ -325,7 +326,7 @@ void TestFrmMain::titleFaceSwitchesAfterFirstStart()
     QVERIFY(m_window->load());
     QCOMPARE(QFontInfo(m_window->textFont()).family(), QString("Tahoma"));
     QTest::mouseClick(m_window->btnStart, Qt::LeftButton);
-    m_window->setStageOpen(0);
+    m_window->flow().setStageOpen(0);
     m_window->temelYarismaEkraniCiz();
     const QFont title = m_window->textFont();
     QCOMPARE(QFontInfo(title).family(), QString("Liberation Sans"));
@@ -342,15 +343,15 @@ void TestFrmMain::backdropCentresTheWindows()
     QVERIFY(m_window->load());
     m_window->show();
     m_window->resize(1000, 700);
-    QWidget stage;
-    stage.setObjectName("frmMentalMultiplication_Main");
-    stage.show();
+    QTest::mouseClick(m_window->btnStart, Qt::LeftButton);
+    QWidget *stage = m_window->flow().stageWindow();
+    QVERIFY(stage);
 
     m_window->PFormKontrol->stripMouseMove(Qt::NoButton, 5);
     m_window->PFormKontrol->stripClick();
     QVERIFY(m_window->backdropShown());
     QCOMPARE(m_window->pos(), QPoint(140, 50));
-    QCOMPARE(stage.geometry(), QRect(140, 75, 1000, 675));
+    QCOMPARE(stage->geometry(), QRect(140, 75, 1000, 675));
     QVERIFY(m_window->backdrop() && m_window->backdrop()->isVisible());
     QCOMPARE(m_window->backdrop()->geometry(), QRect(0, 0, 1280, 800));
 

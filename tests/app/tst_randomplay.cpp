@@ -41,6 +41,7 @@
 #include "skin/modMsgBox.h"
 #include "stage/FakeMonotonicClock.h"
 #include "stage/StageRecord.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include "WindowPixels.h"
 #include <QComboBox>
@@ -172,6 +173,7 @@ private:
     void actOnBox(QMessageBox &box);
     void openRecords();
     void leaveAndReturn(frmRecords &records);
+    void startBehind(QWidget &front);
     QString check() const;
     QString checkRecords(const QList<QWidget *> &stageOrResults) const;
     QString checkStage(const frmMentalMultiplication_Main &stage) const;
@@ -262,7 +264,7 @@ void RandomPlay::step()
         ++m_boxes;
     }
     // The confirmation's tick is ours to give while a box is open.
-    if (frmMentalMultiplication_Main *stage = m_settings.stageWindow(); stage && modMsgBox::messageBoxWindow)
+    if (frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow(); stage && modMsgBox::messageBoxWindow)
         stage->trmMsgBox->stop();
 
     if (m_finishing || m_event >= m_events) {
@@ -309,7 +311,7 @@ void RandomPlay::act()
         const QPointer<QMessageBox> asked = box;
         const bool clearQuestion = box->text() == QLatin1String(frmRecords::clearQuestion);
         if (clearQuestion) {
-            const frmRecords *records = m_settings.recordsWindow();
+            const frmRecords *records = m_settings.flow().recordsWindow();
             m_shownBeforeClear = records ? records->summary().stagesPlayed : -1;
         }
         actOnBox(*box);
@@ -325,16 +327,22 @@ void RandomPlay::act()
         }
         return;
     }
-    frmMentalMultiplication_Main *stage = m_settings.stageWindow();
-    frmMentalMultiplication_Fin *results = m_settings.resultsWindow();
-    frmRecords *records = m_settings.recordsWindow();
-    if (stage && stage->isVisible()) {
+    frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow();
+    frmMentalMultiplication_Fin *results = m_settings.flow().resultsWindow();
+    frmRecords *records = m_settings.flow().recordsWindow();
+    QWidget *front = stage && stage->isVisible() ? static_cast<QWidget *>(stage)
+        : results && results->isVisible()        ? static_cast<QWidget *>(results)
+        : records && records->isVisible()        ? static_cast<QWidget *>(records)
+                                                 : nullptr;
+    if (front && !m_held && chance(0.02)) {
+        startBehind(*front);
+    } else if (front == stage && stage) {
         ++m_on[1];
         actOnStage(*stage);
-    } else if (results && results->isVisible()) {
+    } else if (front == results && results) {
         ++m_on[2];
         actOnResults(*results);
-    } else if (records && records->isVisible()) {
+    } else if (front == records && records) {
         ++m_on[4];
         actOnRecords(*records);
     } else {
@@ -351,7 +359,7 @@ void RandomPlay::advance(long long milliseconds)
 
 void RandomPlay::tickStage()
 {
-    QPointer<frmMentalMultiplication_Main> stage = m_settings.stageWindow();
+    QPointer<frmMentalMultiplication_Main> stage = m_settings.flow().stageWindow();
     if (stage && stage->trmConcentration.isActive())
         stage->concentrationTick();
     if (stage && stage->trmSure.isActive())
@@ -361,7 +369,7 @@ void RandomPlay::tickStage()
 void RandomPlay::tickBox()
 {
     advance(1000);
-    if (frmMentalMultiplication_Main *stage = m_settings.stageWindow(); stage && modMsgBox::messageBoxWindow)
+    if (frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow(); stage && modMsgBox::messageBoxWindow)
         stage->trmMsgBoxTick();
 }
 
@@ -427,7 +435,7 @@ void RandomPlay::openRecords()
         note("ctrl+r: the keyboard is not on the settings window");
         return;
     }
-    const frmRecords *records = m_settings.recordsWindow();
+    const frmRecords *records = m_settings.flow().recordsWindow();
     if (!records || !records->isVisible())
         m_broken = "the records did not open from the settings screen";
 }
@@ -491,7 +499,7 @@ void RandomPlay::actOnRecords(frmRecords &records)
         // Ctrl+R on the records themselves: they are open already.
         const QPointer<frmRecords> before = &records;
         pressKey(ctrlR);
-        if (!before || m_settings.recordsWindow() != before || !before->isVisible())
+        if (!before || m_settings.flow().recordsWindow() != before || !before->isVisible())
             m_broken = "Ctrl+R on the records did not leave them as they were";
     } else if (what < 85 && !m_held) {
         leaveAndReturn(records);
@@ -500,6 +508,27 @@ void RandomPlay::actOnRecords(frmRecords &records)
     } else {
         requestClose(records);
     }
+}
+
+// The settings window given the keyboard behind the stage, the results or
+// the records (a window manager's Alt+Tab), then START by Enter or a click:
+// the window in front comes back and stays the only one; no second stage.
+void RandomPlay::startBehind(QWidget &front)
+{
+    const QPointer<QWidget> before = &front;
+    const bool byEnter = pick(2) == 0;
+    note(QString("settings window activated behind %1, START by %2")
+             .arg(front.objectName(), byEnter ? "Enter" : "a click"));
+    m_settings.activateWindow();
+    QCoreApplication::processEvents();
+    if (byEnter)
+        QTest::keyClick(m_settings.btnStart, Qt::Key_Return);
+    else
+        QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
+    if (!before || !before->isVisible())
+        m_broken = "START behind " + front.objectName() + " closed it";
+    else if (m_settings.flow().openWindows() != QList<QWidget *>{before.data()})
+        m_broken = "START behind " + front.objectName() + " opened another window beside it";
 }
 
 // FINISH and at once the RECORDS link, as a quick hand makes them: the
@@ -516,7 +545,7 @@ void RandomPlay::leaveAndReturn(frmRecords &records)
         return;
     }
     QTest::mouseClick(m_settings.lbRecords, Qt::LeftButton, {}, m_settings.lbRecords->rect().center());
-    const frmRecords *now = m_settings.recordsWindow();
+    const frmRecords *now = m_settings.flow().recordsWindow();
     if (now && now == leaving)
         m_broken = "the records closing were shown again, to be destroyed";
     else if (!now || !now->isVisible())
@@ -548,10 +577,10 @@ void RandomPlay::actOnBox(QMessageBox &box)
             m_broken = "the records' clear question answered itself";
     } else if (what < 90) {
         typeKey();
-    } else if (frmMentalMultiplication_Main *stage = m_settings.stageWindow()) {
+    } else if (frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow()) {
         // The box is modal: the window system keeps these from the stage.
         mouseOver(*stage, {stage->btnFinish, stage->btnBack, stage->gSoru, stage->gTumSorular});
-    } else if (frmRecords *records = m_settings.recordsWindow()) {
+    } else if (frmRecords *records = m_settings.flow().recordsWindow()) {
         // And from the records.
         mouseOver(*records, {records->btnFinish, records->btnClear, records->gFigures});
     }
@@ -633,7 +662,7 @@ void RandomPlay::pressKey(const Key &k)
         note(QString("key %1 %2: nowhere to go").arg(k.name, k.text));
         return;
     }
-    if (frmMentalMultiplication_Main *stage = m_settings.stageWindow(); stage && target == stage->gSoru)
+    if (frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow(); stage && target == stage->gSoru)
         ++m_keysToGrid;
     // Now and then held down: repeated presses, then one release.
     const int repeats = chance(0.08) ? 2 + pick(7) : 0;
@@ -721,8 +750,8 @@ QString RandomPlay::check() const
             shown << w;
     if (shown.size() > 1)
         return QString("%1 stage or results windows are shown").arg(shown.size());
-    frmMentalMultiplication_Main *stage = m_settings.stageWindow();
-    frmMentalMultiplication_Fin *results = m_settings.resultsWindow();
+    frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow();
+    frmMentalMultiplication_Fin *results = m_settings.flow().resultsWindow();
     if (results && results != m_lastResults) {
         m_lastResults = results;
         ++m_resultsShown;
@@ -736,22 +765,25 @@ QString RandomPlay::check() const
             return shown.first()->objectName() + " is shown but is not the settings window's current one";
     }
 
-    // The settings window in the look stageOpen selects: the settings look
-    // with no stage or results shown, the competition background with one.
+    // stageOpen 1 exactly while a stage or its results are shown; the
+    // settings window in the settings look with nothing over it, the
+    // competition background behind a stage, its results or the records.
     const int open = shown.isEmpty() ? 0 : 1;
-    if (m_settings.stageOpen() != open)
+    if (m_settings.flow().stageOpen() != open)
         return QString("stageOpen is %1 with %2 stage or results window shown")
-            .arg(m_settings.stageOpen())
+            .arg(m_settings.flow().stageOpen())
             .arg(shown.size());
-    if (open == 0 && !showsSettingsLook(m_settings))
-        return "no stage or results shown, but the settings window is not in the settings look";
-    if (open == 1 && !showsCompetitionLook(m_settings))
-        return "a stage or results shown, but the settings window is not the competition background";
+    const frmRecords *records = m_settings.flow().recordsWindow();
+    const bool competition = open == 1 || (records && records->isVisible());
+    if (!competition && !showsSettingsLook(m_settings))
+        return "nothing over the settings window, but it is not in the settings look";
+    if (competition && !showsCompetitionLook(m_settings))
+        return "a stage, results or records shown, but the settings window is not the competition background";
     // The way to the records only on the settings screen.
-    if (m_settings.lbRecords->isVisible() != (m_settings.stageOpen() == 0))
+    if (m_settings.lbRecords->isVisible() == competition)
         return QString("the RECORDS link is %1 with stageOpen %2")
             .arg(m_settings.lbRecords->isVisible() ? "shown" : "hidden")
-            .arg(m_settings.stageOpen());
+            .arg(m_settings.flow().stageOpen());
     if (const QString records = checkRecords(shown); !records.isEmpty())
         return records;
 
@@ -770,7 +802,7 @@ QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
             shown << w;
     if (shown.size() > 1)
         return QString("%1 records windows are shown").arg(shown.size());
-    frmRecords *records = m_settings.recordsWindow();
+    frmRecords *records = m_settings.flow().recordsWindow();
     if (records && records != m_lastRecords) {
         m_lastRecords = records;
         ++m_recordsOpened;
@@ -780,8 +812,8 @@ QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
             return "a records window is shown that is not the settings window's";
         if (!stageOrResults.isEmpty())
             return "the records are shown together with " + stageOrResults.first()->objectName();
-        if (m_settings.stageOpen() != 0)
-            return QString("the records are shown with stageOpen %1").arg(m_settings.stageOpen());
+        if (m_settings.flow().stageOpen() != 0)
+            return QString("the records are shown with stageOpen %1").arg(m_settings.flow().stageOpen());
     }
 
     // Once the event that asked the clear question is over: Yes has emptied
@@ -799,7 +831,7 @@ QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
                 .arg(figure)
                 .arg(expected);
         if (answer == modMsgBox::idYes) {
-            records::HistoryKeeper &history = m_settings.history();
+            records::HistoryKeeper &history = m_settings.flow().history();
             for (int digitCount = 3; digitCount <= 10; ++digitCount)
                 for (int format : {1, 2})
                     if (const int left = history.summary(digitCount, format).stagesPlayed; left != 0)
@@ -940,9 +972,10 @@ void TestRandomPlay::randomPlay()
     FakeMonotonicClock clock(10'000);
     auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
     auto engine = std::make_shared<std::mt19937>(seed ^ 0x9E3779B9u);
-    settings->setStageSeams(clock, [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+    settings->flow().setStageSeams(clock,
+                                   [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
     const std::filesystem::path historyPath = std::filesystem::path(dir.path().toStdString()) / "history.sqlite3";
-    settings->setHistoryPath(historyPath);
+    settings->flow().setHistoryPath(historyPath);
     QVERIFY(settings->load());
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));

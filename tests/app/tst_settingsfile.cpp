@@ -18,7 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using settings::Choices;
+using stage::Choices;
+constexpr auto RightToLeft = stage::EntryDirection::RightToLeft;
+constexpr auto LeftToRight = stage::EntryDirection::LeftToRight;
 using settings::SettingsFile;
 
 namespace {
@@ -44,7 +46,7 @@ std::string paddedFile(size_t size)
     return head + std::string(size - head.size() - tail.size(), 'x') + tail;
 }
 
-const Choices paddedChoices{1, 7, 1, 1, "5"};
+const Choices paddedChoices{LeftToRight, 10, 1, false, 5};
 
 std::filesystem::perms permissionsOf(const std::filesystem::path &path)
 {
@@ -54,6 +56,7 @@ std::filesystem::perms permissionsOf(const std::filesystem::path &path)
 }  // namespace
 
 Q_DECLARE_METATYPE(Choices)
+Q_DECLARE_METATYPE(QStringConverter::Encoding)
 
 class TestSettingsFile : public QObject
 {
@@ -66,6 +69,8 @@ private slots:
     void unusableFilesGetDefaults();
     void oddButValidFilesAreKept_data();
     void oddButValidFilesAreKept();
+    void wideFilesAreRead_data();
+    void wideFilesAreRead();
     void badValuesReadAsDefaults_data();
     void badValuesReadAsDefaults();
     void startWritesScreenValuesAndKeepsTheRest();
@@ -153,7 +158,7 @@ void TestSettingsFile::oddButValidFilesAreKept_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<Choices>("shown");
     QTest::addColumn<int>("language");
-    const Choices chosen{1, 7, 1, 1, "5"};
+    const Choices chosen{LeftToRight, 10, 1, false, 5};
     const QByteArray values = "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"";
     QTest::newRow("single quotes in the declaration")
         << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language='2'><MentalMultiplication " + values
@@ -182,7 +187,7 @@ void TestSettingsFile::oddButValidFilesAreKept_data()
     QTest::newRow("format 2 with 9 x 9 stays format 2")
         << QByteArray("<Ayarlar language=\"1\"><MentalMultiplication set01=\"0\" set02=\"6\" set03=\"2\" "
                       "set04=\"0\" set05=\"60\"/></Ayarlar>")
-        << Choices{0, 6, 2, 0, "60"} << 1;
+        << Choices{RightToLeft, 9, 2, true, 60} << 1;
 }
 
 // Guards that a valid file, however it is written, is read and left on disk
@@ -212,6 +217,48 @@ void TestSettingsFile::oddButValidFilesAreKept()
     QCOMPARE(reread.choices(), shown);
 }
 
+void TestSettingsFile::wideFilesAreRead_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::addColumn<bool>("mark");
+    QTest::newRow("UTF-16 little endian with its mark") << QStringConverter::Utf16LE << true;
+    QTest::newRow("UTF-16 little endian without a mark") << QStringConverter::Utf16LE << false;
+    QTest::newRow("UTF-16 big endian with its mark") << QStringConverter::Utf16BE << true;
+    QTest::newRow("UTF-16 big endian without a mark") << QStringConverter::Utf16BE << false;
+}
+
+// Guards a UTF-16 settings.xml (as an editor may save it) silently replaced
+// by the defaults: its choices and language are read, the file is left as it
+// is until START, which writes it in the program's own encoding with its
+// extra content and Turkish letters kept.
+void TestSettingsFile::wideFilesAreRead()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(bool, mark);
+    const QString text = QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Ayarlar language=\"2\" kullan\u0131c\u0131=\"\u015Eule\">"
+        "<MentalMultiplication set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/></Ayarlar>\r\n");
+    QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    const QByteArray content = encoder.encode(text);
+    writeFile(m_path, content.toStdString());
+
+    SettingsFile file(m_path);
+    file.loadSettings();
+    QCOMPARE(file.choices(), (Choices{LeftToRight, 10, 1, false, 5}));
+    QCOMPARE(file.settingsLanguage(), 2);
+    QCOMPARE(QByteArray::fromStdString(readFile(m_path)), content);
+
+    file.storeSettings(Choices{RightToLeft, 5, 2, true, 30}, 1);
+    QCOMPARE(QByteArray::fromStdString(readFile(m_path)),
+             QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"2\" kullan\xFD"
+                        "c\xFD=\"\xDEule\"><MentalMultiplication set01=\"0\" set02=\"2\" set03=\"2\" set04=\"0\" "
+                        "set05=\"30\"/></Ayarlar>\n"));
+    SettingsFile reread(m_path);
+    reread.loadSettings();
+    QCOMPARE(reread.choices(), (Choices{RightToLeft, 5, 2, true, 30}));
+    QCOMPARE(reread.settingsLanguage(), 2);
+}
+
 void TestSettingsFile::badValuesReadAsDefaults_data()
 {
     QTest::addColumn<QByteArray>("attributes");
@@ -227,9 +274,10 @@ void TestSettingsFile::badValuesReadAsDefaults_data()
         "set01=\"99999999999\" set02=\"-3\" set03=\"3\" set04=\"2\" set05=\"060\"")
                                  << Choices{};
     QTest::newRow("good ones stay beside bad ones")
-        << QByteArray("set01=\"1\" set02=\"abc\" set03=\"2\" set04=\"7\" set05=\"3\"") << Choices{1, 5, 2, 0, "3"};
+        << QByteArray("set01=\"1\" set02=\"abc\" set03=\"2\" set04=\"7\" set05=\"3\"")
+        << Choices{LeftToRight, 8, 2, true, 3};
     QTest::newRow("ends of every range") << QByteArray("set01=\"1\" set02=\"0\" set03=\"2\" set04=\"1\" set05=\"3\"")
-                                         << Choices{1, 0, 2, 1, "3"};
+                                         << Choices{LeftToRight, 3, 2, false, 3};
 }
 
 // Guards against bad values reaching the screen and the stage; the file's own
@@ -254,14 +302,14 @@ void TestSettingsFile::startWritesScreenValuesAndKeepsTheRest()
               "set01=\"0\" set02=\"5\" set03=\"1\" set04=\"0\" set05=\"60\" extra=\"e\"/></Ayarlar>");
     SettingsFile file(m_path);
     file.loadSettings();
-    file.storeSettings(Choices{1, 7, 1, 1, "5"}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 1, false, 5}, 1);
     QCOMPARE(QString::fromStdString(readFile(m_path)),
              QString("<?xml version='1.0' encoding='iso-8859-9'?><Ayarlar language=\"7\"><MentalMultiplication "
                      "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\" extra=\"e\"/></Ayarlar>"));
-    file.storeSettings(Choices{0, 0, 2, 0, "3"}, 1);
+    file.storeSettings(Choices{RightToLeft, 3, 2, true, 3}, 1);
     SettingsFile reread(m_path);
     reread.loadSettings();
-    QCOMPARE(reread.choices(), (Choices{0, 0, 2, 0, "3"}));
+    QCOMPARE(reread.choices(), (Choices{RightToLeft, 3, 2, true, 3}));
     QCOMPARE(reread.settingsLanguage(), 7);
 }
 
@@ -271,7 +319,7 @@ void TestSettingsFile::storeWithoutStageOnlySaves()
     SettingsFile file(m_path);
     file.loadSettings();
     std::filesystem::remove(m_path);
-    file.storeSettings(Choices{1, 1, 2, 1, "4"}, 0);
+    file.storeSettings(Choices{LeftToRight, 4, 2, false, 4}, 0);
     QCOMPARE(QString::fromStdString(readFile(m_path)), QString::fromStdString(defaultFile));
 }
 
@@ -412,12 +460,12 @@ void TestSettingsFile::noFolderKeepsSettingsInMemory()
     SettingsFile file(path.toStdString());
     file.loadSettings();
     QCOMPARE(file.choices(), Choices{});
-    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
-    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 2, false, 5}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 2, false, 5}, 1);
     const QStringList lines = said.lines();
     std::filesystem::current_path(working);
 
-    QCOMPARE(file.choices(), (Choices{1, 7, 2, 1, "5"}));
+    QCOMPARE(file.choices(), (Choices{LeftToRight, 10, 2, false, 5}));
     QVERIFY(!file.keptInMemory().empty());
     QVERIFY(entryNames(m_folder).empty());
     QCOMPARE(lines.size(), 1);
@@ -469,11 +517,11 @@ void TestSettingsFile::oddFilesAreNotReadNorWritten()
         loading.wait();
         QFAIL("loading the settings waited on the FIFO");
     }
-    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 2, false, 5}, 1);
     const bool saved = file.saveSettings();
     const QStringList lines = said.lines();
 
-    QCOMPARE(file.choices(), (Choices{1, 7, 2, 1, "5"}));
+    QCOMPARE(file.choices(), (Choices{LeftToRight, 10, 2, false, 5}));
     QVERIFY(!saved);
     QVERIFY(!file.keptInMemory().empty());
     QVERIFY(std::filesystem::symlink_status(m_path).type() == type);
@@ -545,7 +593,7 @@ void TestSettingsFile::savesThroughLinks()
 
     SettingsFile file(m_path);
     file.loadSettings();
-    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 2, false, 5}, 1);
 
     QVERIFY(std::filesystem::is_symlink(m_path));
     QCOMPARE(std::filesystem::read_symlink(m_path), linkText);
@@ -554,7 +602,7 @@ void TestSettingsFile::savesThroughLinks()
     QVERIFY(std::filesystem::is_regular_file(std::filesystem::symlink_status(m_folder / target.toStdString())));
     SettingsFile reread(m_folder / target.toStdString());
     reread.loadSettings();
-    QCOMPARE(reread.choices(), (Choices{1, 7, 2, 1, "5"}));
+    QCOMPARE(reread.choices(), (Choices{LeftToRight, 10, 2, false, 5}));
     for (const auto &folder : {m_folder, m_folder / "data"}) {
         for (const std::string &name : entryNames(folder))
             QVERIFY2(name.front() != '.', name.c_str());
@@ -588,7 +636,7 @@ void TestSettingsFile::savesKeepTheMode()
     const mode_t oldMask = ::umask(static_cast<mode_t>(mask));
     SettingsFile file(m_path);
     file.loadSettings();
-    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 2, false, 5}, 1);
     ::umask(oldMask);
     QCOMPARE(int(permissionsOf(m_path)), expected);
 }
@@ -616,14 +664,14 @@ void TestSettingsFile::readOnlyFileIsNotReplaced()
     SettingsFile file(m_path);
     file.loadSettings();
     const Choices loaded = file.choices();
-    file.storeSettings(Choices{0, 7, 1, 0, "5"}, 1);
-    file.storeSettings(Choices{0, 7, 1, 0, "5"}, 1);
+    file.storeSettings(Choices{RightToLeft, 10, 1, true, 5}, 1);
+    file.storeSettings(Choices{RightToLeft, 10, 1, true, 5}, 1);
     const bool saved = file.saveSettings();
     const QStringList lines = said.lines();
 
-    QCOMPARE(loaded, (Choices{1, 2, 2, 1, "10"}));
+    QCOMPARE(loaded, (Choices{LeftToRight, 5, 2, false, 10}));
     QVERIFY(!saved);
-    QCOMPARE(file.choices(), (Choices{0, 7, 1, 0, "5"}));
+    QCOMPARE(file.choices(), (Choices{RightToLeft, 10, 1, true, 5}));
     QCOMPARE(QString::fromStdString(readFile(m_path)), QString::fromStdString(content));
     QCOMPARE(int(permissionsOf(m_path)), mode);
     QCOMPARE(entryNames(m_folder), std::vector<std::string>{"settings.xml"});
@@ -741,11 +789,11 @@ void TestSettingsFile::extraContentRoundTripsExactly()
     SettingsFile file(m_path);
     file.loadSettings();
     QCOMPARE(QByteArray::fromStdString(readFile(m_path)), content);
-    file.storeSettings(Choices{1, 7, 2, 1, "5"}, 1);
+    file.storeSettings(Choices{LeftToRight, 10, 2, false, 5}, 1);
     QCOMPARE(QByteArray::fromStdString(readFile(m_path)), saved);
     SettingsFile reread(m_path);
     reread.loadSettings();
-    QCOMPARE(reread.choices(), (Choices{1, 7, 2, 1, "5"}));
+    QCOMPARE(reread.choices(), (Choices{LeftToRight, 10, 2, false, 5}));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)

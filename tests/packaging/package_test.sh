@@ -107,27 +107,35 @@ mkdir -p "$home" "$runtime"
 chmod 700 "$runtime"
 cp "$screen_json" "$work/screen.json"
 chmod 644 "$work/screen.json"
-as_user() {
-  env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
-}
+# A command line prefix rather than a function only, so the program can be
+# started in the background with exec: $! is then the program itself, which
+# cleanup can end (a function would leave a subshell there and the program
+# running on after the test).
+user_env=(env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8)
 user=$(id -un)
 if [[ $(id -u) == 0 ]]; then
   user=nobody
   group=$(id -gn "$user")
   chown "$user:$group" "$home" "$runtime"
-  as_user() {
-    setpriv --reuid="$user" --regid="$group" --clear-groups \
-      env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
-  }
+  user_env=(setpriv --reuid="$user" --regid="$group" --clear-groups "${user_env[@]}")
 fi
+as_user() { "${user_env[@]}" "$@"; }
 kalvoret=$root/usr/bin/kalvoret
+# True while $program is the packaged program (not a shell, not setpriv or env).
+program_running() { [[ $(cat "/proc/$program/comm" 2>/dev/null) == kalvoret ]]; }
 
 # Without a display or platform: --version and --help end before any window.
 check "--version" "$(as_user "$kalvoret" --version)" "kalvoret $version"
 as_user "$kalvoret" --help >"$work/help.txt" 2>&1 && head -n1 "$work/help.txt" | grep -q '^Usage: kalvoret' \
   && pass "--help prints its usage and exits 0" || fail "--help: $(cat "$work/help.txt")"
 
-as_user QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" "$kalvoret" --unknown-option \
+# Without any display: one line saying so, exit 1, no abort.
+as_user "$kalvoret" >"$work/nodisplay.log" 2>&1
+check "without a display: exit status" "$?" "1"
+grep -q 'graphical session is needed' "$work/nodisplay.log" \
+  && pass "without a display: says a graphical session is needed" || fail "without a display: $(cat "$work/nodisplay.log")"
+
+exec "${user_env[@]}" QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" "$kalvoret" --unknown-option \
   >"$work/run.log" 2>&1 &
 program=$!
 settings=$home/.config/kalvoret/settings.xml
@@ -141,7 +149,7 @@ if [[ -s $settings ]]; then
   check "settings.xml belongs to the user" "$(stat -c %U "$settings")" "$user"
   grep -q 'set01="0" set02="5" set03="1" set04="0" set05="60"' "$settings" \
     && pass "default choices written" || fail "settings.xml: $(cat "$settings")"
-  kill -0 "$program" 2>/dev/null && pass "the program keeps running" || fail "the program ended: $(cat "$work/run.log")"
+  program_running && pass "the program keeps running" || fail "the program ended: $(cat "$work/run.log")"
 else
   fail "no $settings: $(cat "$work/run.log")"
 fi

@@ -13,6 +13,24 @@
 using platform::XmlDocument;
 using platform::XmlElement;
 
+namespace {
+
+// `text` in a wide encoding, with or without its byte-order mark.
+QByteArray wideBytes(const QString &text, QStringConverter::Encoding encoding, bool mark)
+{
+    QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+bool load(XmlDocument &doc, const QByteArray &file)
+{
+    return doc.loadFromBytes(std::string_view(file.constData(), size_t(file.size())));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QStringConverter::Encoding)
+
 class TestXmlDocument : public QObject
 {
     Q_OBJECT
@@ -24,6 +42,10 @@ private slots:
     void roundTripKeepsBytes();
     void rejectsBrokenFiles_data();
     void rejectsBrokenFiles();
+    void wideFilesReadInLatin5_data();
+    void wideFilesReadInLatin5();
+    void wideFilesThatCannotBeCarried_data();
+    void wideFilesThatCannotBeCarried();
     void failedSaveKeepsOldFile();
     void setValuesChangeOnlyThemselves_data();
     void setValuesChangeOnlyThemselves();
@@ -96,6 +118,73 @@ void TestXmlDocument::roundTripKeepsBytes()
     XmlDocument doc;
     QVERIFY(doc.loadFromBytes(std::string_view(file.constData(), size_t(file.size()))));
     QCOMPARE(QByteArray::fromStdString(doc.toBytes()), file);
+}
+
+void TestXmlDocument::wideFilesReadInLatin5_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QString turkish
+        = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                            "<A x=\"\u015F&amp;\u0130\"><!-- \u00E7ok --><B>\u0131 &lt; \u011F</B></A>");
+    const QByteArray latin5 = "<?xml version='1.0' encoding='iso-8859-9'?>\n"
+                              "<A x=\"\xFE&amp;\xDD\"><!-- \xE7ok --><B>\xFD &lt; \xF0</B></A>\n";
+    QTest::newRow("UTF-16 little endian with its mark") << QStringConverter::Utf16LE << true << turkish << latin5;
+    QTest::newRow("UTF-16 little endian without a mark") << QStringConverter::Utf16LE << false << turkish << latin5;
+    QTest::newRow("UTF-16 big endian with its mark") << QStringConverter::Utf16BE << true << turkish << latin5;
+    QTest::newRow("UTF-16 big endian without a mark") << QStringConverter::Utf16BE << false << turkish << latin5;
+    QTest::newRow("UTF-32 little endian with its mark") << QStringConverter::Utf32LE << true << turkish << latin5;
+    QTest::newRow("no declaration gets the program's")
+        << QStringConverter::Utf16LE << true << QString("<A/>")
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<A/>\n");
+    QTest::newRow("characters Latin-5 lacks as references")
+        << QStringConverter::Utf16LE << true << QString::fromUtf8("<A x=\"\u20AC \u00FE\">\u0436 \U0001F600</A>")
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<A x=\"&#8364; &#254;\">&#1078; &#128512;</A>\n");
+    QTest::newRow("quotes and white space in a value")
+        << QStringConverter::Utf16BE << false << QString("<A x='say \"hi\"' y=\"a&#9;b&#10;\"/>")
+        << QByteArray("<?xml version='1.0' encoding='iso-8859-9'?>\n<A x=\"say &quot;hi&quot;\" y=\"a&#9;b&#10;\"/>\n");
+}
+
+// Guards a UTF-16 or UTF-32 settings file read as broken (and replaced by the
+// defaults), and one written back in an encoding its declaration does not name.
+void TestXmlDocument::wideFilesReadInLatin5()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(bool, mark);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+
+    XmlDocument doc;
+    QVERIFY(load(doc, wideBytes(text, encoding, mark)));
+    QCOMPARE(QByteArray::fromStdString(doc.toBytes()), saved);
+    XmlDocument reread;
+    QVERIFY(load(reread, saved));
+    QCOMPARE(reread.toBytes(), doc.toBytes());
+}
+
+void TestXmlDocument::wideFilesThatCannotBeCarried_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not well-formed") << QString("<A><B></A>");
+    QTest::newRow("two roots") << QString("<A/><B/>");
+    QTest::newRow("a character Latin-5 lacks in a comment") << QString::fromUtf8("<A><!-- \u20AC --></A>");
+    QTest::newRow("a character Latin-5 lacks in a name") << QString::fromUtf8("<\u0436/>");
+    QTest::newRow("reference to a control character") << QString("<A x=\"&#1;\"/>");
+}
+
+// Guards a wide file half converted: loaded with characters lost or with
+// bytes its declaration does not allow.
+void TestXmlDocument::wideFilesThatCannotBeCarried()
+{
+    QFETCH(QString, text);
+    XmlDocument doc;
+    doc.appendElement("Old");
+    QVERIFY(!load(doc, wideBytes(text, QStringConverter::Utf16LE, true)));
+    QVERIFY(!doc.selectChild("Old"));
+    QCOMPARE(QString::fromStdString(doc.toBytes()), QString());
 }
 
 void TestXmlDocument::rejectsBrokenFiles_data()

@@ -75,7 +75,7 @@ struct Settings
     {
         const std::filesystem::path folder(dir.path().toStdString());
         window = std::make_unique<frmMain>(folder / "settings.xml", QGuiApplication::primaryScreen());
-        window->setHistoryPath(folder / "history.sqlite3");
+        window->flow().setHistoryPath(folder / "history.sqlite3");
         window->load();
         window->cmbSoruTipi->setCurrentIndex(digitCount - 3);
         window->show();
@@ -86,8 +86,8 @@ struct Settings
     void store(const std::vector<StageHistory> &stages)
     {
         for (const StageHistory &s : stages) {
-            window->history().keep(s);
-            QCOMPARE(window->history().waitingCount(), size_t{0});
+            window->flow().history().keep(s);
+            QCOMPARE(window->flow().history().waitingCount(), size_t{0});
         }
     }
 
@@ -97,7 +97,7 @@ struct Settings
         if (!QTest::qWaitForWindowActive(window.get()))
             return nullptr;
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
-        frmRecords *records = window->recordsWindow();
+        frmRecords *records = window->flow().recordsWindow();
         if (records && !QTest::qWaitForWindowExposed(records))
             return nullptr;
         return records;
@@ -126,7 +126,9 @@ private slots:
     void emptyHistory();
     void unusableHistoryIsSaid_data();
     void unusableHistoryIsSaid();
+    void finishBackToSettings_data();
     void finishBackToSettings();
+    void startBehindTheRecords();
     void reopenedAtOnce_data();
     void reopenedAtOnce();
     void rightAfterTheResults_data();
@@ -347,20 +349,57 @@ void TestFrmRecords::unusableHistoryIsSaid()
     w->close();
 }
 
-// Guards FINISH leaving the records anywhere but the settings screen: stageOpen
-// stays 0, the settings window active again, the records window destroyed.
+void TestFrmRecords::finishBackToSettings_data()
+{
+    QTest::addColumn<bool>("byEscape");  // else FINISH
+    QTest::newRow("FINISH") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// Guards FINISH (or Escape) leaving the records anywhere but the settings
+// screen: stageOpen stays 0, the settings window active again and drawn as
+// the settings screen, the records window destroyed. While the records are
+// open the settings window's top shows the competition header, as behind a
+// stage, not the settings screen's logo cut in half.
 void TestFrmRecords::finishBackToSettings()
+{
+    QFETCH(bool, byEscape);
+    Settings s;
+    QVERIFY(settingsTopDrawn(s.window->persistentImage(), s.window->width()));
+    QPointer<frmRecords> w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(!settingsTopDrawn(s.window->persistentImage(), s.window->width()));
+    QVERIFY(!s.window->lbRecords->isVisible());
+    QCOMPARE(w->btnFinish->caption(), QString("FINISH"));
+    if (byEscape)
+        QTest::keyClick(w.data(), Qt::Key_Escape);
+    else
+        clickButton(w->btnFinish);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(s.window->flow().stageOpen(), 0);
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(!s.window->flow().recordsWindow());
+    QVERIFY(settingsTopDrawn(s.window->persistentImage(), s.window->width()));
+    QVERIFY(s.window->lbRecords->isVisible());
+}
+
+// Guards START reached while the records are open (the settings window given
+// the keyboard again behind them): a stage opened beside the records. The
+// records come back to the front instead, and nothing starts.
+void TestFrmRecords::startBehindTheRecords()
 {
     Settings s;
     QPointer<frmRecords> w = s.open();
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w.data()));
-    QCOMPARE(w->btnFinish->caption(), QString("FINISH"));
-    clickButton(w->btnFinish);
-    QTRY_VERIFY(w.isNull());
-    QCOMPARE(s.window->stageOpen(), 0);
+    s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
-    QVERIFY(!s.window->recordsWindow());
+    QTest::keyClick(s.window->btnStart, Qt::Key_Return);
+    QVERIFY(!s.window->flow().stageWindow());
+    QCOMPARE(s.window->flow().stageOpen(), 0);
+    QCOMPARE(s.window->flow().recordsWindow(), w.data());
+    QTRY_COMPARE(QApplication::activeWindow(), w.data());
 }
 
 void TestFrmRecords::reopenedAtOnce_data()
@@ -391,7 +430,7 @@ void TestFrmRecords::reopenedAtOnce()
     // No turn of the event loop in between.
     QTest::mouseClick(s.window->lbRecords, Qt::LeftButton);
     QTRY_VERIFY(first.isNull());
-    QPointer<frmRecords> second = s.window->recordsWindow();
+    QPointer<frmRecords> second = s.window->flow().recordsWindow();
     QVERIFY(second);
     QVERIFY(QTest::qWaitForWindowExposed(second.data()));
     QCOMPARE(second->summary().stagesPlayed, 1);
@@ -413,17 +452,17 @@ void TestFrmRecords::rightAfterTheResults()
     QFETCH(bool, finish);
     Settings s(3);
     FakeMonotonicClock clock(10'000);
-    s.window->setStageSeams(clock, stage::newStageDraws());
+    s.window->flow().setStageSeams(clock, stage::newStageDraws());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QTest::mouseClick(s.window->btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stage = s.window->stageWindow();
+    QPointer<frmMentalMultiplication_Main> stage = s.window->flow().stageWindow();
     QVERIFY(stage);
     QTRY_VERIFY(!stage->firstActivation);
     clock.advance(stage->concentrationSeconds * 1000);
     stage->concentrationTick();
     clock.advance((stage->stageTimeLimit + 1) * 1000);
     stage->stageClockTick();  // the limit: the stage ends, the results open
-    QPointer<frmMentalMultiplication_Fin> results = s.window->resultsWindow();
+    QPointer<frmMentalMultiplication_Fin> results = s.window->flow().resultsWindow();
     QVERIFY(results);
     QVERIFY(QTest::qWaitForWindowActive(results.data()));
 
@@ -435,7 +474,7 @@ void TestFrmRecords::rightAfterTheResults()
     }
     // No turn of the event loop in between.
     QTest::mouseClick(s.window->lbRecords, Qt::LeftButton);
-    QPointer<frmRecords> records = s.window->recordsWindow();
+    QPointer<frmRecords> records = s.window->flow().recordsWindow();
     QVERIFY(records);
     QTRY_VERIFY(results.isNull());
     QVERIFY(QTest::qWaitForWindowExposed(records.data()));
@@ -485,8 +524,8 @@ void TestFrmRecords::clearAsks()
     clickButton(w->btnClear);
     QVERIFY(!answering.isActive());
     QCOMPARE(asked, QString(frmRecords::clearQuestion));
-    QCOMPARE(s.window->history().summary(4, 1).stagesPlayed, yes ? 0 : 1);
-    QCOMPARE(s.window->history().summary(6, 1).stagesPlayed, yes ? 0 : 1);
+    QCOMPARE(s.window->flow().history().summary(4, 1).stagesPlayed, yes ? 0 : 1);
+    QCOMPARE(s.window->flow().history().summary(6, 1).stagesPlayed, yes ? 0 : 1);
     QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString(yes ? "0" : "1"));
     QCOMPARE(w->gFigures->text(FiguresTable::Best, 1), QString(yes ? "-" : "5  (2023-11-14)"));
     const records::PlotPoint lone = records::plotPoints(w->plot(), {{firstDay, 5000}}).front();
@@ -515,7 +554,7 @@ void TestFrmRecords::wayIn()
     QFETCH(bool, opens);
     Settings s(6);
     s.store({stageOf(firstDay, 6, 1, 5000)});
-    s.window->setStageOpen(stageOpen);
+    s.window->flow().setStageOpen(stageOpen);
     s.window->temelYarismaEkraniCiz();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QCOMPARE(s.window->lbRecords->isVisible(), stageOpen == 0);
@@ -524,19 +563,19 @@ void TestFrmRecords::wayIn()
         QTest::mouseClick(s.window->lbRecords, Qt::LeftButton);
     else
         QTest::keyClick(s.window.get(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(bool(s.window->recordsWindow()), opens);
+    QCOMPARE(bool(s.window->flow().recordsWindow()), opens);
     if (opens) {
-        QCOMPARE(s.window->recordsWindow()->summary().stagesPlayed, 1);
-        QVERIFY(QTest::qWaitForWindowActive(s.window->recordsWindow()));
+        QCOMPARE(s.window->flow().recordsWindow()->summary().stagesPlayed, 1);
+        QVERIFY(QTest::qWaitForWindowActive(s.window->flow().recordsWindow()));
         // Ctrl+R on the records window itself makes no second one.
-        QTest::keyClick(s.window->recordsWindow(), Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(s.window->flow().recordsWindow(), Qt::Key_R, Qt::ControlModifier);
         int open = 0;
         for (QWidget *window : QApplication::topLevelWidgets())
             open += window->objectName() == "frmRecords";
         QCOMPARE(open, 1);
-        s.window->recordsWindow()->close();
+        s.window->flow().recordsWindow()->close();
     }
-    s.window->setStageOpen(0);
+    s.window->flow().setStageOpen(0);
 }
 
 // Guards the link moving anything or looking unlike the address: it stands

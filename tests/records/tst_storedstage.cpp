@@ -1,4 +1,5 @@
 #include "records/StoredStage.h"
+#include "results/ResultsScreen.h"
 #include "stage/StageRecord.h"
 
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     // time used rounded differently, the settings or the question times of
     // another question stored.
     void fromTheJudgedRecord();
+    void everyTimeUsedScoredStoredAndShownExactly_data();
+    void everyTimeUsedScoredStoredAndShownExactly();
 };
 
 void TestStoredStage::fromTheJudgedRecord_data()
@@ -82,7 +85,7 @@ void TestStoredStage::fromTheJudgedRecord()
     }
     times.stop(20.0);
 
-    const settings::Choices choices{1, digitCount - 3, 2, 0, "10"};
+    const stage::Choices choices{stage::EntryDirection::LeftToRight, digitCount, 2, true, 10};
     const records::StageHistory stored = records::storedStage(element, choices, score, times, 1765000000);
 
     QCOMPARE(stored.playedAt, std::int64_t(1765000000));
@@ -106,6 +109,56 @@ void TestStoredStage::fromTheJudgedRecord()
             = q == stage::questionCount ? std::nullopt : std::optional<std::int64_t>((q - 1) * 2000 + 500);
         QCOMPARE(h.firstDigitMs, first);
         QCOMPARE(h.currentMs, std::int64_t(2000));
+    }
+}
+
+void TestStoredStage::everyTimeUsedScoredStoredAndShownExactly_data()
+{
+    QTest::addColumn<int>("digitCount");
+    QTest::newRow("3 digits, limit 120 s") << 3;
+    QTest::newRow("10 digits, limit 1410 s") << 10;
+}
+
+// Guards the time used truncated instead of rounded to hundredths on its way
+// from used_time to the score, to the history or to its text on the results
+// window (32.05 s read as 32.04: 37.453 instead of 37.441 with limit 120).
+// Every time text a stage can write, 0.01 s to the limit, all ten answers
+// right; what each must give is worked out here in whole numbers.
+void TestStoredStage::everyTimeUsedScoredStoredAndShownExactly()
+{
+    QFETCH(int, digitCount);
+    platform::XmlDocument record;
+    stage::buildStageRecordTemplate(record);
+    const int limit = stage::stageTimeLimitFor(digitCount);
+    platform::XmlElement element = stage::generateQuestions(record, digitCount, limit, fixedDraws());
+    for (int q = 1; q <= stage::questionCount; ++q) {
+        platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
+        soru.setAttribute("cevap", soru.attribute("dogrucevap"));
+    }
+    const stage::QuestionTimes times(stage::questionCount, limit);
+    const stage::Choices choices{stage::EntryDirection::RightToLeft, digitCount, 1, true, 60};
+
+    const std::int64_t limitMillionths = std::int64_t{1'000'000} * limit;
+    for (std::int64_t used = 1; used <= std::int64_t{100} * limit; ++used) {
+        const std::string cents = std::to_string(used % 100);
+        const std::string text = std::to_string(used / 100) + "." + std::string(2 - cents.size(), '0') + cents;
+        element.setAttribute("used_time", text);
+        const results::StageScore score = results::computeScore(element);
+        const records::StageHistory stored = records::storedStage(element, choices, score, times, 0);
+
+        // s thousandths is 10 x limit / used rounded half-even when
+        // |10^6 x limit - s x used| is under half of used, or just half with s even.
+        const std::int64_t s = score.scoreThousandths;
+        const std::int64_t twiceError = 2 * std::abs(limitMillionths - s * used);
+        const bool scoreRight = twiceError < used || (twiceError == used && s % 2 == 0);
+        const std::string shown = results::timeText(score.usedTime, ".");
+        if (!scoreRight || stored.usedHundredths != used || stored.scoreThousandths != s || shown != text)
+            QFAIL(qPrintable(QString("used_time %1: score %2 thousandths, stored %3 hundredths and %4, shown %5")
+                                 .arg(QString::fromStdString(text))
+                                 .arg(s)
+                                 .arg(stored.usedHundredths)
+                                 .arg(stored.scoreThousandths)
+                                 .arg(QString::fromStdString(shown))));
     }
 }
 

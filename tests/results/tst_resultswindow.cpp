@@ -1,5 +1,6 @@
 #include "results/frmMentalMultiplication_Fin.h"
 
+#include "TestFiles.h"
 #include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
@@ -13,6 +14,7 @@
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 #include "stage/StageRecord.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QPushButton>
 #include <QtTest/qtestspontaneevent.h>
@@ -97,6 +99,7 @@ struct Played
 {
     Played(int digitCount, const QString &kinds, const std::string &usedTime, int settingsWidth = 1280,
            const stage::RandomDraws &draws = steadyDraws())
+        : digitCount(digitCount), limit(stage::stageTimeLimitFor(digitCount))
     {
         const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
         settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
@@ -107,29 +110,30 @@ struct Played
 
         platform::XmlDocument &record = settings->stageRecord();
         stage::buildStageRecordTemplate(record);
-        element = stage::generateQuestions(record, digitCount, stage::stageTimeLimitFor(digitCount), draws);
+        element = stage::generateQuestions(record, digitCount, limit, draws);
         for (int q = 1; q <= stage::questionCount; ++q) {
             platform::XmlElement soru = question(q);
             soru.setAttribute("cevap", typedAnswer(kinds.at(q - 1).toLatin1(), soru.attribute("dogrucevap")));
         }
         element.setAttribute("used_time", usedTime);
-        settings->setStageOpen(1);
-        settings->temelYarismaEkraniCiz();
+        settings->flow().setStageOpen(1);
     }
     ~Played() { settings.reset(); }
 
-    // The results window as the settings window opens it.
+    // The results window as the flow opens it when a stage ends.
     frmMentalMultiplication_Fin *open()
     {
-        window = new frmMentalMultiplication_Fin(*settings, settings->stageRecord());
-        window->load();
-        window->setGeometry(settings->x(), settings->y() + 25, settings->width(), settings->height() - 25);
-        window->show();
+        settings->flow().setHistoryPath(std::filesystem::path(dir.path().toStdString()) / "history.sqlite3");
+        const stage::Choices played{stage::EntryDirection::RightToLeft, digitCount, 1, true, 3};
+        settings->flow().showResults(played, stage::QuestionTimes(stage::questionCount, limit));
+        window = settings->flow().resultsWindow();
         return window;
     }
 
     platform::XmlElement question(int q) const { return element.selectChild(stage::questionElementName(q)); }
 
+    int digitCount;
+    int limit;
     QTemporaryDir dir;
     std::unique_ptr<frmMain> settings;
     platform::XmlElement element;
@@ -218,6 +222,8 @@ private slots:
     void leaving();
     void finishIgnoresAClickWhileNotHot();
     void stageFinishedOpensTheResults();
+    void startBehindTheResults_data();
+    void startBehindTheResults();
 
 private:
     QLocale m_locale;
@@ -334,9 +340,11 @@ void TestResultsWindow::gridShape_data()
     QTest::addColumn<int>("settingsWidth");
     QTest::addColumn<int>("content");
     QTest::addColumn<double>("points");
+    QTest::addColumn<int>("gap");
     QTest::addColumn<int>("gridWidth");
-    QTest::newRow("wide settings window") << 1280 << 194 << 10.5 << 1164;
-    QTest::newRow("narrow settings window") << 1024 << 168 << 9.5 << 1034;
+    QTest::newRow("wide settings window") << 1280 << 194 << 10.5 << 12 << 1164;
+    QTest::newRow("narrow settings window") << 1152 << 168 << 9.5 << 12 << 1034;
+    QTest::newRow("1024 settings window: gaps narrowed to fit") << 1024 << 168 << 9.5 << 7 << 1014;
 }
 
 // Guards the wide and narrow review grid: content columns, text size, labels
@@ -346,6 +354,7 @@ void TestResultsWindow::gridShape()
     QFETCH(int, settingsWidth);
     QFETCH(int, content);
     QFETCH(double, points);
+    QFETCH(int, gap);
     QFETCH(int, gridWidth);
     Played p(3, "RRRRRRRRRR", "60", settingsWidth);
     frmMentalMultiplication_Fin *w = p.open();
@@ -354,6 +363,8 @@ void TestResultsWindow::gridShape()
     QCOMPARE(g->colCount(), 21);
     for (int col : {2, 6, 10, 14, 18})
         QCOMPARE(g->colWidth(col), content * 15);
+    for (int col : {4, 8, 12, 16})
+        QCOMPARE(g->colWidth(col), gap * 15);
     QCOMPARE(g->colWidth(0), 80 * 15);
     QCOMPARE(g->fontSize(), points);
     QCOMPARE(g->font().family(), QString("Tahoma"));
@@ -563,43 +574,40 @@ void TestResultsWindow::gridsAreDisplayOnly()
 
 void TestResultsWindow::leaving_data()
 {
-    QTest::addColumn<bool>("closeRequest");
-    QTest::newRow("FINISH") << false;
-    QTest::newRow("close request from the desktop") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("FINISH") << "FINISH";
+    QTest::newRow("close request from the desktop") << "close";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("keypad Enter") << "keypad Enter";
+    QTest::newRow("Escape") << "Escape";
 }
 
 // Guards leaving the results: stageOpen 0, the settings look drawn again,
-// and the window destroyed with its grids; a close request from the desktop
-// does the same as FINISH.
+// and the window destroyed with its grids; a close request from the desktop,
+// Enter and Escape do the same as FINISH (the results never need the mouse).
 void TestResultsWindow::leaving()
 {
-    QFETCH(bool, closeRequest);
+    QFETCH(QString, how);
     Played p(3, "RRRRRRRRRR", "95.5");
     frmMentalMultiplication_Fin *w = p.open();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QPointer<GridControl> grid = w->gTumSorular;
     QPointer<GridControl> score = w->gScore;
-    const int W = p.settings->width();
-    // Beside the right corner the settings top tile shows its interior from
-    // row 25 on; the competition background shows its header bar there.
-    auto settingsLook = [&] {
-        const QImage image = p.settings->persistentImage();
-        const int x = W - 45;
-        for (int y = 25; y < 97; ++y)
-            if (pixel(image, x, y) != pixel(skin::pSablon(1.0), atlas::settingsTopTile.x + x % 10, y))
-                return false;
-        return true;
-    };
+    auto settingsLook = [&] { return settingsTopDrawn(p.settings->persistentImage(), p.settings->width()); };
     QVERIFY(!settingsLook());
 
-    if (closeRequest) {
+    if (how == "close") {
         QCloseEvent request;
         QSpontaneKeyEvent::setSpontaneous(&request);
         QApplication::sendEvent(w->windowHandle(), &request);
-    } else {
+    } else if (how == "FINISH") {
         clickFinish(w->btnFinish);
+    } else {
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const Qt::Key key = how == "Escape" ? Qt::Key_Escape : how == "Enter" ? Qt::Key_Return : Qt::Key_Enter;
+        QTest::keyClick(w, key, how == "keypad Enter" ? Qt::KeypadModifier : Qt::NoModifier);
     }
-    QCOMPARE(p.settings->stageOpen(), 0);
+    QCOMPARE(p.settings->flow().stageOpen(), 0);
     QVERIFY(settingsLook());
     QTRY_VERIFY(p.window.isNull());
     QVERIFY(grid.isNull() && score.isNull());
@@ -617,12 +625,12 @@ void TestResultsWindow::finishIgnoresAClickWhileNotHot()
     w->btnFinish->buttonClick();
     QVERIFY(!p.window.isNull());
     QVERIFY(w->isVisible());
-    QCOMPARE(p.settings->stageOpen(), 1);
+    QCOMPARE(p.settings->flow().stageOpen(), 1);
     // Made hot, the same click leaves.
     w->btnFinish->buttonMouseMove(Qt::NoButton, 75, 25);
     QCOMPARE(w->btnFinish->hot(), 1);
     w->btnFinish->buttonClick();
-    QCOMPARE(p.settings->stageOpen(), 0);
+    QCOMPARE(p.settings->flow().stageOpen(), 0);
     QTRY_VERIFY(p.window.isNull());
 }
 
@@ -644,7 +652,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     settings.show();
     QVERIFY(QTest::qWaitForWindowExposed(&settings));
     QTest::mouseClick(settings.btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stageWindow = settings.stageWindow();
+    QPointer<frmMentalMultiplication_Main> stageWindow = settings.flow().stageWindow();
     QVERIFY(stageWindow);
 
     platform::XmlElement element = stageWindow->stageQuestionsElement;
@@ -657,7 +665,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     emit stageWindow->stageFinished();
     delete stageWindow;
 
-    QPointer<frmMentalMultiplication_Fin> results = settings.resultsWindow();
+    QPointer<frmMentalMultiplication_Fin> results = settings.flow().resultsWindow();
     QVERIFY(results);
     QCOMPARE(results->parentWidget(), &settings);
     QVERIFY(results->isWindow() && results->isVisible());
@@ -666,18 +674,52 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QCOMPARE(results->geometry(), settings.geometry().adjusted(0, 25, 0, 0));
     QTRY_COMPARE(QApplication::activeWindow(), results.data());
     QCOMPARE(results->gScore->text(1, 0), QString("20"));
-    QCOMPARE(settings.stageOpen(), 1);
+    QCOMPARE(settings.flow().stageOpen(), 1);
 
     clickFinish(results->btnFinish);
     QTRY_VERIFY(results.isNull());
-    QCOMPARE(settings.stageOpen(), 0);
-    QVERIFY(!settings.stageWindow());
+    QCOMPARE(settings.flow().stageOpen(), 0);
+    QVERIFY(!settings.flow().stageWindow());
 
     QTest::mouseClick(settings.btnStart, Qt::LeftButton);
-    QVERIFY(settings.stageWindow());
-    QVERIFY(settings.stageWindow()->isVisible());
-    QCOMPARE(settings.stageOpen(), 1);
-    QVERIFY(operands(settings.stageWindow()->stageQuestionsElement) != firstOperands);
+    QVERIFY(settings.flow().stageWindow());
+    QVERIFY(settings.flow().stageWindow()->isVisible());
+    QCOMPARE(settings.flow().stageOpen(), 1);
+    QVERIFY(operands(settings.flow().stageWindow()->stageQuestionsElement) != firstOperands);
+}
+
+void TestResultsWindow::startBehindTheResults_data()
+{
+    QTest::addColumn<bool>("byEnter");  // else a click on START
+    QTest::newRow("Enter on START") << true;
+    QTest::newRow("click on START") << false;
+}
+
+// Guards START reached while the results are open (the settings window given
+// the keyboard again behind them): a second stage beside the results, and
+// two results windows after it. The results come back to the front instead,
+// and nothing else happens.
+void TestResultsWindow::startBehindTheResults()
+{
+    QFETCH(bool, byEnter);
+    Played p(3, "RRRRRRRRRR", "95.5");
+    QPointer<frmMentalMultiplication_Fin> w = p.open();
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    const std::string settingsFile = readFile(p.dir.filePath("settings.xml").toStdString());
+
+    p.settings->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.settings.get()));
+    if (byEnter)
+        QTest::keyClick(p.settings->btnStart, Qt::Key_Return);
+    else
+        QTest::mouseClick(p.settings->btnStart, Qt::LeftButton);
+
+    QVERIFY(!p.settings->flow().stageWindow());
+    QCOMPARE(p.settings->flow().resultsWindow(), w.data());
+    QVERIFY(w->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), w.data());
+    QCOMPARE(p.settings->flow().stageOpen(), 1);
+    QCOMPARE(readFile(p.dir.filePath("settings.xml").toStdString()), settingsFile);
 }
 
 QTEST_MAIN(TestResultsWindow)

@@ -1,5 +1,7 @@
 #include "results/ReviewGrid.h"
 
+#include "skin/AtlasRegions.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -49,29 +51,38 @@ void TestReviewGrid::sizes_data()
 {
     QTest::addColumn<int>("settingsWidth");
     QTest::addColumn<int>("content");
+    QTest::addColumn<int>("gap");
     QTest::addColumn<double>("points");
     QTest::addColumn<int>("gridWidth");
-    QTest::newRow("1280 wide") << 1280 << 194 << 10.5 << 1164;
-    QTest::newRow("wider screen") << 1600 << 194 << 10.5 << 1164;
-    QTest::newRow("one pixel short of 1280") << 1279 << 168 << 9.5 << 1034;
-    QTest::newRow("1024 wide") << 1024 << 168 << 9.5 << 1034;
+    QTest::newRow("1280 wide") << 1280 << 194 << 12 << 10.5 << 1164;
+    QTest::newRow("wider screen") << 1600 << 194 << 12 << 10.5 << 1164;
+    QTest::newRow("one pixel short of 1280") << 1279 << 168 << 12 << 9.5 << 1034;
+    QTest::newRow("narrow grid and frame just fit") << 1042 << 168 << 12 << 9.5 << 1034;
+    QTest::newRow("two pixels short: each gap one narrower") << 1040 << 168 << 11 << 9.5 << 1030;
+    QTest::newRow("1024 wide: gaps narrow to fit") << 1024 << 168 << 7 << 9.5 << 1014;
+    QTest::newRow("far too narrow: gaps stop at their lines") << 900 << 168 << 2 << 9.5 << 994;
 }
 
 // Guards the column table and the wide/narrow switch at 1280 pixels: label
-// column, block margins, content, gaps, right margin, and the grid's size.
+// column, block margins, content, gaps, right margin, and the grid's size;
+// and the gaps narrowing just enough for the grid and its control frame to
+// fit a window too narrow for them.
 void TestReviewGrid::sizes()
 {
     QFETCH(int, settingsWidth);
     QFETCH(int, content);
+    QFETCH(int, gap);
     QFETCH(double, points);
     QFETCH(int, gridWidth);
     const ReviewGridGeometry g(settingsWidth);
     const int c = content;
-    QCOMPARE(g.colWidths(), twips({80, 6, c, 6, 12, 6, c, 6, 12, 6, c, 6, 12, 6, c, 6, 12, 6, c, 6, 6}));
+    QCOMPARE(g.colWidths(), twips({80, 6, c, 6, gap, 6, c, 6, gap, 6, c, 6, gap, 6, c, 6, gap, 6, c, 6, 6}));
     QCOMPARE(g.fontPoints(), points);
     QCOMPARE(g.width(), gridWidth);
     QCOMPARE(g.height(), 244);
     QCOMPARE(ReviewGridGeometry::labelPoints, 10.0);
+    if (gap > 2)
+        QVERIFY(gridWidth + 2 * atlas::frameRingWidth <= settingsWidth);
 }
 
 // Guards the row table: margins, operand rows, the 4-pixel gaps under the

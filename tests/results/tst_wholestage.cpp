@@ -4,6 +4,7 @@
 // activation, focus and the mouse go through a real window system.
 
 #include "HistoryLock.h"
+#include "StageStart.h"
 #include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
@@ -16,6 +17,7 @@
 #include "skin/ScreenComposition.h"
 #include "stage/FakeMonotonicClock.h"
 #include "stage/StageRecord.h"
+#include "stage/frmMentalMultiplication_Main.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -98,19 +100,15 @@ void TestWholeStage::playsAStageToItsResults()
                            "</Ayarlar>\n";
     FakeMonotonicClock clock(10'000);
     auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
-    settings->setStageSeams(clock, stage::newStageDraws());
+    settings->flow().setStageSeams(clock, stage::newStageDraws());
     const std::filesystem::path historyPath = std::filesystem::path(dir.path().toStdString()) / "history.sqlite3";
-    settings->setHistoryPath(historyPath);
+    settings->flow().setHistoryPath(historyPath);
     QVERIFY(settings->load());
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
 
-    QTest::mouseClick(settings->btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stageWindow = settings->stageWindow();
+    QPointer<frmMentalMultiplication_Main> stageWindow = startStage(*settings, clock, 3);
     QVERIFY(stageWindow);
-    QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
-    clock.advance(3'000);
-    QTRY_VERIFY(!stageWindow->picConcentration->isVisible());
     clock.advance(2'000);  // thinking before the first digit
 
     // Each product typed units first, as the answer grid takes it from the
@@ -142,7 +140,7 @@ void TestWholeStage::playsAStageToItsResults()
     QTRY_VERIFY(stageWindow.isNull());
     QCOMPARE(element.attribute("used_time"), std::string("45"));
 
-    QPointer<frmMentalMultiplication_Fin> results = settings->resultsWindow();
+    QPointer<frmMentalMultiplication_Fin> results = settings->flow().resultsWindow();
     QVERIFY(results);
     QTRY_VERIFY(results->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), results.data());
@@ -154,18 +152,18 @@ void TestWholeStage::playsAStageToItsResults()
         const stage::CellAddress a = results::ReviewGridGeometry::answerCell(q);
         QVERIFY2(!results->gTumSorular->cellPicture(a.row, a.col).isNull(), qPrintable(QString::number(q)));
     }
-    QCOMPARE(settings->stageOpen(), 1);
+    QCOMPARE(settings->flow().stageOpen(), 1);
 
     if (holder) {
         // Shown while the history is held: the stage waits for it, and goes
         // in at the next chance once the holder lets go.
-        QTRY_VERIFY(!settings->history().whyWaiting().empty());
-        QCOMPARE(settings->history().waitingCount(), size_t{1});
+        QTRY_VERIFY(!settings->flow().history().whyWaiting().empty());
+        QCOMPARE(settings->flow().history().waitingCount(), size_t{1});
         QVERIFY(holder->release());
         holder.reset();
-        settings->history().storeWaiting();
+        settings->flow().history().storeWaiting();
     }
-    QTRY_COMPARE(settings->history().waitingCount(), size_t{0});
+    QTRY_COMPARE(settings->flow().history().waitingCount(), size_t{0});
     // The stage is in the history as the results judged it, with the time
     // spent on each question.
     const records::RecordsSummary stored = records::HistoryDatabase(historyPath).summary(3, 1);
@@ -187,7 +185,7 @@ void TestWholeStage::playsAStageToItsResults()
 
     clickAsUser(results->btnFinish);
     QTRY_VERIFY(results.isNull());
-    QCOMPARE(settings->stageOpen(), 0);
+    QCOMPARE(settings->flow().stageOpen(), 0);
     // The settings look again: its top tile beside the right corner.
     const QImage image = settings->persistentImage();
     const int x = settings->width() - 45;

@@ -18,7 +18,7 @@ private slots:
 // green 80 top right, blue 80 bottom right, red and green 40 bottom left).
 void TestBackdrop::gradientCornersAndDiagonal()
 {
-    frmZFon backdrop(QGuiApplication::primaryScreen(), [] { return nullptr; });
+    frmZFon backdrop(QGuiApplication::primaryScreen(), [] { return QList<QWidget *>{}; });
     const QImage image = backdrop.persistentImage();
     QCOMPARE(backdrop.geometry(), QRect(0, 0, 1280, 800));
     QCOMPARE(backdrop.windowTitle(), QString("Fon"));
@@ -60,7 +60,7 @@ void TestBackdrop::triangleMixesItsCorners()
 {
     QFETCH(QPoint, point);
     QFETCH(QColor, colour);
-    frmZFon backdrop(QGuiApplication::primaryScreen(), [] { return nullptr; });
+    frmZFon backdrop(QGuiApplication::primaryScreen(), [] { return QList<QWidget *>{}; });
     const QColor c = backdrop.persistentImage().pixelColor(point);
     QVERIFY2(std::abs(c.red() - colour.red()) <= 1 && std::abs(c.green() - colour.green()) <= 1
                  && std::abs(c.blue() - colour.blue()) <= 1,
@@ -76,7 +76,8 @@ void TestBackdrop::handsTheFocusOn()
     front.resize(300, 200);
     front.show();
     bool minimised = false;
-    frmZFon backdrop(QGuiApplication::primaryScreen(), [&]() -> QWidget * { return minimised ? nullptr : &front; });
+    frmZFon backdrop(QGuiApplication::primaryScreen(),
+                     [&] { return minimised ? QList<QWidget *>{} : QList<QWidget *>{&front}; });
     backdrop.show();
     backdrop.activateWindow();
     QTRY_VERIFY(front.isActiveWindow());

@@ -71,6 +71,29 @@ void place(DrawnButton &b, int width)
     b.show();
 }
 
+// A button 150 x 50 in a shown window, with room around it to move off it.
+struct ButtonInWindow
+{
+    ButtonInWindow(const QString &caption, std::optional<QCursor> handPointer)
+    {
+        window.resize(400, 200);
+        button = new DrawnButton(caption, std::move(handPointer), &window);
+        button->setGeometry(100, 50, 150, 50);
+        window.show();
+    }
+    ~ButtonInWindow() { window.close(); }
+
+    // The pointer comes in from the window, so the button sees it arrive.
+    void pointTo(QPoint onButton)
+    {
+        QTest::mouseMove(&window, QPoint(20, 20));
+        QTest::mouseMove(button, onButton);
+    }
+
+    QWidget window;
+    DrawnButton *button = nullptr;
+};
+
 }  // namespace
 
 class TestDrawnButton : public QObject
@@ -92,6 +115,8 @@ private slots:
     void captionShrinksAndKeepsItsSize();
     void oneCaptureWithTheControlStrip();
     void realMouseEvents();
+    void onlyTheLeftButtonClicks_data();
+    void onlyTheLeftButtonClicks();
 };
 
 void TestDrawnButton::initTestCase()
@@ -324,16 +349,13 @@ void TestDrawnButton::oneCaptureWithTheControlStrip()
 // hover, and a press dragged out and released outside does nothing.
 void TestDrawnButton::realMouseEvents()
 {
-    QWidget window;
-    window.resize(400, 200);
-    DrawnButton *b = new DrawnButton("BACK", hand(), &window);
-    b->setGeometry(100, 50, 150, 50);
-    window.show();
+    ButtonInWindow shown("BACK", hand());
+    QWidget &window = shown.window;
+    DrawnButton *b = shown.button;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy clicked(b, &DrawnButton::clicked);
 
-    QTest::mouseMove(&window, QPoint(20, 20));
-    QTest::mouseMove(b, QPoint(75, 25));
+    shown.pointTo(QPoint(75, 25));
     QTRY_COMPARE(b->hot(), 1);
     QCOMPARE(lookShown(*b), 'H');
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(75, 25));
@@ -356,7 +378,30 @@ void TestDrawnButton::realMouseEvents()
     QCOMPARE(lookShown(*b), 'N');
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(300, 25));
     QCOMPARE(clicked.count(), 1);
-    window.close();
+}
+
+void TestDrawnButton::onlyTheLeftButtonClicks_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left button clicks") << Qt::LeftButton << 1;
+    QTest::newRow("right button does not") << Qt::RightButton << 0;
+    QTest::newRow("middle button does not") << Qt::MiddleButton << 0;
+}
+
+// Guards the left-button check on release: without it a right or middle
+// click would press BACK, FINISH, CANCEL or CLEAR.
+void TestDrawnButton::onlyTheLeftButtonClicks()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, clicks);
+    ButtonInWindow shown("CANCEL", std::nullopt);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QSignalSpy clicked(shown.button, &DrawnButton::clicked);
+    shown.pointTo(QPoint(75, 25));
+    QTRY_COMPARE(shown.button->hot(), 1);
+    QTest::mouseClick(shown.button, button, {}, QPoint(75, 25));
+    QCOMPARE(clicked.count(), clicks);
 }
 
 QTEST_MAIN(TestDrawnButton)

@@ -37,14 +37,16 @@ struct Host
 
     // Shows the box; `whileOpen` runs inside the box's own loop, with the
     // box, as soon as that loop runs.
-    int ask(std::function<void(QMessageBox *)> whileOpen)
+    int ask(std::function<void(QMessageBox *)> whileOpen) { return askWith(request, std::move(whileOpen)); }
+    // The same for another request, such as the program's own.
+    int askWith(modMsgBox::MessageBoxRequest &asked, std::function<void(QMessageBox *)> whileOpen)
     {
         QTimer::singleShot(0, &window, [whileOpen] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             whileOpen(box);
         });
-        return modMsgBox::showMessageBox(request, window);
+        return modMsgBox::showMessageBox(asked, window);
     }
 
     QWidget window;
@@ -68,6 +70,7 @@ private slots:
     void automaticAnswer();
     void automaticAnswerInRealTime();
     void theHostsTimersKeepTicking();
+    void newQuestionStartsAfresh();
 };
 
 void TestMsgBox::cleanup()
@@ -236,6 +239,44 @@ void TestMsgBox::theHostsTimersKeepTicking()
         box->button(QMessageBox::No)->click();
     });
     QVERIFY(ticks >= 3);
+}
+
+// Guards newQuestion keeping what an earlier question changed in the
+// program's request: after CLEAR's question (No the default) every later
+// question would keep No as its default, and an automatic answer armed once
+// would stay armed for the next box.
+void TestMsgBox::newQuestionStartsAfresh()
+{
+    Host host;
+    QWidget records;
+    modMsgBox::MessageBoxRequest &clear = modMsgBox::newQuestion(records, "Delete the whole history?");
+    clear.style |= modMsgBox::styleSecondButtonDefault;
+    clear.autoPressEnabled = true;
+    clear.autoPressTicks = 3;
+    clear.tickInterval = 40;
+    clear.autoPressButton = modMsgBox::idYes;
+    clear.tickCount = 2;
+    modMsgBox::messageBoxWindow = &records;
+
+    modMsgBox::MessageBoxRequest &next = modMsgBox::newQuestion(host.window, "Do you want to go back?");
+    QCOMPARE(&next, &modMsgBox::messageBoxRequest);
+    QVERIFY(!modMsgBox::messageBoxWindow);
+    QCOMPARE(next.instanceWindow, &host.window);
+    QCOMPARE(next.ownerWindow, &host.window);
+    QCOMPARE(next.style, modMsgBox::styleYesNo | modMsgBox::styleQuestionIcon);
+    QCOMPARE(next.autoPressEnabled, false);
+    QCOMPARE(next.autoPressTicks, 0);
+    QCOMPARE(next.tickInterval, 1000);
+    QCOMPARE(next.autoPressButton, modMsgBox::idNo);
+    QCOMPARE(next.tickCount, 0);
+    QCOMPARE(next.caption, QString("KALVORET"));
+    QCOMPARE(next.text, QString("Do you want to go back?"));
+
+    const int answer = host.askWith(next, [](QMessageBox *box) {
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(answer, modMsgBox::idYes);
 }
 
 QTEST_MAIN(TestMsgBox)

@@ -87,6 +87,11 @@ void TestStageLayout::answerPanelFormatTwo_data()
     QTest::newRow("4 digits on 1280") << 4 << 1280 << 4 + 6 + 8 * 34 + 1;
     QTest::newRow("8 digits on 1280") << 8 << 1280 << 4 + 6 + 16 * 34 + 1;
     QTest::newRow("3 digits on 1024: column 9 is beyond operand 2") << 3 << 1024 << 4 + 6 + 6 * 34 + 1;
+    QTest::newRow("4 digits on 1024: operand 2's units column narrow") << 4 << 1024 << 4 + 6 + 8 * 34 + 1;
+    QTest::newRow("5 digits on 1024: operand 2's third digit narrow") << 5 << 1024 << 4 + 6 + 9 * 34 + 22 + 1;
+    QTest::newRow("6 digits on 1024: operand 2's second digit narrow") << 6 << 1024 << 4 + 6 + 11 * 34 + 22 + 1;
+    QTest::newRow("7 digits on 1024: operand 2's first digit narrow") << 7 << 1024 << 4 + 6 + 13 * 34 + 22 + 1;
+    QTest::newRow("8 digits on 1024: the sign column narrow") << 8 << 1024 << 4 + 6 + 15 * 34 + 22 + 1;
 }
 
 // Guards format 2's panel: the grid 89 pixels shorter than the panel, mark 0
@@ -117,8 +122,8 @@ void TestStageLayout::answerPanelFormatTwo()
     }
 }
 
-// Guards d = round((width of column 1 - 20) / 2) with halves to the even
-// neighbour: 33-pixel columns give 6, 35-pixel columns give 8.
+// Guards d = round((width of the digit's column - 20) / 2) with halves to the
+// even neighbour: 33-pixel columns give 6, 35-pixel columns give 8.
 void TestStageLayout::circleGapRoundsHalfToEven()
 {
     for (const auto &row : {std::pair{33, 6}, std::pair{35, 8}, std::pair{34, 7}}) {
@@ -127,9 +132,9 @@ void TestStageLayout::circleGapRoundsHalfToEven()
         const auto edges = [width](int col) { return col == 0 ? 0.0 : 6.0 + width * (col - 1); };
         const stage::AnswerPanelLayout layout = stage::layoutAnswerPanel(400, 137, 2, 3, edges);
         QCOMPARE(layout.circles[0].left, 4 + 6 + d);
-        QCOMPARE(layout.circles[1].left, 4 + 6 + d + 34);
-        // Operand 2's circles step over the sign column's width.
-        QCOMPARE(layout.circles[3].left, 4 + 6 + d + width + 3 * 34);
+        QCOMPARE(layout.circles[1].left, 4 + 6 + d + width);
+        // Operand 2's circles step over the sign column.
+        QCOMPARE(layout.circles[3].left, 4 + 6 + d + 4 * width);
     }
 }
 
@@ -154,9 +159,15 @@ void TestStageLayout::stageScreen_data()
     QTest::newRow("1024 x 743, format 2, 8 digits: halves go to even")
         << 1024 << 743 << 2 << 8 << 1024 << 502 << 571 << 733 << QRect(30, 158, 965, 191) << QRect(31, 419, 962, 137)
         << QRect(31, 586, 150, 50) << QRect(843, 586, 150, 50) << QRect(20, 90, 984, 623);
-    QTest::newRow("1025 x 744, format 1, 10 digits: odd width")
+    QTest::newRow("1025 x 744, format 1, 10 digits: odd width, buttons moved in")
         << 1025 << 744 << 1 << 10 << 1025 << 502 << 572 << 734 << QRect(54, 86, 917, 291) << QRect(162, 477, 702, 182)
-        << QRect(-18, 609, 150, 50) << QRect(894, 609, 150, 50) << QRect(20, 90, 985, 624);
+        << QRect(0, 609, 150, 50) << QRect(875, 609, 150, 50) << QRect(20, 90, 985, 624);
+    QTest::newRow("1024 x 743, format 1, 10 digits: buttons moved in to the edges")
+        << 1024 << 743 << 1 << 10 << 1024 << 502 << 571 << 733 << QRect(54, 85, 917, 291) << QRect(161, 476, 702, 182)
+        << QRect(0, 608, 150, 50) << QRect(874, 608, 150, 50) << QRect(20, 90, 984, 623);
+    QTest::newRow("1024 x 743, format 1, 9 digits: the buttons fit as they are")
+        << 1024 << 743 << 1 << 9 << 1024 << 502 << 571 << 733 << QRect(90, 85, 845, 291) << QRect(195, 476, 634, 182)
+        << QRect(15, 608, 150, 50) << QRect(859, 608, 150, 50) << QRect(20, 90, 984, 623);
     QTest::newRow("1280 x 775, format 2, 8 digits")
         << 1280 << 775 << 2 << 8 << 1280 << 630 << 699 << 861 << QRect(158, 174, 965, 191) << QRect(51, 435, 1178, 137)
         << QRect(51, 602, 150, 50) << QRect(1079, 602, 150, 50) << QRect(20, 90, 1240, 655);
@@ -167,7 +178,8 @@ void TestStageLayout::stageScreen_data()
 
 // Guards layoutStageScreen: the clock plate's pieces, the clock box, the
 // list and panel centred across with the list's top by format, the buttons
-// beside (format 1) or under (format 2) the panel, and the countdown panel.
+// beside (format 1) or under (format 2) the panel, moved in just enough where
+// they would reach past the window's edges, and the countdown panel.
 void TestStageLayout::stageScreen()
 {
     QFETCH(int, width);

@@ -47,7 +47,8 @@ struct Stage
     Stage(int digitCount, int format, bool rightToLeft, int settingsWidth = 1280, bool timer = true)
     {
         owner.setGeometry(0, 0, settingsWidth, 800);
-        settings::Choices choices{rightToLeft ? 0 : 1, digitCount - 3, format, timer ? 0 : 1, "3"};
+        stage::Choices choices{rightToLeft ? stage::EntryDirection::RightToLeft : stage::EntryDirection::LeftToRight,
+                               digitCount, format, timer, 3};
         stage::buildStageRecordTemplate(record);
         window = new frmMentalMultiplication_Main(&owner, choices, record, clock, fixedDraws(), settingsWidth);
         window->load();
@@ -1089,13 +1090,13 @@ void TestStageWindow::startOpensTheStage()
     }
     FakeMonotonicClock clock;
     auto settingsWindow = std::make_unique<frmMain>(settingsPath, QGuiApplication::primaryScreen());
-    settingsWindow->setStageSeams(clock, fixedDraws());
+    settingsWindow->flow().setStageSeams(clock, fixedDraws());
     QVERIFY(settingsWindow->load());
     settingsWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(settingsWindow.get()));
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
 
-    frmMentalMultiplication_Main *stageWindow = settingsWindow->stageWindow();
+    frmMentalMultiplication_Main *stageWindow = settingsWindow->flow().stageWindow();
     QVERIFY(stageWindow);
     QCOMPARE(stageWindow->objectName(), QString("frmMentalMultiplication_Main"));
     QCOMPARE(stageWindow->parentWidget(), settingsWindow.get());
@@ -1110,11 +1111,11 @@ void TestStageWindow::startOpensTheStage()
     QCOMPARE(stageWindow->questionFormat, 2);
     QVERIFY(!stageWindow->rightToLeftEntry);
     QCOMPARE(stageWindow->concentrationSeconds, 3);
-    QCOMPARE(settingsWindow->stageOpen(), 1);
+    QCOMPARE(settingsWindow->flow().stageOpen(), 1);
 
     const std::string firstOperand = stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1");
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
-    QCOMPARE(settingsWindow->stageWindow(), stageWindow);
+    QCOMPARE(settingsWindow->flow().stageWindow(), stageWindow);
     QCOMPARE(stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1"), firstOperand);
     QVERIFY(stageWindow->isVisible());
     settingsWindow.reset();
@@ -1384,8 +1385,8 @@ void TestStageWindow::backThenNewStart()
     FakeMonotonicClock clock;
     auto settingsWindow = std::make_unique<frmMain>(settingsPath, QGuiApplication::primaryScreen());
     // One walk shared by every stage of the run, as the program's own draws are.
-    settingsWindow->setStageSeams(clock,
-                                  [walk = std::make_shared<stage::RandomDraws>(fixedDraws())] { return (*walk)(); });
+    settingsWindow->flow().setStageSeams(
+        clock, [walk = std::make_shared<stage::RandomDraws>(fixedDraws())] { return (*walk)(); });
     QVERIFY(settingsWindow->load());
     settingsWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(settingsWindow.get()));
@@ -1401,7 +1402,7 @@ void TestStageWindow::backThenNewStart()
     };
     QVERIFY(settingsLook());
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> first = settingsWindow->stageWindow();
+    QPointer<frmMentalMultiplication_Main> first = settingsWindow->flow().stageWindow();
     QVERIFY(first);
     QTRY_COMPARE(QApplication::activeWindow(), first.data());
     QVERIFY(!settingsLook());  // the competition background
@@ -1412,16 +1413,16 @@ void TestStageWindow::backThenNewStart()
 
     whenBoxOpens([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
     clickDrawnButton(first->btnBack);
-    QCOMPARE(settingsWindow->stageOpen(), 0);
-    QVERIFY(!settingsWindow->stageWindow());
+    QCOMPARE(settingsWindow->flow().stageOpen(), 0);
+    QVERIFY(!settingsWindow->flow().stageWindow());
     QVERIFY(settingsLook());
     QTRY_VERIFY(first.isNull());
     QTRY_COMPARE(QApplication::activeWindow(), settingsWindow.get());
 
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
-    frmMentalMultiplication_Main *second = settingsWindow->stageWindow();
+    frmMentalMultiplication_Main *second = settingsWindow->flow().stageWindow();
     QVERIFY(second);
-    QCOMPARE(settingsWindow->stageOpen(), 1);
+    QCOMPARE(settingsWindow->flow().stageOpen(), 1);
     const std::string secondQuestion = second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1") + "x"
         + second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
     QVERIFY(secondQuestion != firstQuestion);
@@ -1437,12 +1438,12 @@ void TestStageWindow::closingTheSettingsWindowAsksNothing()
     FakeMonotonicClock clock;
     auto settingsWindow = std::make_unique<frmMain>(std::filesystem::path(dir.path().toStdString()) / "settings.xml",
                                                     QGuiApplication::primaryScreen());
-    settingsWindow->setStageSeams(clock, fixedDraws());
+    settingsWindow->flow().setStageSeams(clock, fixedDraws());
     QVERIFY(settingsWindow->load());
     settingsWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(settingsWindow.get()));
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
-    QPointer<frmMentalMultiplication_Main> stageWindow = settingsWindow->stageWindow();
+    QPointer<frmMentalMultiplication_Main> stageWindow = settingsWindow->flow().stageWindow();
     QTRY_COMPARE(QApplication::activeWindow(), stageWindow.data());
     modMsgBox::messageBoxRequest.text.clear();
     QVERIFY(settingsWindow->close());

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/SettingsFile.h"
+#include "platform/MonotonicClock.h"
+#include "platform/XmlDocument.h"
+#include "records/HistoryKeeper.h"
+#include "stage/QuestionTimes.h"
+#include "stage/StageChoices.h"
+#include "stage/StageRecord.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QWidget;
+class frmMentalMultiplication_Main;
+class frmMentalMultiplication_Fin;
+class frmRecords;
+
+// The way from the settings screen through a stage to its results, and to the
+// records: owns the stage, results and records windows while they are open,
+// the training history, and stageOpen. The settings window asks for START and
+// for the records and redraws itself when lookChanged() says so; the other
+// windows only tell that they were left. At most one of the three stands over
+// the settings window at a time.
+class StageFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `settingsWindow` owns the windows opened here (they stand over it, 25
+    // pixels below its top); `settings` and `stageRecord` live as long as it.
+    StageFlow(QWidget &settingsWindow, settings::SettingsFile &settings, platform::XmlDocument &stageRecord);
+    ~StageFlow() override;
+
+    // START with the screen's values. Behind open results or records, those
+    // come back to the front and nothing starts. Else stageOpen 1, the values
+    // stored and saved, and the stage window, made and loaded unless one is
+    // open (an open stage keeps its questions), put in place and shown.
+    void start(const stage::Choices &screen);
+
+    // The records of question type `digitCount` in `questionFormat`, while no
+    // stage and no results are open; the open records come to the front.
+    void openRecords(int digitCount, int questionFormat);
+
+    // A stage ended with its time used written in the stage record: it is
+    // scored once, its results shown in its place, and it goes into the
+    // history as the results judged it once they are painted.
+    void showResults(const stage::Choices &played, const stage::QuestionTimes &times);
+
+    // 1 from START until the stage or its results are left, else 0.
+    int stageOpen() const { return m_stageOpen; }
+    // For tests that open a window as if a stage were running.
+    void setStageOpen(int open);
+    // The settings window shows the competition background behind a stage,
+    // its results and the records, else the settings screen.
+    bool competitionLook() const;
+
+    // The windows open over the settings window, back to front (the records,
+    // or the stage or results window), not those already left.
+    QList<QWidget *> openWindows() const;
+    // Closes every open window without asking: the program is ending. The
+    // stages still waiting are stored now, or kept in the spare file.
+    void closeAll();
+
+    frmMentalMultiplication_Main *stageWindow() const;
+    frmMentalMultiplication_Fin *resultsWindow() const;
+    frmRecords *recordsWindow() const;
+
+    // The time reading and the random draws every stage of this run gets.
+    void setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws);
+    // The training history, opened at its first use (never at start-up,
+    // which must not wait for it).
+    records::HistoryKeeper &history();
+    // Where the history is kept; records::historyFilePath() unless set
+    // before the first use.
+    void setHistoryPath(std::filesystem::path file);
+
+signals:
+    // The settings window's look (competitionLook) may have changed.
+    void lookChanged();
+
+private:
+    void stageFinished();
+    void stageWentBack();
+    void resultsLeft();
+    void recordsLeft();
+    // Puts `window` over the settings window and gives it the keyboard.
+    void bringToFront(QWidget *window);
+    void settingsToFront();
+    bool resultsOpen() const;
+    bool recordsOpen() const;
+
+    QWidget &m_settingsWindow;
+    settings::SettingsFile &m_settings;
+    platform::XmlDocument &m_stageRecord;
+    int m_stageOpen = 0;
+    platform::SteadyClock m_steadyClock;
+    platform::MonotonicClock *m_stageClock = &m_steadyClock;
+    stage::RandomDraws m_stageDraws = stage::newStageDraws();
+    QPointer<frmMentalMultiplication_Main> m_stageWindow;
+    QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
+    QPointer<frmRecords> m_recordsWindow;
+    std::optional<std::filesystem::path> m_historyPath;
+    std::unique_ptr<records::HistoryKeeper> m_history;
+};

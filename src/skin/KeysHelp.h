@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The keys a player can use, as F1 lists them (frmKeys), and as the manual
+// page and README list them too: one table, so the three cannot drift apart.
+namespace keyshelp {
+
+struct Row
+{
+    std::string_view where;  // the window the keys work in
+    std::string_view keys;
+    std::string_view action;
+};
+
+inline constexpr std::string_view title = "KEYS";
+inline constexpr std::string_view closeHint = "Escape, Enter or a click closes this list.";
+
+inline constexpr std::array<Row, 12> rows{{
+    {"Stage", "0 to 9", "type a digit of the answer; the cursor moves one cell in the entry direction"},
+    {"Stage", "Backspace", "clear the digit under the cursor (the cursor stays)"},
+    {"Stage", "Left and Right arrows", "move the cursor one answer cell while it stands on a digit"},
+    {"Stage", "Enter",
+     "next question (after 10 back to 1); once every question has an answer, finish the stage "
+     "(asked first)"},
+    {"Stage", "keypad +", "next question (not past 10)"},
+    {"Stage", "keypad -", "previous question (not before 1)"},
+    {"Stage", "keypad *",
+     "guide marks: mark one more digit column from the units digit; once all are marked, "
+     "unmark them from the units side"},
+    {"Stage", "keypad /",
+     "one-line format: circle the next marked digit of the first number and its partner in the second"},
+    {"Results", "Enter or Escape", "FINISH"},
+    {"Records", "Escape", "FINISH"},
+    {"Settings", "Ctrl+R", "RECORDS"},
+    {"Any window", "F1", "this list of keys"},
+}};
+
+}  // namespace keyshelp

@@ -1,0 +1,110 @@
+#include "skin/frmKeys.h"
+
+#include "platform/PointFont.h"
+#include "skin/KeysHelp.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+// The settings window's colours: its panel blue and its caption red.
+const QColor windowColour(0xC5, 0xD6, 0xED);
+const QColor captionColour(0xC0, 0x00, 0x00);
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QLabel *label(QWidget *parent, std::string_view s, const QFont &font, const QColor &colour)
+{
+    auto *l = new QLabel(text(s), parent);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
+    return l;
+}
+
+}  // namespace
+
+frmKeys::frmKeys(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName("frmKeys");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(text(keyshelp::title));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, windowColour);
+    setPalette(palette);
+
+    const QFont titleFont = platform::pointFont("Tahoma", 12, true);
+    const QFont boldFont = platform::pointFont("Tahoma", 8.25, true);
+    const QFont plainFont = platform::pointFont("Tahoma", 8.25);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 16, 20, 16);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(label(this, keyshelp::title, titleFont, captionColour), 0, 0, 1, 3, Qt::AlignHCenter);
+    int row = 1;
+    for (const keyshelp::Row &r : keyshelp::rows) {
+        grid->addWidget(label(this, r.where, plainFont, Qt::black), row, 0);
+        grid->addWidget(label(this, r.keys, boldFont, captionColour), row, 1);
+        grid->addWidget(label(this, r.action, plainFont, Qt::black), row, 2);
+        ++row;
+    }
+    grid->addWidget(label(this, keyshelp::closeHint, plainFont, Qt::black), row, 0, 1, 3, Qt::AlignHCenter);
+    adjustSize();
+
+    // Centred over the window F1 came from, else on the screen.
+    const QRect over = parent ? parent->frameGeometry() : screen()->availableGeometry();
+    move(over.center() - rect().center());
+}
+
+void frmKeys::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void frmKeys::mousePressEvent(QMouseEvent *)
+{
+    close();
+}
+
+void frmKeys::closeEvent(QCloseEvent *event)
+{
+    // Without a window manager nothing else activates the window below, and
+    // the stage's answer grid takes keys only while its window is active.
+    if (QWidget *below = parentWidget())
+        below->activateWindow();
+    QWidget::closeEvent(event);
+}
+
+bool KeysHelpKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1
+        || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    if (QApplication::activeModalWidget())
+        return true;
+    if (!m_list) {
+        QWidget *from = static_cast<QWidget *>(watched)->window();
+        m_list = new frmKeys(from);
+    }
+    m_list->show();
+    m_list->raise();
+    m_list->activateWindow();
+    return true;
+}
