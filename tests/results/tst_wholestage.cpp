@@ -80,18 +80,20 @@ void TestWholeStage::cleanup()
 
 void TestWholeStage::playsAStageToItsResults_data()
 {
-    QTest::addColumn<bool>("historyHeld");
-    QTest::newRow("history free") << false;
-    QTest::newRow("history held by another program") << true;
+    QTest::addColumn<QByteArray>("historyHeld");  // until when
+    QTest::newRow("history free") << QByteArray();
+    QTest::newRow("history held by another program a while") << QByteArray("a while");
+    QTest::newRow("history held until the program ends") << QByteArray("the end");
 }
 
 // Guards the round as a user plays it: the stage's end reaching the results
 // window, the results scoring the typed products as a complete stage, the
 // stage kept in the history even when another program holds it as the
-// results come up, and FINISH leaving nothing but the settings screen.
+// results come up (or until the program ends: the next run stores it), and
+// FINISH leaving nothing but the settings screen.
 void TestWholeStage::playsAStageToItsResults()
 {
-    QFETCH(bool, historyHeld);
+    QFETCH(QByteArray, historyHeld);
     QTemporaryDir dir;
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
     // Typed from the right, 3 x 3, stacked, clock shown, 3 seconds' concentration.
@@ -116,9 +118,11 @@ void TestWholeStage::playsAStageToItsResults()
     const platform::XmlElement element
         = settings->stageRecord().selectChild("Kalvoret").selectChild("MentalMultiplication");
     platform::GridControl *answerGrid = stageWindow->gSoru;
+    std::vector<std::string> products;
     for (int q = 1; q <= stage::questionCount; ++q) {
         QTRY_COMPARE(stageWindow->currentQuestion, q);
         const std::string product = element.selectChild(stage::questionElementName(q)).attribute("dogrucevap");
+        products.push_back(product);
         for (auto digit = product.rbegin(); digit != product.rend(); ++digit)
             QTest::keyClick(answerGrid, *digit);
         QCOMPARE(element.selectChild(stage::questionElementName(q)).attribute("cevap"), product);
@@ -128,7 +132,7 @@ void TestWholeStage::playsAStageToItsResults()
     clock.advance(43'000);
 
     std::optional<ExclusiveHolder> holder;
-    if (historyHeld) {
+    if (!historyHeld.isEmpty()) {
         QVERIFY(records::HistoryDatabase(historyPath).isOpen());  // a history for it to hold
         holder.emplace(historyPath);
         QVERIFY(holder->held);
@@ -159,11 +163,21 @@ void TestWholeStage::playsAStageToItsResults()
         // in at the next chance once the holder lets go.
         QTRY_VERIFY(!settings->flow().history().whyWaiting().empty());
         QCOMPARE(settings->flow().history().waitingCount(), size_t{1});
-        QVERIFY(holder->release());
-        holder.reset();
-        settings->flow().history().storeWaiting();
+        if (historyHeld == "the end") {
+            settings.reset();
+            QVERIFY(std::filesystem::exists(records::HistoryKeeper::spareFilePath(historyPath)));
+            QVERIFY(holder->release());
+            holder.reset();
+            records::HistoryKeeper nextRun(historyPath);
+            QCOMPARE(nextRun.summary(3, 1).stagesPlayed, 1);
+        } else {
+            QVERIFY(holder->release());
+            holder.reset();
+            settings->flow().history().storeWaiting();
+        }
     }
-    QTRY_COMPARE(settings->flow().history().waitingCount(), size_t{0});
+    if (settings)
+        QTRY_COMPARE(settings->flow().history().waitingCount(), size_t{0});
     // The stage is in the history as the results judged it, with the time
     // spent on each question.
     const records::RecordsSummary stored = records::HistoryDatabase(historyPath).summary(3, 1);
@@ -178,10 +192,12 @@ void TestWholeStage::playsAStageToItsResults()
     QCOMPARE(stored.lastStage->questions.back().currentMs, 43000);
     for (int q = 1; q <= stage::questionCount; ++q) {
         const records::QuestionHistory &h = stored.lastStage->questions[std::size_t(q - 1)];
-        QCOMPARE(h.product, element.selectChild(stage::questionElementName(q)).attribute("dogrucevap"));
+        QCOMPARE(h.product, products[std::size_t(q - 1)]);
         QCOMPARE(h.answer, h.product);
         QVERIFY(h.right);
     }
+    if (!settings)
+        return;  // the program has ended
 
     clickAsUser(results->btnFinish);
     QTRY_VERIFY(results.isNull());
