@@ -78,8 +78,20 @@ void HistoryKeeper::takeSpareFile()
     // Played before any stage of this run.
     m_waiting.insert(m_waiting.begin(), stages->begin(), stages->end());
     m_fromSpare = stages->size();
+    m_spareRead = files::identityOf(spare);
     if (m_fromSpare == 0)
+        removeSpareFile();
+}
+
+void HistoryKeeper::removeSpareFile()
+{
+    // Only the file read: another program of ours ending meanwhile may have
+    // put its own stages there (with ours, which then come twice rather
+    // than never).
+    const std::filesystem::path spare = spareFilePath(m_file);
+    if (m_spareRead && files::identityOf(spare) == m_spareRead)
         ::unlink(spare.c_str());
+    m_spareRead.reset();
 }
 
 void HistoryKeeper::hold(StageHistory stage)
@@ -111,7 +123,7 @@ bool HistoryKeeper::storeWaiting()
         }
         m_waiting.pop_front();
         if (m_fromSpare > 0 && --m_fromSpare == 0)
-            ::unlink(spareFilePath(m_file).c_str());
+            removeSpareFile();
     }
     m_whyWaiting.clear();
     return true;
@@ -137,7 +149,7 @@ bool HistoryKeeper::clear()
     m_waiting.clear();
     m_whyWaiting.clear();
     if (m_fromSpare > 0)
-        ::unlink(spareFilePath(m_file).c_str());
+        removeSpareFile();
     m_fromSpare = 0;
     return ready() && m_db->clear();
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -74,6 +75,7 @@ public:
 private:
     bool ready();
     void takeSpareFile();
+    void removeSpareFile();
     void report(const std::string &message);
 
     std::filesystem::path m_file;
@@ -83,6 +85,7 @@ private:
     // goes once they are stored; whether it was read this run.
     std::size_t m_fromSpare = 0;
     bool m_spareTaken = false;
+    std::optional<files::FileIdentity> m_spareRead;
     bool m_checkedWhole = false;
     std::string m_whyWaiting;
     std::set<std::string> m_reported;

@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "records/HistoryKeeper.h"
 #include "records/SpareFile.h"
 
@@ -73,6 +74,7 @@ private slots:
     void keepWhileHeldStoresLater_data();
     void keepWhileHeldStoresLater();
     void spareFileCarriesStagesToTheNextRun();
+    void spareFileRewrittenMeanwhileIsKept();
     void historyNotOpenedIsTriedAgain();
     void runThatKeptNothingTouchesNoFile();
     void spareFileNotWholeIsSetAside();
@@ -193,6 +195,34 @@ void TestHistoryKeeper::spareFileCarriesStagesToTheNextRun()
     }
     QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
     QVERIFY(HistoryDatabase(m_file).summary(3, 1).lastStage == stageOf(4, 4));
+}
+
+// Guards two runs at once: a spare file another run wrote after this one
+// read it is not removed when this one has stored what it read, so the
+// other run's stages are not lost.
+void TestHistoryKeeper::spareFileRewrittenMeanwhileIsKept()
+{
+    {
+        HistoryDatabase made(m_file);
+        QVERIFY(made.store(stageOf(1, 1)));
+    }
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    writeFile(spare, records::spareText({stageOf(2, 2)}));
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.keep(stageOf(3, 3));
+    QCOMPARE(keeper.waitingCount(), size_t{2});
+    // The other run ends: it took the spare file's stage too and adds its own.
+    const std::string other = records::spareText({stageOf(2, 2), stageOf(4, 4)});
+    QVERIFY(platform::writeOwnerOnlyFileAtomically(spare, other));
+    QVERIFY(holder->release());
+    holder.reset();
+
+    keeper.keep(stageOf(5, 5));
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(readFile(spare), other);
 }
 
 // Guards the open tried again: a history that could not be opened at the
