@@ -108,10 +108,11 @@ void HistoryKeeper::keep(StageHistory stage)
 bool HistoryKeeper::storeWaiting()
 {
     if (!ready()) {
-        if (!m_waiting.empty())
-            report("kalvoret: stages wait in memory until the training history " + m_file.string() + " can be opened");
+        if (m_waiting.empty())
+            return true;
+        report("kalvoret: stages wait in memory until the training history " + m_file.string() + " can be opened");
         m_whyWaiting = "the history cannot be opened";
-        return m_waiting.empty();
+        return false;
     }
     while (!m_waiting.empty()) {
         std::string why;
