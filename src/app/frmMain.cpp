@@ -305,8 +305,8 @@ void frmMain::btnStartClick()
 // the next START makes a new one.
 void frmMain::showResults()
 {
-    const frmMentalMultiplication_Main &stage = *m_stageWindow;
-    const settings::Choices played{stage.rightToLeftEntry ? 0 : 1, stage.questionTypeIndex, stage.questionFormat};
+    const stage::StageSession &stage = m_stageWindow->session();
+    const settings::Choices played{stage.rightToLeftEntry() ? 0 : 1, stage.questionTypeIndex(), stage.questionFormat()};
     const stage::QuestionTimes times = stage.questionTimes();
     m_stageWindow = nullptr;
     m_resultsWindow = new frmMentalMultiplication_Fin(*this, m_stageRecord);

@@ -647,7 +647,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QPointer<frmMentalMultiplication_Main> stageWindow = settings.stageWindow();
     QVERIFY(stageWindow);
 
-    platform::XmlElement element = stageWindow->stageQuestionsElement;
+    platform::XmlElement element = stageWindow->session().stageQuestionsElement();
     for (int q = 1; q <= stage::questionCount; ++q) {
         platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
         soru.setAttribute("cevap", soru.attribute("dogrucevap"));
@@ -677,7 +677,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QVERIFY(settings.stageWindow());
     QVERIFY(settings.stageWindow()->isVisible());
     QCOMPARE(settings.stageOpen(), 1);
-    QVERIFY(operands(settings.stageWindow()->stageQuestionsElement) != firstOperands);
+    QVERIFY(operands(settings.stageWindow()->session().stageQuestionsElement()) != firstOperands);
 }
 
 QTEST_MAIN(TestResultsWindow)
