@@ -62,7 +62,9 @@ StageSession::ClockStep StageSession::clockTick(double now)
 
 bool StageSession::takesAnswers() const
 {
-    return m_phase == Phase::Playing;
+    // Not in the countdown: the answer grid is hidden under the countdown
+    // panel, and what a key changed there would greet the user unseen.
+    return m_phase == Phase::Playing && m_clocks.phase() == StageClocks::Phase::Running;
 }
 
 platform::XmlElement StageSession::questionElement(int question) const

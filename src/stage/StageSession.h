@@ -17,8 +17,8 @@
 //
 // Its life: loaded, then the countdown from the first activation, then the
 // stage clock running, then over (finished or left). Answers and question
-// switches count from the first activation until the stage is over. A stage
-// ends once: whatever asks to end it afterwards is refused.
+// switches count only while the stage clock runs. A stage ends once: whatever
+// asks to end it afterwards is refused.
 namespace stage {
 
 // The stage's choices, as the settings screen gives them.
@@ -87,8 +87,8 @@ public:
 
     // ---- answers and the question navigator
 
-    // Keys that change answers, marks or the current question count: from
-    // the first activation until the stage is over.
+    // Keys that change answers, marks or the current question count: only
+    // while the stage clock runs.
     bool takesAnswers() const;
     // 0 before the first activation, then 1 .. 10.
     int currentQuestion() const { return m_currentQuestion; }

@@ -466,6 +466,10 @@ void frmMentalMultiplication_Main::cursorMoved(int newCol)
 
 void frmMentalMultiplication_Main::characterTyped(int col, int &code)
 {
+    if (!m_session->takesAnswers()) {
+        code = 0;
+        return;
+    }
     code = stage::acceptedCharacter(code);
     if (code < '0' || code > '9')
         return;
@@ -478,6 +482,8 @@ void frmMentalMultiplication_Main::characterTyped(int col, int &code)
 void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
 {
     using stage::EditorCommand;
+    if (!m_session->takesAnswers())
+        return;
     const EditorCommand command = stage::editorCommand(keyCode, m_session->questionFormat());
     switch (command) {
     case EditorCommand::None:

@@ -147,6 +147,11 @@ void TestStageSession::plays_data()
                                                                 << "countdown 03, 00, clock runs, stays on 1"
                                                                 << "goes on"
                                                                 << "" << 1 << "";
+    QTest::newRow("keys in the countdown change nothing")
+        << true << "activate 100; digit 101; answer 5; switch 2 101; countdown 103; answer 7"
+        << "countdown 03, digit refused, cevap refused, stays on 1, 00, clock runs, cevap 7"
+        << "goes on"
+        << "" << 1 << "7";
 
     // Ending.
     QTest::newRow("the limit with no box open finishes at once")
@@ -225,7 +230,8 @@ void TestStageSession::plays_data()
 // Guards the stage's rules as one game: what each event changes and what
 // comes back to draw, that a stage ends once and only once (the limit, FINISH
 // and BACK all trying), that No after the limit passed behind the box
-// finishes, and that a second box never opens over the first.
+// finishes, that a second box never opens over the first, and that keys do
+// nothing before the stage clock runs.
 void TestStageSession::plays()
 {
     QFETCH(bool, clockShown);

@@ -197,6 +197,8 @@ private slots:
     void answerGridOnTheGrid_data();
     void answerGridOnTheGrid();
     void firstActivationSelectsQuestionOne();
+    void keysInTheCountdownChangeNothing_data();
+    void keysInTheCountdownChangeNothing();
     void typing_data();
     void typing();
     void reloadAlignment_data();
@@ -414,6 +416,49 @@ void TestStageWindow::firstActivationSelectsQuestionOne()
     // A second activation changes nothing.
     s.window->activateWindow();
     QCOMPARE(currentBlocks(s), 1);
+}
+
+void TestStageWindow::keysInTheCountdownChangeNothing_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("digits") << 1 << "12 34";
+    QTest::newRow("keypad + and -") << 1 << "kp+ kp+ kp-";
+    QTest::newRow("Enter") << 1 << "enter";
+    QTest::newRow("a digit, a mark, the next question") << 1 << "5 kp* kp+";
+    QTest::newRow("a mark") << 1 << "kp*";
+    QTest::newRow("on one line: marks and digit pairs") << 2 << "kp* kp/ 9";
+}
+
+// Guards the hidden stage during the concentration countdown: keys typed
+// there left an answer in question 1 or opened the stage on another
+// question, unseen. Question 1 stays current and empty, and typing works
+// once the stage clock runs.
+void TestStageWindow::keysInTheCountdownChangeNothing()
+{
+    QFETCH(int, format);
+    QFETCH(QString, keys);
+    Stage s(4, format, true);
+    QVERIFY(s.show());
+    const int startColumn = s.grid()->currentCol();
+    play(s, keys);
+    QVERIFY(s.window->picConcentration->isVisible());
+    QCOMPARE(s.window->session().currentQuestion(), 1);
+    QCOMPARE(currentBlocks(s), 1);
+    QCOMPARE(s.cevap(1), std::string());
+    QCOMPARE(s.answerCells(), QString(8, ' '));
+    QCOMPARE(s.listAnswer(1), QString());
+    QCOMPARE(s.grid()->currentCol(), startColumn);
+    QCOMPARE(s.window->guideMarks(), std::vector<bool>(4, false));
+    QCOMPARE(s.window->filledCircles(), std::vector<bool>(s.window->visibleCircles().size(), false));
+
+    s.clock.advance(3000);
+    s.window->concentrationTick();
+    QVERIFY(!s.window->picConcentration->isVisible());
+    QCOMPARE(s.window->session().currentQuestion(), 1);
+    QCOMPARE(s.answerCells(), QString(8, ' '));
+    play(s, "7");
+    QCOMPARE(s.cevap(1), std::string("7"));
 }
 
 void TestStageWindow::typing_data()
