@@ -9,7 +9,6 @@
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
 #include "skin/modMsgBox.h"
-#include "stage/LeavingStage.h"
 #include "stage/StageLayout.h"
 
 #include <QApplication>
