@@ -45,8 +45,9 @@ void StageFlow::start(const stage::Choices &screen)
 
 void StageFlow::stageFinished()
 {
-    const stage::Choices played = m_stageWindow->choices();
-    const stage::QuestionTimes times = m_stageWindow->questionTimes();
+    const stage::StageSession &session = m_stageWindow->session();
+    const stage::Choices played = session.choices();
+    const stage::QuestionTimes times = session.questionTimes();
     // The stage window unloads itself; the next START makes a new one.
     m_stageWindow = nullptr;
     showResults(played, times);

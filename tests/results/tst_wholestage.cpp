@@ -106,7 +106,7 @@ void TestWholeStage::playsAStageToItsResults()
         = settings->stageRecord().selectChild("Kalvoret").selectChild("MentalMultiplication");
     platform::GridControl *answerGrid = stageWindow->gSoru;
     for (int q = 1; q <= stage::questionCount; ++q) {
-        QTRY_COMPARE(stageWindow->currentQuestion, q);
+        QTRY_COMPARE(stageWindow->session().currentQuestion(), q);
         const std::string product = element.selectChild(stage::questionElementName(q)).attribute("dogrucevap");
         for (auto digit = product.rbegin(); digit != product.rend(); ++digit)
             QTest::keyClick(answerGrid, *digit);
