@@ -36,14 +36,14 @@ void StageFlow::start(const stage::Choices &screen)
         m_stageWindow = new frmMentalMultiplication_Main(&m_settingsWindow, m_settings.choices(), m_stageRecord,
                                                          *m_stageClock, m_stageDraws, m_settingsWindow.width());
         m_stageWindow->load();
-        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageFinished);
-        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageWentBack);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
     }
     bringToFront(m_stageWindow);
     emit lookChanged();
 }
 
-void StageFlow::stageFinished()
+void StageFlow::stageEnded()
 {
     const stage::StageSession &session = m_stageWindow->session();
     const stage::Choices played = session.choices();
@@ -69,7 +69,7 @@ void StageFlow::showResults(const stage::Choices &played, const stage::QuestionT
         db.store(records::storedStage(stageElement, played, score, times, std::int64_t(std::time(nullptr))));
 }
 
-void StageFlow::stageWentBack()
+void StageFlow::stageDropped()
 {
     m_stageWindow = nullptr;
     m_stageOpen = 0;
