@@ -49,7 +49,7 @@ double resultsOpening(frmMain &settings, ShiftedClock &clock)
     QPointer<frmMentalMultiplication_Main> stageWindow = settings.flow().stageWindow();
     clock.shift(60);
     stageWindow->concentrationTick();
-    platform::XmlElement element = stageWindow->stageQuestionsElement;
+    platform::XmlElement element = stageWindow->session().stageQuestionsElement();
     for (int q = 1; q <= stage::questionCount; ++q) {
         platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
         soru.setAttribute("cevap", soru.attribute("dogrucevap"));

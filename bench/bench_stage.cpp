@@ -108,8 +108,8 @@ double limitLateness()
     Stage s(4, 1, clock);
     clock.shift(60);
     s.window->concentrationTick();
-    const double limitReading = s.window->clocks().clockStart() + s.window->stageTimeLimit;
-    clock.shift(s.window->stageTimeLimit - 2.0);
+    const double limitReading = s.window->session().clocks().clockStart() + s.window->session().stageTimeLimit();
+    clock.shift(s.window->session().stageTimeLimit() - 2.0);
     double at = 0.0;
     QObject::connect(s.window, &frmMentalMultiplication_Main::stageFinished, [&] { at = clock.seconds(); });
     QSignalSpy finished(s.window, &frmMentalMultiplication_Main::stageFinished);

@@ -107,7 +107,7 @@ void playStage(frmMain &settingsWindow, SteppedClock &clock, bool finish)
     QTest::mouseClick(settingsWindow.btnStart, Qt::LeftButton);
     QPointer<frmMentalMultiplication_Main> stage = settingsWindow.flow().stageWindow();
     waitUntil([&] { return QApplication::activeWindow() == stage; });
-    clock.advance(stage->concentrationSeconds);
+    clock.advance(stage->session().concentrationSeconds());
     stage->concentrationTick();
     for (char digit : std::string("4711"))
         QTest::keyClick(stage->gSoru, digit);

@@ -69,17 +69,18 @@ void StageFlow::start(const stage::Choices &screen)
         m_stageWindow = new frmMentalMultiplication_Main(&m_settingsWindow, m_settings.choices(), m_stageRecord,
                                                          *m_stageClock, m_stageDraws, m_settingsWindow.width());
         m_stageWindow->load();
-        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageFinished);
-        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageWentBack);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
     }
     bringToFront(m_stageWindow);
     emit lookChanged();
 }
 
-void StageFlow::stageFinished()
+void StageFlow::stageEnded()
 {
-    const stage::Choices played = m_stageWindow->choices();
-    const stage::QuestionTimes times = m_stageWindow->questionTimes();
+    const stage::StageSession &session = m_stageWindow->session();
+    const stage::Choices played = session.choices();
+    const stage::QuestionTimes times = session.questionTimes();
     // The stage window unloads itself; the next START makes a new one.
     m_stageWindow = nullptr;
     showResults(played, times);
@@ -104,7 +105,7 @@ void StageFlow::showResults(const stage::Choices &played, const stage::QuestionT
     });
 }
 
-void StageFlow::stageWentBack()
+void StageFlow::stageDropped()
 {
     m_stageWindow = nullptr;
     m_stageOpen = 0;

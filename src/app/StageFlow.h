@@ -85,8 +85,10 @@ signals:
     void lookChanged();
 
 private:
-    void stageFinished();
-    void stageWentBack();
+    // The stage window ended its stage (finished or by the limit), or dropped it
+    // (BACK or CANCEL confirmed).
+    void stageEnded();
+    void stageDropped();
     void resultsLeft();
     void recordsLeft();
     // Puts `window` over the settings window and gives it the keyboard.

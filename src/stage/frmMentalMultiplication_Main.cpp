@@ -8,7 +8,6 @@
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
 #include "skin/modMsgBox.h"
-#include "stage/LeavingStage.h"
 #include "stage/StageLayout.h"
 
 #include <QApplication>
@@ -169,23 +168,10 @@ void frmMentalMultiplication_Main::createControls()
 
 void frmMentalMultiplication_Main::load()
 {
-    firstActivation = true;
+    // The one place that reads the settings' fields.
+    m_session = std::make_unique<stage::StageSession>(m_choices, m_stageRecord, m_draws);
 
-    rightToLeftEntry = m_choices.entryDirection == stage::EntryDirection::RightToLeft;
-    questionTypeIndex = m_choices.digitCount - 3;
-    questionFormat = m_choices.questionFormat;
-    timerEnabled = m_choices.clockShown;
-    concentrationSeconds = m_choices.concentrationSeconds;
-
-    digitCount = questionTypeIndex + 3;
-    questionsPerBand = stage::questionsPerBand(digitCount);
-    stageTimeLimit = stage::stageTimeLimitFor(digitCount);
-    m_clocks = std::make_unique<stage::StageClocks>(concentrationSeconds, stageTimeLimit, timerEnabled);
-    m_times = std::make_unique<stage::QuestionTimes>(stage::questionCount, stageTimeLimit);
-
-    stageQuestionsElement = stage::generateQuestions(m_stageRecord, digitCount, stageTimeLimit, m_draws);
-
-    const int n = digitCount;
+    const int n = m_session->digitCount();
     m_marks.assign(std::size_t(n), false);
     for (int i = 0; i < n; ++i) {
         platform::PictureBox *mark = new platform::PictureBox(pSoruAlt);
@@ -202,7 +188,7 @@ void frmMentalMultiplication_Main::load()
         connect(mark, &platform::PictureBox::clicked, this, [this, i] { toggleGuideMark(i); });
         pIsaret.push_back(mark);
     }
-    if (questionFormat == 2) {
+    if (m_session->questionFormat() == 2) {
         m_circlesVisible.assign(std::size_t(2 * n), false);
         m_circlesFilled.assign(std::size_t(2 * n), false);
         for (int i = 0; i < 2 * n; ++i) {
@@ -224,7 +210,7 @@ void frmMentalMultiplication_Main::load()
 
 void frmMentalMultiplication_Main::buildQuestionList()
 {
-    m_list = std::make_unique<stage::QuestionListGeometry>(digitCount);
+    m_list = std::make_unique<stage::QuestionListGeometry>(m_session->digitCount());
     const stage::QuestionListGeometry &list = *m_list;
     platform::GridControl &g = *gTumSorular;
 
@@ -238,7 +224,7 @@ void frmMentalMultiplication_Main::buildQuestionList()
         g.setColWidth(step.index, step.twips);
 
     for (int q = 1; q <= stage::questionCount; ++q) {
-        const platform::XmlElement soru = stageQuestionsElement.selectChild(stage::questionElementName(q));
+        const platform::XmlElement soru = m_session->stageQuestionsElement().selectChild(stage::questionElementName(q));
         for (int operand : {1, 2}) {
             const stage::CellAddress cell = list.operandCell(q, operand);
             g.setText(cell.row, cell.col, QString::fromStdString(soru.attribute("sayi_" + std::to_string(operand))));
@@ -248,8 +234,6 @@ void frmMentalMultiplication_Main::buildQuestionList()
         g.setText(sign.row, sign.col, "x");
     }
 
-    blockBackColour = colour(stage::colours::blockBack);
-    currentBlockBackColour = colour(stage::colours::currentBlockBack);
     for (int q = 1; q <= stage::questionCount; ++q) {
         for (const stage::FrameLine &line : list.frameLines(q)) {
             const platform::CellRange &r = line.range;
@@ -259,16 +243,16 @@ void frmMentalMultiplication_Main::buildQuestionList()
                          width(stage::Side::Right), width(stage::Side::Bottom), -1, -1);
         }
         const platform::CellRange area = list.blockArea(q);
-        setCells(g, area, blockBackColour);
+        setCells(g, area, colour(stage::colours::blockBack));
         setCells(g, list.answerCells(q), colour(stage::colours::listAnswerBack));
         g.setCellData(area.row1, area.col1, area.row2, area.col2, q);
     }
-    questionListWidth = list.width();
 }
 
 void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
 {
-    m_answerGrid = std::make_unique<stage::AnswerGridGeometry>(questionFormat, digitCount, settingsInnerWidth);
+    const int format = m_session->questionFormat();
+    m_answerGrid = std::make_unique<stage::AnswerGridGeometry>(format, m_session->digitCount(), settingsInnerWidth);
     const stage::AnswerGridGeometry &a = *m_answerGrid;
     platform::GridControl &g = *gSoru;
 
@@ -283,7 +267,7 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
 
     const stage::CellAddress sign = a.signCell();
     g.setText(sign.row, sign.col, "x");
-    if (questionFormat == 2)
+    if (format == 2)
         g.setCellTextColour(sign.row, sign.col, sign.row, sign.col, colour(stage::colours::formatTwoSign));
     if (const std::optional<stage::CellAddress> equals = a.equalsCell())
         g.setText(equals->row, equals->col, "=");
@@ -292,9 +276,6 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
         g.setBorders(Qt::black, -1, 1, -1, -1, -1, -1);
     }
     setCells(g, a.answerCells(), colour(stage::colours::answerCellBack));
-
-    answerGridWidth = a.width();
-    answerGridHeight = a.height();
 }
 
 // ---- screen layout -----------------------------------------------------------
@@ -310,8 +291,9 @@ void frmMentalMultiplication_Main::layoutStageScreen()
 {
     const int W = width();
     const int H = height();
-    const stage::StageScreenLayout l = stage::layoutStageScreen(W, H, questionFormat, questionsPerBand,
-                                                                questionListWidth, answerGridWidth, answerGridHeight);
+    const stage::StageScreenLayout l
+        = stage::layoutStageScreen(W, H, m_session->questionFormat(), m_session->questionsPerBand(), m_list->width(),
+                                   m_answerGrid->width(), m_answerGrid->height());
     {
         PersistentDrawing persistent(*this);
         skin::drawStageLook(*this, "COMPETITION STAGE");
@@ -335,7 +317,7 @@ void frmMentalMultiplication_Main::layoutStageScreen()
     gTumSorular->show();
     btnBack->show();
     btnFinish->show();
-    if (firstActivation)
+    if (m_session->firstActivation())
         picConcentration->show();
     btnCancel->show();
 
@@ -349,9 +331,9 @@ void frmMentalMultiplication_Main::layoutAnswerPanel()
     if (!m_answerGrid)
         return;
     const platform::GridControl *grid = gSoru;
-    const stage::AnswerPanelLayout l
-        = stage::layoutAnswerPanel(pSoruAlt->width(), pSoruAlt->height(), questionFormat, digitCount,
-                                   [grid](int column) { return grid->colPos(column) / double(grid->twipsPerPixel); });
+    const stage::AnswerPanelLayout l = stage::layoutAnswerPanel(
+        pSoruAlt->width(), pSoruAlt->height(), m_session->questionFormat(), m_session->digitCount(),
+        [grid](int column) { return grid->colPos(column) / double(grid->twipsPerPixel); });
     gSoru->setGeometry(toRect(l.grid));
     for (std::size_t i = 0; i < pIsaret.size() && i < l.marks.size(); ++i)
         pIsaret[i]->setGeometry(toRect(l.marks[i]));
@@ -361,29 +343,29 @@ void frmMentalMultiplication_Main::layoutAnswerPanel()
 
 // ---- question navigator ------------------------------------------------------
 
-void frmMentalMultiplication_Main::markListQuestion(bool leaving)
+void frmMentalMultiplication_Main::markListQuestion(int question, bool current)
 {
     platform::GridControl &g = *gTumSorular;
-    const platform::CellRange area = m_list->blockArea(currentQuestion);
-    const platform::CellRange answer = m_list->answerCells(currentQuestion);
-    if (leaving) {
-        setCells(g, area, blockBackColour);
+    const platform::CellRange area = m_list->blockArea(question);
+    const platform::CellRange answer = m_list->answerCells(question);
+    if (!current) {
+        setCells(g, area, colour(stage::colours::blockBack));
         g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, std::nullopt);
         setCells(g, answer, colour(stage::colours::listAnswerBack));
         return;
     }
-    setCells(g, area, currentBlockBackColour);
+    setCells(g, area, colour(stage::colours::currentBlockBack));
     g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, colour(stage::colours::currentBlockText));
     setCells(g, answer, colour(stage::colours::currentListAnswerBack));
-    m_times->switchTo(currentQuestion, m_clock.seconds());
-    loadQuestion();
+    loadQuestion(question);
 }
 
-void frmMentalMultiplication_Main::loadQuestion()
+void frmMentalMultiplication_Main::loadQuestion(int question)
 {
     const stage::AnswerGridGeometry &a = *m_answerGrid;
     platform::GridControl &g = *gSoru;
-    const platform::XmlElement soru = stageQuestionsElement.selectChild(stage::questionElementName(currentQuestion));
+    const platform::XmlElement soru
+        = m_session->stageQuestionsElement().selectChild(stage::questionElementName(question));
     for (int operand : {1, 2}) {
         const std::string digits = soru.attribute("sayi_" + std::to_string(operand));
         for (int p = 1; p <= int(digits.size()); ++p) {
@@ -392,7 +374,7 @@ void frmMentalMultiplication_Main::loadQuestion()
         }
     }
 
-    const stage::ReloadedAnswer answer = stage::reloadAnswer(a, rightToLeftEntry, soru.attribute("cevap"));
+    const stage::ReloadedAnswer answer = stage::reloadAnswer(a, m_session->rightToLeftEntry(), soru.attribute("cevap"));
     for (std::size_t i = 0; i < answer.cells.size(); ++i)
         g.setText(a.answerRow(), a.firstAnswerColumn() + int(i), QString::fromStdString(answer.cells[i]));
     g.setCurrentCell(a.answerRow(), answer.cursorColumn);
@@ -409,9 +391,16 @@ void frmMentalMultiplication_Main::switchToQuestion(int question)
 {
     // Through the list, which hands the focus straight back: the edit ends.
     gTumSorular->setFocus();
-    markListQuestion(true);
-    currentQuestion = question;
-    markListQuestion(false);
+    showSwitchTo(question);
+}
+
+void frmMentalMultiplication_Main::showSwitchTo(int question)
+{
+    const int leaving = m_session->currentQuestion();
+    if (!m_session->switchTo(question, m_clock.seconds()))
+        return;
+    markListQuestion(leaving, false);
+    markListQuestion(question, true);
 }
 
 std::optional<stage::CellAddress> frmMentalMultiplication_Main::listCellUnderPointer() const
@@ -428,12 +417,8 @@ void frmMentalMultiplication_Main::listMousePressed()
     const std::optional<stage::CellAddress> cell = listCellUnderPointer();
     if (!cell)
         return;
-    const std::optional<int> question = gTumSorular->cellData(cell->row, cell->col);
-    if (!question || *question == currentQuestion)
-        return;
-    markListQuestion(true);
-    currentQuestion = *question;
-    markListQuestion(false);
+    if (const std::optional<int> question = gTumSorular->cellData(cell->row, cell->col))
+        showSwitchTo(*question);
 }
 
 void frmMentalMultiplication_Main::listMouseMoved()
@@ -458,7 +443,7 @@ void frmMentalMultiplication_Main::beforeEditorOpen(int row, int col, bool &canc
 
 void frmMentalMultiplication_Main::beforeCursorMove(int newRow, int newCol, bool &cancel)
 {
-    if (firstActivation)
+    if (m_session->firstActivation())
         return;
     if (!m_answerGrid->isAnswerCell(newRow, newCol))
         cancel = true;
@@ -467,7 +452,7 @@ void frmMentalMultiplication_Main::beforeCursorMove(int newRow, int newCol, bool
 
 void frmMentalMultiplication_Main::cursorMoved(int newCol)
 {
-    if (firstActivation)
+    if (m_session->firstActivation())
         return;
     const stage::AnswerGridGeometry &a = *m_answerGrid;
     setCells(*gSoru, a.answerCells(), colour(stage::colours::answerCellBack));
@@ -477,11 +462,15 @@ void frmMentalMultiplication_Main::cursorMoved(int newCol)
 
 void frmMentalMultiplication_Main::characterTyped(int col, int &code)
 {
+    if (!m_session->takesAnswers()) {
+        code = 0;
+        return;
+    }
     code = stage::acceptedCharacter(code);
     if (code < '0' || code > '9')
         return;
-    m_times->digitTyped(m_clock.seconds());
-    const int next = stage::cursorAfterDigit(*m_answerGrid, rightToLeftEntry, col);
+    m_session->digitTyped(m_clock.seconds());
+    const int next = stage::cursorAfterDigit(*m_answerGrid, m_session->rightToLeftEntry(), col);
     if (next != col)
         gSoru->setCurrentCell(m_answerGrid->answerRow(), next);
 }
@@ -489,7 +478,9 @@ void frmMentalMultiplication_Main::characterTyped(int col, int &code)
 void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
 {
     using stage::EditorCommand;
-    const EditorCommand command = stage::editorCommand(keyCode, questionFormat);
+    if (!m_session->takesAnswers())
+        return;
+    const EditorCommand command = stage::editorCommand(keyCode, m_session->questionFormat());
     switch (command) {
     case EditorCommand::None:
         return;
@@ -501,7 +492,7 @@ void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
         return;
     case EditorCommand::NextQuestion:
     case EditorCommand::PreviousQuestion:
-        if (const std::optional<int> target = stage::switchTarget(command, currentQuestion))
+        if (const std::optional<int> target = stage::switchTarget(command, m_session->currentQuestion()))
             switchToQuestion(*target);
         return;
     case EditorCommand::CursorLeft:
@@ -512,9 +503,9 @@ void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
         return;
     case EditorCommand::Enter:
         gTumSorular->setFocus();
-        if (allQuestionsAnswered())
+        if (m_session->allQuestionsAnswered())
             confirmFinish();
-        else if (const std::optional<int> target = stage::switchTarget(command, currentQuestion))
+        else if (const std::optional<int> target = stage::switchTarget(command, m_session->currentQuestion()))
             switchToQuestion(*target);
         return;
     }
@@ -527,19 +518,12 @@ void frmMentalMultiplication_Main::storeAnswer()
     for (int col = a.firstAnswerColumn(); col <= a.lastAnswerColumn(); ++col)
         cells.push_back(gSoru->text(a.answerRow(), col).toStdString());
     const stage::AnswerText answer = stage::answerFromCells(cells);
-    stageQuestionsElement.selectChild(stage::questionElementName(currentQuestion)).setAttribute("cevap", answer.cevap);
+    if (!m_session->storeAnswer(answer.cevap))
+        return;
 
-    const platform::CellRange r = m_list->answerCells(currentQuestion);
+    const platform::CellRange r = m_list->answerCells(m_session->currentQuestion());
     gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, QString::fromStdString(answer.listText));
     gTumSorular->setMergeRow(r.row1, true);
-}
-
-bool frmMentalMultiplication_Main::allQuestionsAnswered() const
-{
-    std::vector<std::string> cevap;
-    for (int q = 1; q <= stage::questionCount; ++q)
-        cevap.push_back(stageQuestionsElement.selectChild(stage::questionElementName(q)).attribute("cevap"));
-    return stage::allQuestionsAnswered(cevap);
 }
 
 void frmMentalMultiplication_Main::toggleGuideMark(int index)
@@ -560,7 +544,7 @@ void frmMentalMultiplication_Main::showGuideMarks()
     gSoru->setCellBackground(area.row1, area.col1, area.row2, area.col2, std::nullopt);
     for (const platform::CellRange &r : stage::guideHighlightCells(*m_answerGrid, m_marks))
         setCells(*gSoru, r, colour(stage::colours::cursorCellBack));
-    if (questionFormat == 2) {
+    if (m_session->questionFormat() == 2) {
         // A new set of marks loses any circle selection.
         m_circlesVisible = stage::visibleDigitCircles(m_marks);
         m_circlesFilled.assign(m_circlesVisible.size(), false);
@@ -570,7 +554,7 @@ void frmMentalMultiplication_Main::showGuideMarks()
 
 void frmMentalMultiplication_Main::selectDigitPair(int index)
 {
-    if (questionFormat != 2)
+    if (m_session->questionFormat() != 2)
         return;
     if (std::optional<std::vector<bool>> filled = stage::selectDigitPair(index, m_circlesVisible, m_circlesFilled)) {
         m_circlesFilled = std::move(*filled);
@@ -613,82 +597,80 @@ void frmMentalMultiplication_Main::handFocusToAnswerGrid()
 
 void frmMentalMultiplication_Main::firstActivationRun()
 {
-    if (!firstActivation)
+    if (!m_session->firstActivation())
         return;
-    currentQuestion = 1;
-    markListQuestion(false);
-    startConcentration();
-    firstActivation = false;
+    // Question 1 loads while the answer grid's cursor events are still
+    // ignored, so its cursor cell shows no highlight until the cursor moves.
+    markListQuestion(1, true);
+    if (const std::optional<std::string> text = m_session->activate(m_clock.seconds()))
+        startConcentration(*text);
 }
 
-void frmMentalMultiplication_Main::startConcentration()
+void frmMentalMultiplication_Main::startConcentration(const std::string &text)
 {
-    const std::string text = m_clocks->startConcentration(m_clock.seconds());
     drawClockText(*picConcentration, QString::fromStdString(text));
     btnCancel->setGeometry((picConcentration->width() - 150) / 2, picConcentration->height() - 80, 150, 50);
-    trmConcentration.start(stage::nextLookMilliseconds(0.0, concentrationSeconds));
+    trmConcentration.start(stage::nextLookMilliseconds(0.0, m_session->concentrationSeconds()));
 }
 
 void frmMentalMultiplication_Main::concentrationTick()
 {
-    const double now = m_clock.seconds();
-    const double started = m_clocks->clockStart();
-    const stage::StageClocks::CountdownTick tick = m_clocks->countdownTick(now);
+    const stage::StageSession::CountdownStep step = m_session->countdownTick(m_clock.seconds());
     // The panel shows the same text until it changes: no repaint before.
-    if (tick.changed)
-        drawClockText(*picConcentration, QString::fromStdString(tick.text));
-    if (!tick.ended) {
-        trmConcentration.setInterval(stage::nextLookMilliseconds(now - started, concentrationSeconds));
+    if (step.redraw)
+        drawClockText(*picConcentration, QString::fromStdString(*step.redraw));
+    if (!step.ended) {
+        trmConcentration.setInterval(step.nextLookMs);
         return;
     }
     trmConcentration.stop();
-    m_times->start(now);
     picConcentration->hide();
-    trmSure.start(stage::nextLookMilliseconds(0.0, stageTimeLimit));
+    trmSure.start(step.nextLookMs);
     gSoru->editCell();
 }
 
 void frmMentalMultiplication_Main::stageClockTick()
 {
-    const double now = m_clock.seconds();
-    const stage::StageClocks::StageTick tick = m_clocks->stageTick(now);
-    if (tick.redraw)
-        drawClockText(*picTime, QString::fromStdString(*tick.redraw));
-    if (tick.reachedLimit) {
+    const stage::StageSession::ClockStep step = m_session->clockTick(m_clock.seconds());
+    if (step.redraw)
+        drawClockText(*picTime, QString::fromStdString(*step.redraw));
+    if (step.timeUp) {
         trmSure.stop();
-        // With a confirmation open, its answer ends the stage.
-        if (!modMsgBox::messageBoxWindow)
-            finishStage();
+        if (step.finished)
+            endStage(stage::StageSession::Outcome::Finished);
         return;
     }
-    trmSure.setInterval(stage::nextLookMilliseconds(now - m_clocks->clockStart(), stageTimeLimit));
+    trmSure.setInterval(step.nextLookMs);
 }
 
 void frmMentalMultiplication_Main::initialClock()
 {
     picTime->setTextFont(platform::pointFont("Tahoma", 36, true));
-    if (const std::optional<std::string> text = m_clocks ? m_clocks->initialClockDisplay() : std::nullopt)
+    if (const std::optional<std::string> text = m_session ? m_session->clocks().initialClockDisplay() : std::nullopt)
         drawClockText(*picTime, QString::fromStdString(*text));
 }
 
 // ---- leaving the stage -------------------------------------------------------
 
-int frmMentalMultiplication_Main::askToLeave(const char *question)
+void frmMentalMultiplication_Main::askToLeave(stage::StageSession::Leaving question)
 {
-    modMsgBox::MessageBoxRequest &request = modMsgBox::newQuestion(*this, QString::fromLatin1(question));
+    const std::optional<int> ticks = m_session->confirmationOpened(question);
+    if (!ticks)
+        return;
+    const char *text = question == stage::StageSession::Leaving::GoBack ? "Do you want to go back?"
+                                                                        : "Do you want to finish this stage?";
+    modMsgBox::MessageBoxRequest &request = modMsgBox::newQuestion(*this, QString::fromLatin1(text));
     // No by itself at the last tick, every second.
     request.autoPressEnabled = true;
-    request.autoPressTicks = stage::autoPressTicks(stageTimeLimit, m_clocks->elapsedSeconds());
-    m_asking = true;
+    request.autoPressTicks = *ticks;
     const int result = modMsgBox::showMessageBox(request, *this);
-    m_asking = false;
     modMsgBox::messageBoxWindow = nullptr;
     // The stage takes the keyboard back from the closed box.
-    if (!m_unloading) {
+    if (!m_session->ended()) {
         activateWindow();
         handFocusToAnswerGrid();
     }
-    return result;
+    endStage(m_session->confirmationAnswered(result == modMsgBox::idYes, m_clock.seconds()));
 }
 
 void frmMentalMultiplication_Main::trmMsgBoxTick()
@@ -698,54 +680,30 @@ void frmMentalMultiplication_Main::trmMsgBoxTick()
 
 void frmMentalMultiplication_Main::confirmGoBack()
 {
-    // One question at a time: a second one would run inside the first box's
-    // loop, and its Yes would destroy the window under the first box.
-    if (m_unloading || m_asking)
-        return;
-    if (askToLeave("Do you want to go back?") != modMsgBox::idYes) {
-        // The time ran out behind the box: the stage ends now.
-        if (m_clocks->elapsedSeconds() >= stageTimeLimit)
-            finishStage();
-        return;
-    }
-    if (m_unloading)
-        return;
-    trmConcentration.stop();
-    emit wentBack();
-    unload();
+    askToLeave(stage::StageSession::Leaving::GoBack);
 }
 
 void frmMentalMultiplication_Main::confirmFinish()
 {
-    if (m_unloading || m_asking)
-        return;
-    if (askToLeave("Do you want to finish this stage?") == modMsgBox::idYes) {
-        finishStage();
-        return;
-    }
-    // No: the stage goes on, unless its clock stopped at the limit meanwhile.
-    if (m_clocks->phase() == stage::StageClocks::Phase::TimeUp)
-        finishStage();
+    askToLeave(stage::StageSession::Leaving::Finish);
 }
 
-void frmMentalMultiplication_Main::finishStage()
+void frmMentalMultiplication_Main::endStage(stage::StageSession::Outcome outcome)
 {
-    // A stage ends once, though the limit and a confirmation may both end it.
-    if (m_unloading)
+    using Outcome = stage::StageSession::Outcome;
+    if (outcome == Outcome::Continue)
         return;
+    trmConcentration.stop();
     trmSure.stop();
-    const double now = m_clock.seconds();
-    m_times->stop(now);
-    const double elapsed = stage::elapsedSeconds(m_clocks->clockStart(), now);
-    const double used = stage::usedTime(elapsed, stageTimeLimit);
-    stageQuestionsElement.setAttribute("used_time", stage::usedTimeText(used));
-    emit stageFinished();
+    if (outcome == Outcome::Finished)
+        emit stageFinished();
+    else
+        emit wentBack();
     unload();
 }
 
 void frmMentalMultiplication_Main::unload()
 {
-    m_unloading = true;
     trmConcentration.stop();
     trmSure.stop();
     trmMsgBox->stop();
@@ -758,7 +716,7 @@ void frmMentalMultiplication_Main::closeEvent(QCloseEvent *event)
     // Our own closing (unload, the settings window ending the program) goes
     // through; any other close request (Alt+F4 through a window manager)
     // asks the BACK question, once this event is done with.
-    if (m_unloading || m_ownerClosing) {
+    if ((m_session && m_session->ended()) || m_ownerClosing) {
         event->accept();
         return;
     }
@@ -772,7 +730,7 @@ bool frmMentalMultiplication_Main::eventFilter(QObject *watched, QEvent *event)
     if (watched == picTime && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && picTime->rect().contains(mouse->position().toPoint()))
-            m_clocks->toggleShowRemainingTime();
+            m_session->toggleShowRemainingTime();
     } else if (watched == parentWidget() && event->type() == QEvent::Close) {
         // The settings window is closing, and the program with it: our own
         // close follows, and asks nothing.

@@ -5,13 +5,10 @@
 #include "platform/XmlDocument.h"
 #include "skin/DrawnButton.h"
 #include "stage/AnswerEntry.h"
-#include "stage/QuestionTimes.h"
-#include "stage/StageChoices.h"
-#include "stage/StageClocks.h"
 #include "stage/StageGrids.h"
 #include "stage/StageRecord.h"
+#include "stage/StageSession.h"
 
-#include <QColor>
 #include <QPixmap>
 #include <QTimer>
 
@@ -24,9 +21,12 @@ class GridControl;
 class PictureBox;
 }  // namespace platform
 
-// The competition stage: the question list, the answer grid in its panel,
-// the working aids, the concentration countdown and the stage clock. Made
-// and loaded afresh at every START, over the settings window that owns it.
+// The competition stage's window: the question list, the answer grid in its
+// panel, the working aids, the concentration countdown and the stage clock.
+// Made and loaded afresh at every START, over the settings window that owns
+// it. The stage itself (current question, answers, clocks, how it ends) is
+// its stage::StageSession: the window turns key, mouse and timer events into
+// calls on the session and draws what the session says.
 //
 // Every key of the stage goes to the answer grid: it is the only child that
 // takes the focus, and the window hands the focus to it whenever it becomes
@@ -56,27 +56,8 @@ public:
     // mark and option boxes, both grids. Shows nothing and starts no clock.
     void load();
 
-    // The choices the stage is played with.
-    const stage::Choices &choices() const { return m_choices; }
-
-    // Set-up values, by their names.
-    bool firstActivation = true;
-    bool rightToLeftEntry = true;
-    int questionTypeIndex = 0;
-    int questionFormat = 1;
-    bool timerEnabled = true;
-    int concentrationSeconds = 0;
-    int digitCount = 0;
-    int questionsPerBand = 0;
-    int stageTimeLimit = 0;
-    bool showRemainingTime() const { return m_clocks && m_clocks->showRemainingTime(); }
-    platform::XmlElement stageQuestionsElement;
-    QColor blockBackColour;
-    QColor currentBlockBackColour;
-    int questionListWidth = 0;
-    int answerGridWidth = 0;
-    int answerGridHeight = 0;
-    int currentQuestion = 0;
+    // The stage being played; made by load().
+    const stage::StageSession &session() const { return *m_session; }
 
     // Controls, by their names.
     platform::GridControl *gTumSorular = nullptr;
@@ -99,9 +80,6 @@ public:
     const std::vector<bool> &guideMarks() const { return m_marks; }
     const std::vector<bool> &visibleCircles() const { return m_circlesVisible; }
     const std::vector<bool> &filledCircles() const { return m_circlesFilled; }
-    const stage::StageClocks &clocks() const { return *m_clocks; }
-    // How long each question took, read from the stage clock's own readings.
-    const stage::QuestionTimes &questionTimes() const { return *m_times; }
     const stage::AnswerGridGeometry &answerGeometry() const { return *m_answerGrid; }
     const stage::QuestionListGeometry &listGeometry() const { return *m_list; }
 
@@ -135,9 +113,13 @@ private:
     void layoutAnswerPanel();
 
     // Question navigator.
-    void markListQuestion(bool leaving);
-    void loadQuestion();
+    void markListQuestion(int question, bool current);
+    void loadQuestion(int question);
+    // Through the list, which ends the answer grid's edit.
     void switchToQuestion(int question);
+    // `question` becomes current when the session takes the switch: the list
+    // marks it and the answer grid loads it.
+    void showSwitchTo(int question);
     // The list's cell under the pointer; nullopt off its cells.
     std::optional<stage::CellAddress> listCellUnderPointer() const;
     void listMousePressed();
@@ -150,24 +132,25 @@ private:
     void characterTyped(int col, int &code);
     void keyPressed(int col, int keyCode);
     void storeAnswer();
-    bool allQuestionsAnswered() const;
     void toggleGuideMark(int index);
     void selectDigitPair(int index);
     void showGuideMarks();
     void showDigitCircles();
 
     // Leaving the stage.
-    // The Yes/No question with this stage's request; 6 for Yes.
-    int askToLeave(const char *question);
+    // The Yes/No question with this stage's request, when the session lets
+    // a box open, and what its answer ends.
+    void askToLeave(stage::StageSession::Leaving question);
     void confirmGoBack();
     void confirmFinish();
-    void finishStage();
+    // Finished or went back: the signal, then unload.
+    void endStage(stage::StageSession::Outcome outcome);
     // Stops every timer, closes and destroys the window.
     void unload();
 
     // Clocks.
     void firstActivationRun();
-    void startConcentration();
+    void startConcentration(const std::string &text);
     void initialClock();
     void handFocusToAnswerGrid();
 
@@ -177,10 +160,9 @@ private:
     stage::RandomDraws m_draws;
     int m_settingsInnerWidth;
 
+    std::unique_ptr<stage::StageSession> m_session;
     std::unique_ptr<stage::QuestionListGeometry> m_list;
     std::unique_ptr<stage::AnswerGridGeometry> m_answerGrid;
-    std::unique_ptr<stage::StageClocks> m_clocks;
-    std::unique_ptr<stage::QuestionTimes> m_times;
     std::vector<bool> m_marks;
     std::vector<bool> m_circlesVisible;
     std::vector<bool> m_circlesFilled;
@@ -188,7 +170,5 @@ private:
     QPixmap m_emptyCircle;
     QPixmap m_filledCircle;
     bool m_hiddenWithOwner = false;
-    bool m_unloading = false;  // the stage is over: nothing more may end it
-    bool m_asking = false;  // a confirmation box is open
     bool m_ownerClosing = false;  // the settings window is ending the program
 };

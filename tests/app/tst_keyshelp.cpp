@@ -178,7 +178,7 @@ void TestKeysHelp::f1OnAStage()
     stage->show();
     stage->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == stage; }));
-    clock.advance(stage->concentrationSeconds * 1000);
+    clock.advance(stage->session().concentrationSeconds() * 1000);
     stage->concentrationTick();
     QVERIFY(stage->trmSure.isActive());
     QWidget *grid = stage->gSoru;

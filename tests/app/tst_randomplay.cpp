@@ -787,7 +787,7 @@ QString RandomPlay::check() const
     if (const QString records = checkRecords(shown); !records.isEmpty())
         return records;
 
-    if (stage && stage->isVisible() && !stage->firstActivation)
+    if (stage && stage->isVisible() && !stage->session().firstActivation())
         return checkStage(*stage);
     return {};
 }
@@ -849,7 +849,7 @@ QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
 {
     const platform::GridControl &grid = *stage.gSoru;
     const stage::AnswerGridGeometry &a = stage.answerGeometry();
-    const int q = stage.currentQuestion;
+    const int q = stage.session().currentQuestion();
     if (q < 1 || q > stage::questionCount)
         return QString("currentQuestion is %1").arg(q);
 
@@ -867,8 +867,10 @@ QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
         cells += t.isEmpty() ? QString(" ") : t;
     }
     auto cevap = [&stage](int question) {
-        return QString::fromStdString(
-            stage.stageQuestionsElement.selectChild(stage::questionElementName(question)).attribute("cevap"));
+        return QString::fromStdString(stage.session()
+                                          .stageQuestionsElement()
+                                          .selectChild(stage::questionElementName(question))
+                                          .attribute("cevap"));
     };
     if (cevap(q) != cells.trimmed())
         return QString("question %1: cevap \"%2\", the answer cells read \"%3\"").arg(q).arg(cevap(q), cells);

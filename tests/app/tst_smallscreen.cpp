@@ -145,7 +145,7 @@ void TestSmallScreen::windowsFitTheScreen()
     }
 
     // The stage ended as a finish does: every answer right, a minute used.
-    platform::XmlElement element = stageWindow->stageQuestionsElement;
+    platform::XmlElement element = stageWindow->session().stageQuestionsElement();
     for (int q = 1; q <= stage::questionCount; ++q) {
         platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
         soru.setAttribute("cevap", soru.attribute("dogrucevap"));

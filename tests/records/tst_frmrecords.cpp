@@ -457,10 +457,10 @@ void TestFrmRecords::rightAfterTheResults()
     QTest::mouseClick(s.window->btnStart, Qt::LeftButton);
     QPointer<frmMentalMultiplication_Main> stage = s.window->flow().stageWindow();
     QVERIFY(stage);
-    QTRY_VERIFY(!stage->firstActivation);
-    clock.advance(stage->concentrationSeconds * 1000);
+    QTRY_VERIFY(!stage->session().firstActivation());
+    clock.advance(stage->session().concentrationSeconds() * 1000);
     stage->concentrationTick();
-    clock.advance((stage->stageTimeLimit + 1) * 1000);
+    clock.advance((stage->session().stageTimeLimit() + 1) * 1000);
     stage->stageClockTick();  // the limit: the stage ends, the results open
     QPointer<frmMentalMultiplication_Fin> results = s.window->flow().resultsWindow();
     QVERIFY(results);

@@ -655,7 +655,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QPointer<frmMentalMultiplication_Main> stageWindow = settings.flow().stageWindow();
     QVERIFY(stageWindow);
 
-    platform::XmlElement element = stageWindow->stageQuestionsElement;
+    platform::XmlElement element = stageWindow->session().stageQuestionsElement();
     for (int q = 1; q <= stage::questionCount; ++q) {
         platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
         soru.setAttribute("cevap", soru.attribute("dogrucevap"));
@@ -685,7 +685,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QVERIFY(settings.flow().stageWindow());
     QVERIFY(settings.flow().stageWindow()->isVisible());
     QCOMPARE(settings.flow().stageOpen(), 1);
-    QVERIFY(operands(settings.flow().stageWindow()->stageQuestionsElement) != firstOperands);
+    QVERIFY(operands(settings.flow().stageWindow()->session().stageQuestionsElement()) != firstOperands);
 }
 
 void TestResultsWindow::startBehindTheResults_data()

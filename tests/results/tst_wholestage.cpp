@@ -120,7 +120,7 @@ void TestWholeStage::playsAStageToItsResults()
     platform::GridControl *answerGrid = stageWindow->gSoru;
     std::vector<std::string> products;
     for (int q = 1; q <= stage::questionCount; ++q) {
-        QTRY_COMPARE(stageWindow->currentQuestion, q);
+        QTRY_COMPARE(stageWindow->session().currentQuestion(), q);
         const std::string product = element.selectChild(stage::questionElementName(q)).attribute("dogrucevap");
         products.push_back(product);
         for (auto digit = product.rbegin(); digit != product.rend(); ++digit)

@@ -70,7 +70,7 @@ struct Stage
     {
         if (!show())
             return false;
-        clock.advance(window->concentrationSeconds * 1000);
+        clock.advance(window->session().concentrationSeconds() * 1000);
         window->concentrationTick();
         return !window->picConcentration->isVisible();
     }
@@ -79,7 +79,7 @@ struct Stage
     const stage::AnswerGridGeometry &answer() const { return window->answerGeometry(); }
     std::string cevap(int q) const
     {
-        return window->stageQuestionsElement.selectChild(stage::questionElementName(q)).attribute("cevap");
+        return window->session().stageQuestionsElement().selectChild(stage::questionElementName(q)).attribute("cevap");
     }
     // The answer cells left to right, a space for an empty one.
     QString answerCells() const
@@ -198,6 +198,8 @@ private slots:
     void answerGridOnTheGrid_data();
     void answerGridOnTheGrid();
     void firstActivationSelectsQuestionOne();
+    void keysInTheCountdownChangeNothing_data();
+    void keysInTheCountdownChangeNothing();
     void typing_data();
     void typing();
     void reloadAlignment_data();
@@ -275,17 +277,18 @@ void TestStageWindow::questionListOnTheGrid()
     for (int c = 0; c < cols; ++c)
         twips += g->colWidth(c);
     QCOMPARE(int(platform::numbers::roundHalfEven(twips / 15.0)), listWidth);
-    QCOMPARE(s.window->questionListWidth, listWidth);
+    QCOMPARE(s.window->listGeometry().width(), listWidth);
     int height = 0;
     for (int r = 0; r < rows; ++r)
         height += g->rowHeight(r);
     QCOMPARE(height / 15, n <= 8 ? 191 : 291);
-    QCOMPARE(s.window->questionsPerBand, n <= 8 ? 5 : 4);
+    QCOMPARE(s.window->session().questionsPerBand(), n <= 8 ? 5 : 4);
 
     for (int q = 1; q <= stage::questionCount; ++q) {
-        const platform::XmlElement soru = s.window->stageQuestionsElement.selectChild(stage::questionElementName(q));
-        const int band = (q - 1) / s.window->questionsPerBand;
-        const int k = (q - 1) % s.window->questionsPerBand;
+        const platform::XmlElement soru
+            = s.window->session().stageQuestionsElement().selectChild(stage::questionElementName(q));
+        const int band = (q - 1) / s.window->session().questionsPerBand();
+        const int k = (q - 1) % s.window->session().questionsPerBand();
         const int r0 = 7 * band + 1;
         const int x0 = 5 * k;
         QCOMPARE(g->text(r0 + 1, x0 + 3).toStdString(), soru.attribute("sayi_1"));
@@ -307,8 +310,9 @@ void TestStageWindow::questionListOnTheGrid()
         for (int c = 0; c < cols; ++c)
             QCOMPARE(g->cellData(r, c), list.questionAt(r, c));
     }
-    QCOMPARE(s.window->stageQuestionsElement.attribute("etapSuresi"), std::to_string(s.window->stageTimeLimit));
-    QCOMPARE(s.window->stageTimeLimit, stage::stageTimeLimitFor(n));
+    QCOMPARE(s.window->session().stageQuestionsElement().attribute("etapSuresi"),
+             std::to_string(s.window->session().stageTimeLimit()));
+    QCOMPARE(s.window->session().stageTimeLimit(), stage::stageTimeLimitFor(n));
     QCOMPARE(currentBlocks(s), 0);  // no question is current before the first activation
 }
 
@@ -356,8 +360,8 @@ void TestStageWindow::answerGridOnTheGrid()
     for (int c = 0; c < g->colCount(); ++c)
         twips += g->colWidth(c);
     QCOMPARE(int(platform::numbers::roundHalfEven(twips / 15.0 + 2)), gridWidth);
-    QCOMPARE(s.window->answerGridWidth, gridWidth);
-    QCOMPARE(s.window->answerGridHeight, gridHeight);
+    QCOMPARE(s.window->answerGeometry().width(), gridWidth);
+    QCOMPARE(s.window->answerGeometry().height(), gridHeight);
     QCOMPARE(g->fontSize(), 22.0);
     QCOMPARE(g->colWidth(0), 90);
     QCOMPARE(g->colWidth(g->colCount() - 1), 90);
@@ -393,12 +397,12 @@ void TestStageWindow::answerGridOnTheGrid()
 void TestStageWindow::firstActivationSelectsQuestionOne()
 {
     Stage s(4, 1, true);
-    QVERIFY(s.window->firstActivation);
+    QVERIFY(s.window->session().firstActivation());
     QVERIFY(s.show());
-    QVERIFY(!s.window->firstActivation);
-    QCOMPARE(s.window->currentQuestion, 1);
+    QVERIFY(!s.window->session().firstActivation());
+    QCOMPARE(s.window->session().currentQuestion(), 1);
     QCOMPARE(currentBlocks(s), 1);
-    const platform::XmlElement soru = s.window->stageQuestionsElement.selectChild("Soru_1");
+    const platform::XmlElement soru = s.window->session().stageQuestionsElement().selectChild("Soru_1");
     QString operand1;
     for (int c = 5; c <= 8; ++c)
         operand1 += s.grid()->text(1, c);
@@ -413,6 +417,49 @@ void TestStageWindow::firstActivationSelectsQuestionOne()
     // A second activation changes nothing.
     s.window->activateWindow();
     QCOMPARE(currentBlocks(s), 1);
+}
+
+void TestStageWindow::keysInTheCountdownChangeNothing_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("digits") << 1 << "12 34";
+    QTest::newRow("keypad + and -") << 1 << "kp+ kp+ kp-";
+    QTest::newRow("Enter") << 1 << "enter";
+    QTest::newRow("a digit, a mark, the next question") << 1 << "5 kp* kp+";
+    QTest::newRow("a mark") << 1 << "kp*";
+    QTest::newRow("on one line: marks and digit pairs") << 2 << "kp* kp/ 9";
+}
+
+// Guards the hidden stage during the concentration countdown: keys typed
+// there left an answer in question 1 or opened the stage on another
+// question, unseen. Question 1 stays current and empty, and typing works
+// once the stage clock runs.
+void TestStageWindow::keysInTheCountdownChangeNothing()
+{
+    QFETCH(int, format);
+    QFETCH(QString, keys);
+    Stage s(4, format, true);
+    QVERIFY(s.show());
+    const int startColumn = s.grid()->currentCol();
+    play(s, keys);
+    QVERIFY(s.window->picConcentration->isVisible());
+    QCOMPARE(s.window->session().currentQuestion(), 1);
+    QCOMPARE(currentBlocks(s), 1);
+    QCOMPARE(s.cevap(1), std::string());
+    QCOMPARE(s.answerCells(), QString(8, ' '));
+    QCOMPARE(s.listAnswer(1), QString());
+    QCOMPARE(s.grid()->currentCol(), startColumn);
+    QCOMPARE(s.window->guideMarks(), std::vector<bool>(4, false));
+    QCOMPARE(s.window->filledCircles(), std::vector<bool>(s.window->visibleCircles().size(), false));
+
+    s.clock.advance(3000);
+    s.window->concentrationTick();
+    QVERIFY(!s.window->picConcentration->isVisible());
+    QCOMPARE(s.window->session().currentQuestion(), 1);
+    QCOMPARE(s.answerCells(), QString(8, ' '));
+    play(s, "7");
+    QCOMPARE(s.cevap(1), std::string("7"));
 }
 
 void TestStageWindow::typing_data()
@@ -485,7 +532,7 @@ void TestStageWindow::typing()
     QCOMPARE(s.window->gTumSorular->text(r.row1, r.col1), cells);
     QVERIFY(s.window->gTumSorular->mergeRow(r.row1));
     QCOMPARE(s.grid()->currentCol(), cursor);
-    QCOMPARE(s.window->currentQuestion, 1);
+    QCOMPARE(s.window->session().currentQuestion(), 1);
     // The cursor cell alone is highlighted.
     const stage::AnswerGridGeometry &a = s.answer();
     for (int c = a.firstAnswerColumn(); c <= a.lastAnswerColumn(); ++c)
@@ -528,10 +575,10 @@ void TestStageWindow::reloadAlignment()
     QVERIFY(s.start());
     play(s, keys);
     play(s, "kp+");
-    QCOMPARE(s.window->currentQuestion, 2);
+    QCOMPARE(s.window->session().currentQuestion(), 2);
     QCOMPARE(s.answerCells().trimmed(), QString());
     play(s, "kp-");
-    QCOMPARE(s.window->currentQuestion, 1);
+    QCOMPARE(s.window->session().currentQuestion(), 1);
     QCOMPARE(s.answerCells(), cells);
     QCOMPARE(s.grid()->currentCol(), cursor);
     QVERIFY(s.grid()->isEditing());
@@ -562,7 +609,7 @@ void TestStageWindow::switchingKeys()
     QVERIFY(s.start());
     modMsgBox::messageBoxRequest.text.clear();
     play(s, keys);
-    QCOMPARE(s.window->currentQuestion, question);
+    QCOMPARE(s.window->session().currentQuestion(), question);
     QCOMPARE(currentBlocks(s), 1);
     const platform::CellRange area = s.window->listGeometry().blockArea(question);
     QCOMPARE(s.window->gTumSorular->cellBackground(area.row1, area.col1), std::optional<QColor>(colour(0xE5F980)));
@@ -571,7 +618,10 @@ void TestStageWindow::switchingKeys()
     for (int c = 4; c <= 6; ++c)
         operand2 += s.grid()->text(2, c);
     QCOMPARE(operand2.toStdString(),
-             s.window->stageQuestionsElement.selectChild(stage::questionElementName(question)).attribute("sayi_2"));
+             s.window->session()
+                 .stageQuestionsElement()
+                 .selectChild(stage::questionElementName(question))
+                 .attribute("sayi_2"));
     QCOMPARE(modMsgBox::messageBoxRequest.text, QString());  // nothing asked
     QCOMPARE(QApplication::focusWidget(), s.grid());
     QVERIFY(s.grid()->isEditing());
@@ -588,13 +638,13 @@ void TestStageWindow::enterWithEveryAnswerAsksToFinish()
     for (int q = 1; q <= 9; ++q)
         play(s, "1 kp+");
     play(s, "enter");
-    QCOMPARE(s.window->currentQuestion, 1);  // 10 had no answer: round to 1
+    QCOMPARE(s.window->session().currentQuestion(), 1);  // 10 had no answer: round to 1
     QCOMPARE(modMsgBox::messageBoxRequest.text, QString());
     play(s, "kp- 7 enter");  // 1 -> stays at 1, answer it again; then 10
-    QCOMPARE(s.window->currentQuestion, 2);
+    QCOMPARE(s.window->session().currentQuestion(), 2);
     for (int i = 0; i < 8; ++i)
         play(s, "kp+");
-    QCOMPARE(s.window->currentQuestion, 10);
+    QCOMPARE(s.window->session().currentQuestion(), 10);
     QString asked;
     whenBoxOpens([&](QMessageBox *box) {
         asked = box->text();
@@ -602,7 +652,7 @@ void TestStageWindow::enterWithEveryAnswerAsksToFinish()
     });
     play(s, "2 enter");
     QCOMPARE(asked, QString("Do you want to finish this stage?"));
-    QCOMPARE(s.window->currentQuestion, 10);
+    QCOMPARE(s.window->session().currentQuestion(), 10);
     QVERIFY(s.window->isVisible());
 }
 
@@ -633,7 +683,7 @@ void TestStageWindow::listClicks()
     QVERIFY(s.start());
     play(s, "5");
     QTest::mouseClick(s.window->gTumSorular, Qt::LeftButton, {}, cellCentre(s.window->gTumSorular, row, col));
-    QCOMPARE(s.window->currentQuestion, question);
+    QCOMPARE(s.window->session().currentQuestion(), question);
     QCOMPARE(currentBlocks(s), 1);
     // Staying on question 1 keeps its answer and cursor as they were.
     QCOMPARE(s.answerCells(), question == 1 ? QString(2 * n - 1, ' ') + "5" : QString(2 * n, ' '));
@@ -772,7 +822,7 @@ void TestStageWindow::countdown()
     Stage s(4, 1, true);
     QVERIFY(s.show());
     platform::Surface *panel = s.window->picConcentration;
-    QCOMPARE(s.window->clocks().phase(), stage::StageClocks::Phase::Countdown);
+    QCOMPARE(s.window->session().clocks().phase(), stage::StageClocks::Phase::Countdown);
     qint64 key = panel->persistentImage().cacheKey();
     s.clock.advance(400);
     s.window->concentrationTick();
@@ -792,7 +842,7 @@ void TestStageWindow::countdown()
     QVERIFY(!s.window->trmConcentration.isActive());
     QVERIFY(s.window->trmSure.isActive());
     QCOMPARE(s.window->trmSure.timerType(), Qt::PreciseTimer);
-    QCOMPARE(s.window->clocks().clockStart(), s.clock.seconds());
+    QCOMPARE(s.window->session().clocks().clockStart(), s.clock.seconds());
     QVERIFY(s.grid()->isEditing());
     // Later layouts leave the panel hidden.
     s.window->resize(s.window->width() - 2, s.window->height());
@@ -877,8 +927,8 @@ void TestStageWindow::stageClockAndLimit()
     s.window->stageClockTick();  // 225.00 s
     QVERIFY(!s.window->trmSure.isActive());
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(s.window->clocks().phase(), stage::StageClocks::Phase::TimeUp);
-    QCOMPARE(s.window->stageQuestionsElement.attribute("used_time"), std::string("225"));
+    QCOMPARE(s.window->session().clocks().phase(), stage::StageClocks::Phase::TimeUp);
+    QCOMPARE(s.window->session().stageQuestionsElement().attribute("used_time"), std::string("225"));
     QCOMPARE(inkPixels() > 0, timer);
     QVERIFY(!s.window->isVisible());
     // A late tick before the window is gone ends nothing a second time.
@@ -919,12 +969,12 @@ void TestStageWindow::questionTimes()
     frmMentalMultiplication_Main *w = s.window;
     QString seen;
     connect(w, &frmMentalMultiplication_Main::stageFinished,
-            [&] { seen = questionTimesText(w->questionTimes(), expected); });
+            [&] { seen = questionTimesText(w->session().questionTimes(), expected); });
     for (const QString &step : steps.split(' ')) {
         if (step.startsWith("wait:")) {
             s.clock.advance(step.mid(5).toInt());
         } else if (step == "start") {
-            s.clock.advance(w->concentrationSeconds * 1000);
+            s.clock.advance(w->session().concentrationSeconds() * 1000);
             w->concentrationTick();
         } else if (step == "limit") {
             s.clock.advance(130000);
@@ -940,11 +990,11 @@ void TestStageWindow::clockClickSwitchesDisplay()
 {
     Stage s(4, 1, true);
     QVERIFY(s.start());
-    QVERIFY(s.window->showRemainingTime());
+    QVERIFY(s.window->session().showRemainingTime());
     QTest::mouseClick(s.window->picTime, Qt::LeftButton);
-    QVERIFY(!s.window->showRemainingTime());
+    QVERIFY(!s.window->session().showRemainingTime());
     QTest::mouseClick(s.window->picTime, Qt::LeftButton);
-    QVERIFY(s.window->showRemainingTime());
+    QVERIFY(s.window->session().showRemainingTime());
     QCOMPARE(QApplication::focusWidget(), s.grid());
 }
 
@@ -994,8 +1044,9 @@ void TestStageWindow::composition()
     const int W = w->width();
     const int H = w->height();
     QCOMPARE(QSize(W, H), QSize(settingsWidth, 775));
-    const stage::StageScreenLayout l = stage::layoutStageScreen(W, H, format, w->questionsPerBand, w->questionListWidth,
-                                                                w->answerGridWidth, w->answerGridHeight);
+    const stage::StageScreenLayout l
+        = stage::layoutStageScreen(W, H, format, w->session().questionsPerBand(), w->listGeometry().width(),
+                                   w->answerGeometry().width(), w->answerGeometry().height());
     auto rect = [](const platform::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
     QCOMPARE(w->picTime->geometry(), rect(l.picTime));
     QCOMPARE(w->gTumSorular->geometry(), rect(l.gTumSorular));
@@ -1005,7 +1056,7 @@ void TestStageWindow::composition()
     QCOMPARE(w->picConcentration->geometry(), QRect(20, 90, W - 40, H - 120));
     QCOMPARE(w->btnCancel->geometry(), QRect((W - 40 - 150) / 2, H - 120 - 80, 150, 50));
     QVERIFY(w->btnBack->isVisible() && w->btnFinish->isVisible() && w->btnCancel->isVisible());
-    QCOMPARE(w->gSoru->geometry(), QRect(4, 50, w->answerGridWidth, w->answerGridHeight));
+    QCOMPARE(w->gSoru->geometry(), QRect(4, 50, w->answerGeometry().width(), w->answerGeometry().height()));
     QCOMPARE(w->pIsaret[0]->geometry().top(), 10);
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
 
@@ -1071,7 +1122,7 @@ void TestStageWindow::minimisedWithItsOwner()
     s.window->stageClockTick();
     s.owner.showNormal();
     QTRY_VERIFY(s.window->isVisible());
-    QCOMPARE(s.window->clocks().elapsedSeconds(), 1.5);
+    QCOMPARE(s.window->session().clocks().elapsedSeconds(), 1.5);
     s.window->hide();
     s.owner.close();
 }
@@ -1106,17 +1157,18 @@ void TestStageWindow::startOpensTheStage()
     const QRect settingsPlace = settingsWindow->geometry();
     QCOMPARE(stageWindow->geometry(), settingsPlace.adjusted(0, 25, 0, 0));
     QTRY_COMPARE(QApplication::activeWindow(), stageWindow);
-    QCOMPARE(stageWindow->currentQuestion, 1);
-    QCOMPARE(stageWindow->digitCount, 5);
-    QCOMPARE(stageWindow->questionFormat, 2);
-    QVERIFY(!stageWindow->rightToLeftEntry);
-    QCOMPARE(stageWindow->concentrationSeconds, 3);
+    QCOMPARE(stageWindow->session().currentQuestion(), 1);
+    QCOMPARE(stageWindow->session().digitCount(), 5);
+    QCOMPARE(stageWindow->session().questionFormat(), 2);
+    QVERIFY(!stageWindow->session().rightToLeftEntry());
+    QCOMPARE(stageWindow->session().concentrationSeconds(), 3);
     QCOMPARE(settingsWindow->flow().stageOpen(), 1);
 
-    const std::string firstOperand = stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1");
+    const std::string firstOperand
+        = stageWindow->session().stageQuestionsElement().selectChild("Soru_1").attribute("sayi_1");
     QTest::mouseClick(settingsWindow->btnStart, Qt::LeftButton);
     QCOMPARE(settingsWindow->flow().stageWindow(), stageWindow);
-    QCOMPARE(stageWindow->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1"), firstOperand);
+    QCOMPARE(stageWindow->session().stageQuestionsElement().selectChild("Soru_1").attribute("sayi_1"), firstOperand);
     QVERIFY(stageWindow->isVisible());
     settingsWindow.reset();
 }
@@ -1274,12 +1326,12 @@ void TestStageWindow::leaving()
         s.clock.advance(askAt);
         w->stageClockTick();
     }
-    const std::string usedBefore = w->stageQuestionsElement.attribute("used_time");
+    const std::string usedBefore = w->session().stageQuestionsElement().attribute("used_time");
     QSignalSpy finished(w, &frmMentalMultiplication_Main::stageFinished);
     QSignalSpy back(w, &frmMentalMultiplication_Main::wentBack);
     std::string usedAtFinish;
     connect(w, &frmMentalMultiplication_Main::stageFinished,
-            [&] { usedAtFinish = w->stageQuestionsElement.attribute("used_time"); });
+            [&] { usedAtFinish = w->session().stageQuestionsElement().attribute("used_time"); });
     long long advanced = 0;
     bool answered = false;
 
@@ -1309,7 +1361,7 @@ void TestStageWindow::leaving()
                 QVERIFY(box->isVisible());
             } else if (step == "limit") {
                 QVERIFY(!w->trmSure.isActive());
-                QCOMPARE(w->clocks().phase(), stage::StageClocks::Phase::TimeUp);
+                QCOMPARE(w->session().clocks().phase(), stage::StageClocks::Phase::TimeUp);
                 QCOMPARE(finished.count(), 0);
                 QVERIFY(w->isVisible());
             } else if (step == "running") {
@@ -1354,8 +1406,8 @@ void TestStageWindow::leaving()
         QCOMPARE(back.count(), 0);
         QVERIFY(w->isVisible());
         QVERIFY(w->trmSure.isActive());
-        QCOMPARE(w->clocks().elapsedSeconds(), askAt < 0 ? 0.0 : (askAt + advanced) / 1000.0);
-        QCOMPARE(w->stageQuestionsElement.attribute("used_time"), usedBefore);
+        QCOMPARE(w->session().clocks().elapsedSeconds(), askAt < 0 ? 0.0 : (askAt + advanced) / 1000.0);
+        QCOMPARE(w->session().stageQuestionsElement().attribute("used_time"), usedBefore);
         QTRY_COMPARE(QApplication::focusWidget(), s.grid());
         w->hide();
         return;
@@ -1406,9 +1458,9 @@ void TestStageWindow::backThenNewStart()
     QVERIFY(first);
     QTRY_COMPARE(QApplication::activeWindow(), first.data());
     QVERIFY(!settingsLook());  // the competition background
-    const std::string firstQuestion = first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1") + "x"
-        + first->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
-    clock.advance(first->concentrationSeconds * 1000);
+    const std::string firstQuestion = first->session().stageQuestionsElement().selectChild("Soru_1").attribute("sayi_1")
+        + "x" + first->session().stageQuestionsElement().selectChild("Soru_1").attribute("sayi_2");
+    clock.advance(first->session().concentrationSeconds() * 1000);
     first->concentrationTick();
 
     whenBoxOpens([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
@@ -1423,8 +1475,9 @@ void TestStageWindow::backThenNewStart()
     frmMentalMultiplication_Main *second = settingsWindow->flow().stageWindow();
     QVERIFY(second);
     QCOMPARE(settingsWindow->flow().stageOpen(), 1);
-    const std::string secondQuestion = second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_1") + "x"
-        + second->stageQuestionsElement.selectChild("Soru_1").attribute("sayi_2");
+    const std::string secondQuestion
+        = second->session().stageQuestionsElement().selectChild("Soru_1").attribute("sayi_1") + "x"
+        + second->session().stageQuestionsElement().selectChild("Soru_1").attribute("sayi_2");
     QVERIFY(secondQuestion != firstQuestion);
     QTRY_COMPARE(QApplication::activeWindow(), second);
     settingsWindow.reset();
