@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
     reportLine("digit keystroke to its repaints done, N = 10 stacked", stacked.micros, "us", 1000, "<");
     reportLine("digit keystroke to its repaints done, N = 8 one line", inLine.micros, "us", 1000, "<");
     // Pixels repainted per keystroke against a QLineEdit's, measured in this run.
-    reportLine("digit keystroke pixels repainted / QLineEdit's, N = 10 stacked", stacked.pixels / lineEdit, "x", 3,
+    reportLine("digit keystroke pixels repainted / QLineEdit's, N = 10 stacked", stacked.pixels / lineEdit, "x", 2,
                "<");
     return 0;
 }
