@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -881,6 +882,21 @@ void TestGridControl::partialRepaintsMatchWholeRepaint_data()
          key(Qt::Key_Home), key(Qt::Key_End)});
     row("editor opened and closed", {current(2, 6), edit, key(Qt::Key_Return), edit, key(Qt::Key_Escape)});
     row("editor closed by a cursor move", {current(2, 6), edit, current(0, 0)});
+    // Another window taking the activation leaves the editor open without its caret.
+    const auto other = std::make_shared<QWidget>();
+    row("caret hidden and shown again with the window's activation",
+        {current(2, 5), edit, key(Qt::Key_4),
+         [other](GridControl &) {
+             other->setGeometry(900, 900, 40, 40);  // clear of the grid, whose screen pixels are compared
+             other->show();
+             other->activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(other.get()));
+         },
+         [other](GridControl &g) {
+             other->close();
+             g.activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(&g));
+         }});
     row("a row's backgrounds reset around a cursor cell",
         {back(2, 3, 2, 6, answerBack), back(2, 4, 2, 4, red), back(2, 3, 2, 6, answerBack), back(2, 5, 2, 5, red)});
     row("backgrounds back to the default", {back(0, 0, 3, 7, red), back(1, 1, 2, 2, std::nullopt)});
@@ -929,6 +945,11 @@ void TestGridControl::partialRepaintsMatchWholeRepaint_data()
 void TestGridControl::partialRepaintsMatchWholeRepaint()
 {
     QFETCH(GridChanges, changes);
+    // A failed row leaves no window behind for the next one (a change may show one).
+    const auto closeAll = qScopeGuard([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+    });
     auto grid = makeGrid(4, 8);
     grid->setFrameWidth(1);
     grid->setColWidth(7, 400);
