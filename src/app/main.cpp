@@ -12,10 +12,8 @@
 #include <QApplication>
 #include <QScreen>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 int main(int argc, char *argv[])
 {
@@ -31,13 +29,11 @@ int main(int argc, char *argv[])
     }
     // A Wayland compositor places windows itself, but the stage and results
     // must stand over the settings window and the backdrop below it: run
-    // through Xwayland when there is one and the user chose no platform
-    // (Wayland stays the fallback should the X display not answer).
-    const bool platformChosen = (display.qpaPlatform && *display.qpaPlatform)
-        || std::any_of(argv + 1, argv + argc, [](const char *argument) {
-               return std::strcmp(argument, "-platform") == 0 || std::strcmp(argument, "--platform") == 0;
-           });
-    if (!platformChosen && display.display && *display.display)
+    // through Xwayland when there is one and the user chose no platform (a
+    // -platform argument still wins over this; Wayland stays the fallback
+    // should the X display not answer).
+    const auto given = [](const char *value) { return value && *value; };
+    if (!given(display.qpaPlatform) && given(display.display))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
