@@ -9,9 +9,9 @@
 # Weston runs in a window of an Xvfb server: its headless backend has no
 # seat, so nothing could be clicked (Xwayland crashes on a pointer moved
 # without one), while the Xvfb pointer reaches weston as a user's would.
-# Where the user chose Wayland (QT_QPA_PLATFORM, -platform) or there is
-# no X display, the program stays on Wayland, its app id the desktop
-# entry's name.
+# Where the user chose Wayland (QT_QPA_PLATFORM, -platform), there is no
+# X display or it does not answer, the program runs on Wayland, its app id
+# the desktop entry's name.
 # Guards the program left on Qt's Wayland plugin on a Wayland desktop with
 # Xwayland at hand (the compositor then places every window), forcing xcb
 # over the user's own choice, and a window not named after the desktop entry.
@@ -130,7 +130,8 @@ on_wayland() { # on_wayland NAME [VARIABLE=VALUE...] COMMAND [ARGUMENTS...]
   pids+=($pid)
   wait_until 20 maps_have "$pid" libqwayland-generic.so && echo "PASS: $name: on Wayland" \
     || fail "$name: not on Wayland: $(grep -o 'libq[a-z-]*\.so' "/proc/$pid/maps" 2>/dev/null | sort -u | tr '\n' ' ')"
-  maps_have "$pid" libqxcb.so && fail "$name: xcb loaded as well"
+  # xcb is loaded only where it was tried first (xcb_tried set).
+  [[ -z ${xcb_tried:-} ]] && maps_have "$pid" libqxcb.so && fail "$name: xcb loaded as well"
   wait_until 20 app_id_shown "$pid" && echo "PASS: $name: the app id is the desktop entry's" \
     || fail "$name: no window with the desktop entry's app id"
   kill "$pid"
@@ -139,5 +140,10 @@ on_wayland() { # on_wayland NAME [VARIABLE=VALUE...] COMMAND [ARGUMENTS...]
 on_wayland "QT_QPA_PLATFORM=wayland" DISPLAY="$xwayland" QT_QPA_PLATFORM=wayland ./kalvoret
 on_wayland "-platform wayland" DISPLAY="$xwayland" ./kalvoret -platform wayland
 on_wayland "no X display" ./kalvoret
+# A DISPLAY no X server answers (left over from an ended session): Wayland
+# as the fallback, not an end for want of a platform.
+stale=600
+while [[ -e /tmp/.X11-unix/X$stale || -e /tmp/.X$stale-lock ]]; do stale=$((stale + 1)); done
+xcb_tried=1 on_wayland "an X display that does not answer" DISPLAY=":$stale" ./kalvoret
 
 finish
