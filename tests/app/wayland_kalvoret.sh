@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# The real executable on a Wayland desktop: weston with Xwayland, the
+# The real executable on a Wayland desktop: a compositor with Xwayland, the
 # program started with WAYLAND_DISPLAY and DISPLAY set as such a desktop
 # sets them, XDG_SESSION_TYPE=wayland and no platform chosen. A compositor
 # places Wayland windows itself (weston put the settings window at
 # (103, 78) of a 1600 x 1000 screen), so the program must run through
-# Xwayland (xcb): there weston keeps the settings window where the program
-# puts it, centred, and START opens the stage over it.
-# Weston runs in a window of an Xvfb server: its headless backend has no
-# seat, so nothing could be clicked (Xwayland crashes on a pointer moved
-# without one), while the Xvfb pointer reaches weston as a user's would.
-# Where the user chose Wayland (QT_QPA_PLATFORM, -platform), there is no
-# X display or it does not answer, the program runs on Wayland, its app id
-# the desktop entry's name.
+# Xwayland (xcb).
+# Under weston: xcb, the settings window where the program puts it, START
+# opening the stage; where the user chose Wayland (QT_QPA_PLATFORM,
+# -platform), there is no X display or it does not answer, the program runs
+# on Wayland, its app id the desktop entry's name. Weston runs in a window
+# of an Xvfb server: its headless backend has no seat, so nothing could be
+# clicked (Xwayland crashes on a pointer moved without one), while the Xvfb
+# pointer reaches weston as a user's would.
+# Under mutter (GNOME's compositor), headless: the stage at the settings
+# window's left, 25 pixels below its top, and the backdrop below them,
+# which weston's X window manager does not keep (it places a transient
+# window itself).
 # Guards the program left on Qt's Wayland plugin on a Wayland desktop with
 # Xwayland at hand (the compositor then places every window), forcing xcb
-# over the user's own choice, and a window not named after the desktop entry.
+# over the user's own choice or with no X server to answer, and a window
+# not named after the desktop entry.
 # Usage: wayland_kalvoret.sh KALVORET X_PIXELS
 set -uo pipefail
 kalvoret=$1
@@ -41,24 +46,33 @@ setsid weston --backend=x11-backend.so --use-pixman --debug --xwayland --socket=
   --width=1600 --height=1000 --idle-time=0 --log="$work/weston.log" >"$work/weston.out" 2>&1 &
 weston_pid=$!
 pids+=($weston_pid)
-cleanup_weston() { kill -- -"$weston_pid" 2>/dev/null; cleanup; }
-trap cleanup_weston EXIT
+# Each compositor leads a session of its own; ending the session ends the
+# processes it started.
+sessions=($weston_pid)
+end_sessions() { local s; for s in "${sessions[@]}"; do kill -- -"$s" 2>/dev/null; done; cleanup; }
+trap end_sessions EXIT
 
 # Weston writes the Xwayland display it listens on into its log.
 xwayland_display() { sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null; }
 weston_ready() { [[ -S "$XDG_RUNTIME_DIR/$socket" && -n "$(xwayland_display)" ]]; }
-weston_gone() { ! kill -0 "$weston_pid" 2>/dev/null; }
-weston_ready_or_gone() { weston_ready || weston_gone; }
-wait_until 20 weston_ready_or_gone
-if ! weston_ready; then
-  if weston_gone; then
-    echo "SKIP: weston cannot start here:"
-    tail -n 5 "$work/weston.log" "$work/weston.out" 2>/dev/null
-    exit 77
+# Waits for a compositor started as PID to be ready (READY succeeds); when
+# it ends first, says so and runs ON-DEATH (exit 77 skips the whole test).
+# Usage: await_compositor NAME PID READY ON-DEATH LOG...
+await_compositor() {
+  local name=$1 pid=$2 ready=$3 on_death=$4
+  shift 4
+  ready_or_gone() { "$ready" || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until 30 ready_or_gone
+  "$ready" && return 0
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "SKIP: $name cannot start here:"
+    tail -n 5 "$@" 2>/dev/null
+    $on_death
   fi
-  fail "weston started but reported no Xwayland display"
+  fail "$name started but reported no Xwayland display"
   finish
-fi
+}
+await_compositor weston "$weston_pid" weston_ready "exit 77" "$work/weston.log" "$work/weston.out"
 xwayland=$(xwayland_display)
 
 # Right to left, 3 x 3, stacked, clock shown, 3 seconds of concentration.
@@ -145,5 +159,63 @@ on_wayland "no X display" ./kalvoret
 stale=600
 while [[ -e /tmp/.X11-unix/X$stale || -e /tmp/.X$stale-lock ]]; do stale=$((stale + 1)); done
 xcb_tried=1 on_wayland "an X display that does not answer" DISPLAY=":$stale" ./kalvoret
+
+
+# --- GNOME's compositor: mutter, headless, with Xwayland -----------------
+# Unlike weston's, its X window manager keeps X windows where the program
+# puts them, so the stage's place is checked there, and the backdrop below
+# the program's windows. Mutter's headless Xwayland takes xdotool's pointer.
+if ! command -v mutter >/dev/null; then
+  echo "SKIP: mutter is not installed"
+  finish
+fi
+mutter_runtime=$work/runtime-mutter
+mkdir -m 700 "$mutter_runtime"
+mutter_socket=kalvoret-mutter-$$
+XDG_RUNTIME_DIR=$mutter_runtime setsid dbus-run-session -- mutter --wayland --headless \
+  --virtual-monitor 1600x1000 --wayland-display="$mutter_socket" >"$work/mutter.log" 2>&1 &
+mutter_pid=$!
+pids+=($mutter_pid)
+sessions+=($mutter_pid)
+mutter_display() { sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/mutter.log" 2>/dev/null; }
+mutter_ready() {
+  [[ -S "$mutter_runtime/$mutter_socket" && -n "$(mutter_display)" ]] && compgen -G "$mutter_runtime/.mutter-Xwaylandauth.*" >/dev/null
+}
+await_compositor mutter "$mutter_pid" mutter_ready finish "$work/mutter.log"
+export DISPLAY=$(mutter_display)
+XAUTHORITY=$(compgen -G "$mutter_runtime/.mutter-Xwaylandauth.*" | head -n1)
+export XAUTHORITY
+(cd "$work" && exec env -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$mutter_socket" XDG_RUNTIME_DIR="$mutter_runtime" \
+  XDG_SESSION_TYPE=wayland ./kalvoret) > "$work/kalvoret.log" 2>&1 &
+program=$!
+pids+=($program)
+if ! wait_until 20 has_window 1280x800; then
+  fail "mutter: no settings window on the Xwayland display"
+  finish
+fi
+check "mutter: the platform the program runs on" "$(grep -o 'libqxcb\.so\|libqwayland-[a-z]*\.so' "/proc/$program/maps" | sort -u | tr '\n' ' ')" "libqxcb.so "
+settings=$(window_of_size 1280x800)
+read -r sx sy < <(position_of "$settings")
+check "mutter: the settings window's place, centred by the program" "$sx,$sy" "160,100"
+xdotool mousemove $((sx + 640)) $((sy + 470 + 242))
+wait_until 10 pointer_at $((sx + 640)) $((sy + 470 + 242)) || fail "mutter: the pointer never reached START"
+xdotool click 1
+if wait_until 10 has_window 1280x775; then
+  read -r tx ty < <(position_of "$(window_of_size 1280x775)")
+  check "mutter: the stage at the settings window's left, 25 pixels below its top" "$tx,$ty" "$sx,$((sy + 25))"
+else
+  fail "mutter: no stage window"
+fi
+# The backdrop: item 1 of the control strip at (W - 72, 4), a window over
+# the whole screen, stacked below the settings window and the stage.
+xdotool mousemove $((sx + 1280 - 72 + 8)) $((sy + 4 + 7)) click 1
+if wait_until 10 has_window 1600x1000; then
+  backdrop=$(window_of_size 1600x1000)
+  check "mutter: the backdrop's place" "$(position_of "$backdrop")" "0 0"
+  bottom=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p' | cut -d, -f1)
+  check "mutter: the backdrop at the bottom of the program's windows" "$((bottom))" "$backdrop"
+else
+  fail "mutter: no backdrop"
+fi
 
 finish
