@@ -10,6 +10,7 @@ packages=(
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xfonts-base xdotool openbox x11-utils
   libxtst-dev libxdamage-dev
+  weston xwayland qt6-wayland mutter dbus-daemon
   clang libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   locales libxml2-utils

@@ -27,9 +27,20 @@ int main(int argc, char *argv[])
         std::fputs(message->c_str(), stderr);
         return 1;
     }
+    // A Wayland compositor places windows itself, but the stage and results
+    // must stand over the settings window and the backdrop below it: run
+    // through Xwayland when there is one and the user chose no platform (a
+    // -platform argument still wins over this; Wayland stays the fallback
+    // should the X display not answer).
+    const auto given = [](const char *value) { return value && *value; };
+    if (!given(display.qpaPlatform) && given(display.display))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
     QApplication app(argc, argv);
+    // The application id the desktop entry is named after, so a desktop
+    // matches the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KALVORET_APP_ID));
     // The program's own font set-up is made on another thread while the
     // application starts; the atlas unpacks on another while the faces load
     // and the window is built.
