@@ -245,7 +245,7 @@ void frmRecords::askToClear()
     request.style |= modMsgBox::styleSecondButtonDefault;
     // The box runs a loop of its own: the program may close us meanwhile.
     const QPointer<frmRecords> alive(this);
-    const int answer = modMsgBox::showMessageBox(request, *this);
+    const int answer = modMsgBox::showMessageBox(request);
     modMsgBox::messageBoxWindow = nullptr;
     if (!alive || m_left)
         return;

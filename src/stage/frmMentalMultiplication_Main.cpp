@@ -133,10 +133,6 @@ void frmMentalMultiplication_Main::createControls()
     trmSure.setTimerType(Qt::PreciseTimer);
     connect(&trmConcentration, &QTimer::timeout, this, &frmMentalMultiplication_Main::concentrationTick);
     connect(&trmSure, &QTimer::timeout, this, &frmMentalMultiplication_Main::stageClockTick);
-    // A child found by its name: modMsgBox arms it while a box is open.
-    trmMsgBox = new QTimer(this);
-    trmMsgBox->setObjectName("trmMsgBox");
-    connect(trmMsgBox, &QTimer::timeout, this, &frmMentalMultiplication_Main::trmMsgBoxTick);
 
     connect(gSoru, &platform::GridControl::beforeEditorOpen, this, &frmMentalMultiplication_Main::beforeEditorOpen);
     connect(gSoru, &platform::GridControl::beforeCurrentCellChange, this,
@@ -656,7 +652,7 @@ void frmMentalMultiplication_Main::askToLeave(stage::StageSession::Leaving quest
     // No by itself at the last tick, every second.
     request.autoPressEnabled = true;
     request.autoPressTicks = *ticks;
-    const int result = modMsgBox::showMessageBox(request, *this);
+    const int result = msgBox.exec(request);
     modMsgBox::messageBoxWindow = nullptr;
     // The stage takes the keyboard back from the closed box.
     if (!m_session->ended()) {
@@ -664,11 +660,6 @@ void frmMentalMultiplication_Main::askToLeave(stage::StageSession::Leaving quest
         handFocusToAnswerGrid();
     }
     endStage(m_session->confirmationAnswered(result == modMsgBox::idYes, m_clock.seconds()));
-}
-
-void frmMentalMultiplication_Main::trmMsgBoxTick()
-{
-    modMsgBox::autoPressTick(modMsgBox::messageBoxRequest, *trmMsgBox);
 }
 
 void frmMentalMultiplication_Main::confirmGoBack()
@@ -699,7 +690,7 @@ void frmMentalMultiplication_Main::unload()
 {
     trmConcentration.stop();
     trmSure.stop();
-    trmMsgBox->stop();
+    msgBox.tickTimer().stop();
     close();
     deleteLater();
 }

@@ -1343,8 +1343,8 @@ void TestStageWindow::leaving()
                                                            : "Do you want to go back?"));
         QCOMPARE(box->parentWidget(), w);
         QCOMPARE(modMsgBox::messageBoxRequest.autoPressTicks, ticks);
-        QVERIFY(w->trmMsgBox->isActive());
-        QCOMPARE(w->trmMsgBox->interval(), 1000);
+        QVERIFY(w->msgBox.tickTimer().isActive());
+        QCOMPARE(w->msgBox.tickTimer().interval(), 1000);
         for (const QString &step : inBox.split(' ')) {
             if (step.startsWith("clock:")) {
                 const int ms = step.mid(6).toInt();
@@ -1356,7 +1356,7 @@ void TestStageWindow::leaving()
                     w->stageClockTick();
             } else if (step.startsWith("auto:")) {
                 for (int i = 0; i < step.mid(5).toInt(); ++i)
-                    w->trmMsgBoxTick();
+                    w->msgBox.tick();
             } else if (step == "open") {
                 QVERIFY(box->isVisible());
             } else if (step == "limit") {
@@ -1399,7 +1399,7 @@ void TestStageWindow::leaving()
     // (After a close request the event loop has run: an unloaded window may
     // be gone already.)
     if (s.window)
-        QVERIFY(!w->trmMsgBox->isActive());
+        QVERIFY(!w->msgBox.tickTimer().isActive());
 
     if (ending == "on") {
         QCOMPARE(finished.count(), 0);
