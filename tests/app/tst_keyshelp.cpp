@@ -8,7 +8,7 @@
 #include "skin/frmKeys.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
-#include "stage/FakeMonotonicClock.h"
+#include "support/FakeMonotonicClock.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -39,11 +39,11 @@
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 #include "skin/modMsgBox.h"
-#include "stage/FakeMonotonicClock.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FakeMonotonicClock.h"
 
-#include "WindowPixels.h"
+#include "support/WindowPixels.h"
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>

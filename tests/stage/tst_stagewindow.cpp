@@ -1,8 +1,10 @@
 #include "stage/frmMentalMultiplication_Main.h"
 
-#include "FakeMonotonicClock.h"
-#include "TestFiles.h"
 #include "app/frmMain.h"
+#include "support/FakeMonotonicClock.h"
+#include "support/FixedDraws.h"
+#include "support/MessageBoxes.h"
+#include "support/UserInput.h"
 
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"
@@ -12,6 +14,7 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "skin/WindowKit.h"
 #include "skin/modMsgBox.h"
 #include "stage/QuestionTimesText.h"
 #include "stage/StageLayout.h"
@@ -35,12 +38,6 @@ QRgb pixel(const QImage &image, int x, int y)
     return image.pixel(x, y) | 0xFF000000u;
 }
 
-// Draws that walk through [0, 1) the same way in every run.
-stage::RandomDraws fixedDraws()
-{
-    return [i = 0]() mutable { return std::fmod(0.3819660113 * ++i, 1.0); };
-}
-
 // One stage window over an owner window, on a fake clock.
 struct Stage
 {
@@ -58,7 +55,7 @@ struct Stage
     // Shown over the owner and active: the first activation has run.
     bool show()
     {
-        window->setGeometry(owner.x(), owner.y() + 25, owner.width(), owner.height() - 25);
+        skin::placeUnderHeader(*window, owner.geometry());
         window->show();
         window->activateWindow();
         // Not qWaitForWindowActive: a tool window counts as active while its
@@ -103,34 +100,6 @@ struct Stage
     // Null once the window has unloaded itself.
     QPointer<frmMentalMultiplication_Main> window;
 };
-
-// Runs `whileOpen` with the confirmation box, inside the box's own loop, as
-// soon as one is open. (The mouse and key events a test sends run the event
-// loop before the box opens: until then it only looks again.)
-void whenBoxOpens(std::function<void(QMessageBox *)> whileOpen, QDeadlineTimer deadline = QDeadlineTimer(20000))
-{
-    QTimer::singleShot(0, qApp, [whileOpen, deadline] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box && !deadline.hasExpired()) {
-            whenBoxOpens(whileOpen, deadline);
-            return;
-        }
-        QVERIFY2(box, "no confirmation box opened");
-        whileOpen(box);
-        // A failed check above leaves the box open: answer it, so the test
-        // goes on to report the failure.
-        if (box->isVisible())
-            box->button(QMessageBox::No)->click();
-    });
-}
-
-// A click on a drawn button as the mouse makes it: onto the button, press, release.
-void clickDrawnButton(skin::DrawnButton *button)
-{
-    const QPoint centre(button->width() / 2, button->height() / 2);
-    QTest::mouseMove(button, centre);
-    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
-}
 
 // The middle of a grid cell in the grid's pixels.
 QPoint cellCentre(const GridControl *grid, int row, int col)
@@ -1386,11 +1355,11 @@ void TestStageWindow::leaving()
     } else {
         whenBoxOpens(runInBox);
         if (ask == "BACK")
-            clickDrawnButton(w->btnBack);
+            clickAsUser(w->btnBack);
         else if (ask == "FINISH")
-            clickDrawnButton(w->btnFinish);
+            clickAsUser(w->btnFinish);
         else if (ask == "CANCEL")
-            clickDrawnButton(w->btnCancel);
+            clickAsUser(w->btnCancel);
         else
             play(s, "enter");
         QVERIFY(answered);
@@ -1464,7 +1433,7 @@ void TestStageWindow::backThenNewStart()
     first->concentrationTick();
 
     whenBoxOpens([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
-    clickDrawnButton(first->btnBack);
+    clickAsUser(first->btnBack);
     QCOMPARE(settingsWindow->flow().stageOpen(), 0);
     QVERIFY(!settingsWindow->flow().stageWindow());
     QVERIFY(settingsLook());
