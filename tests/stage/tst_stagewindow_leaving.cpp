@@ -280,7 +280,7 @@ void TestStageWindowLeaving::backThenNewStart()
     clock.advance(first->session().concentrationSeconds() * 1000);
     first->concentrationTick();
 
-    whenBoxOpens([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
     clickAsUser(first->btnBack);
     QCOMPARE(settingsWindow->flow().stageOpen(), 0);
     QVERIFY(!settingsWindow->flow().stageWindow());
