@@ -103,6 +103,9 @@ int main(int argc, char *argv[])
     std::vector<double> times, reading, plain;
     for (int i = 0; i < runs; ++i) {
         times.push_back(recordsOpening(settings, history));
+        // Alone on the file, as the window's own open was: a second
+        // connection would find the first one's log and check every page.
+        settings.flow().setHistoryPath(history);
         reading.push_back(historyReading(history));
         plain.push_back(plainOpening());
     }

@@ -9,6 +9,7 @@
 //       prints the median microseconds of one temelYarismaEkraniCiz at
 //       1280 x 800 and of one plain 1280 x 800 image copy
 // bench/run-settings-bench.sh runs both and reports medians.
+#include "FloorWindow.h"
 #include "ReportLine.h"
 #include "app/frmMain.h"
 #include "skin/Pictures.h"
@@ -71,27 +72,6 @@ public:
 private:
     long long m_t0;
     bool m_done = false;
-};
-
-class FloorWindow : public QWidget
-{
-public:
-    FloorWindow() : m_image(1280, 800, QImage::Format_RGB32)
-    {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        m_image.fill(QColor(0xC5, 0xD6, 0xED));
-        resize(1280, 800);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, m_image);
-    }
-
-private:
-    QImage m_image;
 };
 
 double median(std::vector<double> values)

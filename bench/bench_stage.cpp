@@ -1,9 +1,11 @@
 // The stage window's costs, each printed as a figure:
 //
 //   bench_stage keystroke [keys]   a digit keystroke on the answer grid, from
-//       the key event to the answer stored and both grids repainted, median
-//       microseconds for N = 10 stacked and N = 8 on one line, against the
-//       repaint of a plain widget of the window's size (target under 1 ms);
+//       the key event to the answer stored and every repaint it asked for
+//       done, median microseconds for N = 10 stacked and N = 8 on one line,
+//       against the repaint of a plain widget of the window's size (target
+//       under 1 ms), and the pixels those repaints covered beside a
+//       QLineEdit's repaint of one typed character;
 //   bench_stage limit [runs]       how late the stage clock reaches its limit
 //       on the real monotonic clock, in milliseconds (target within 20 ms).
 //
@@ -21,6 +23,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -56,31 +60,88 @@ struct Stage
     QPointer<frmMentalMultiplication_Main> window;
 };
 
-double keystroke(int digitCount, int format, int keys)
+// Adds up the pixels of the paint events the application's widgets receive.
+class PaintedPixels : public QObject
+{
+public:
+    PaintedPixels() { qApp->installEventFilter(this); }
+    ~PaintedPixels() override { qApp->removeEventFilter(this); }
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        return false;
+    }
+};
+
+// The repaints a keystroke asked for, done now as the event loop would do them.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+struct KeystrokeCost
+{
+    double micros;
+    double pixels;
+};
+
+KeystrokeCost keystroke(int digitCount, int format, int keys)
 {
     ShiftedClock clock;
     Stage s(digitCount, format, clock);
     clock.shift(60);  // past the countdown
     s.window->concentrationTick();
     platform::GridControl *grid = s.window->gSoru;
-    platform::GridControl *list = s.window->gTumSorular;
     const stage::AnswerGridGeometry &a = s.window->answerGeometry();
     std::mt19937 random(1);
     std::vector<double> times;
+    std::vector<double> pixels;
     QElapsedTimer timer;
     for (int i = 0; i < keys; ++i) {
         // Each digit on the units cell, which the last one left.
         grid->setCurrentCell(a.answerRow(), a.lastAnswerColumn());
         QCoreApplication::processEvents();
+        paintPending();
         const int digit = int(random() % 10);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit, Qt::NoModifier, QString::number(digit));
+        PaintedPixels painted;
         timer.start();
         QApplication::sendEvent(grid, &press);
-        grid->repaint();
-        list->repaint();
+        paintPending();
         times.push_back(timer.nsecsElapsed() / 1000.0);
+        pixels.push_back(double(painted.pixels));
     }
-    return median(times);
+    return {median(times), median(pixels)};
+}
+
+// Pixels a QLineEdit repaints for one typed character, the floor for a field
+// that takes one keystroke.
+double lineEditPixels(int keys)
+{
+    QLineEdit edit;
+    edit.setGeometry(0, 25, 300, 30);
+    edit.show();
+    edit.activateWindow();
+    while (QApplication::activeWindow() != &edit)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    std::vector<double> pixels;
+    for (int i = 0; i < keys; ++i) {
+        if (edit.text().size() > 10)
+            edit.clear();
+        QCoreApplication::processEvents();
+        paintPending();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+        PaintedPixels painted;
+        QApplication::sendEvent(&edit, &press);
+        paintPending();
+        pixels.push_back(double(painted.pixels));
+    }
+    return median(pixels);
 }
 
 double plainRepaint(int repaints)
@@ -138,13 +199,18 @@ int main(int argc, char *argv[])
         return 0;
     }
     const int keys = count > 0 ? count : 2000;
-    const double stacked = keystroke(10, 1, keys);
-    const double inLine = keystroke(8, 2, keys);
+    const KeystrokeCost stacked = keystroke(10, 1, keys);
+    const KeystrokeCost inLine = keystroke(8, 2, keys);
     const double plain = plainRepaint(keys);
-    std::printf("digit keystroke to stored answer and both grids repainted, median of %d: N=10 stacked %.1f us, "
-                "N=8 one line %.1f us; plain 1280x775 widget repaint %.1f us\n",
-                keys, stacked, inLine, plain);
-    reportLine("digit keystroke to both grids repainted, N = 10 stacked", stacked, "us", 1000, "<");
-    reportLine("digit keystroke to both grids repainted, N = 8 one line", inLine, "us", 1000, "<");
+    const double lineEdit = lineEditPixels(std::min(keys, 200));
+    std::printf("digit keystroke to stored answer and its repaints done, median of %d: N=10 stacked %.1f us "
+                "(%.0f pixels), N=8 one line %.1f us (%.0f pixels); plain 1280x775 widget repaint %.1f us; "
+                "QLineEdit character %.0f pixels\n",
+                keys, stacked.micros, stacked.pixels, inLine.micros, inLine.pixels, plain, lineEdit);
+    reportLine("digit keystroke to its repaints done, N = 10 stacked", stacked.micros, "us", 1000, "<");
+    reportLine("digit keystroke to its repaints done, N = 8 one line", inLine.micros, "us", 1000, "<");
+    // Pixels repainted per keystroke against a QLineEdit's, measured in this run.
+    reportLine("digit keystroke pixels repainted / QLineEdit's, N = 10 stacked", stacked.pixels / lineEdit, "x", 2,
+               "<");
     return 0;
 }

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libpugixml-dev libfontconfig-dev libsqlite3-dev libxcb1-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xfonts-base xdotool openbox x11-utils
+  libxtst-dev libxdamage-dev
   clang libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   locales libxml2-utils

@@ -63,8 +63,10 @@ export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initial
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0
 # The package is built and checked once, from the normal build: a package of
-# the sanitizer build is not one anybody would install.
+# the sanitizer build is not one anybody would install. The benchmarks, which
+# no test runs, are left out of it. It stays at -O0: -O1 ran the tests 13 s
+# faster but made clang take 1.6 to 2.3 times as long over each file.
 build_and_test build-asan "-LE package" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON
+  -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON -DKALVORET_BENCHMARKS=OFF
 
 finish

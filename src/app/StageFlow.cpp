@@ -7,9 +7,42 @@
 #include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <ctime>
+#include <functional>
+
+namespace {
+
+// Runs `then` (with `context` alive) once, queued after the first paint of
+// `window`; lives as the window's child, so it goes with it unpainted.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget &window, QObject *context, std::function<void()> then)
+        : QObject(&window), m_context(context), m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, m_context, m_then);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QObject *m_context;
+    std::function<void()> m_then;
+};
+
+}  // namespace
 
 StageFlow::StageFlow(QWidget &settingsWindow, settings::SettingsFile &settings, platform::XmlDocument &stageRecord)
     : m_settingsWindow(settingsWindow), m_settings(settings), m_stageRecord(stageRecord)
@@ -37,14 +70,14 @@ void StageFlow::start(const stage::Choices &screen)
         m_stageWindow = new frmMentalMultiplication_Main(&m_settingsWindow, m_settings.choices(), m_stageRecord,
                                                          *m_stageClock, m_stageDraws, m_settingsWindow.width());
         m_stageWindow->load();
-        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageFinished);
-        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageWentBack);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
+        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
     }
     bringToFront(m_stageWindow);
     emit lookChanged();
 }
 
-void StageFlow::stageFinished()
+void StageFlow::stageEnded()
 {
     const stage::StageSession &session = m_stageWindow->session();
     const stage::Choices played = session.choices();
@@ -63,14 +96,17 @@ void StageFlow::showResults(const stage::Choices &played, const stage::QuestionT
     m_resultsWindow->load();
     connect(m_resultsWindow, &frmMentalMultiplication_Fin::left, this, &StageFlow::resultsLeft);
     bringToFront(m_resultsWindow);
-    // After the show, so the first use's opening of the file never holds the
-    // results back; a failed store is said on standard error by the history.
-    records::HistoryDatabase &db = history();
-    if (db.isOpen())
-        db.store(records::storedStage(stageElement, played, score, times, std::int64_t(std::time(nullptr))));
+    // Stored only once the results are painted, so neither the first use's
+    // opening of the file nor another program holding it holds them back. A
+    // stage the file cannot take waits in the keeper, never lost.
+    history().hold(records::storedStage(stageElement, played, score, times, std::int64_t(std::time(nullptr))));
+    new AfterFirstPaint(*m_resultsWindow, this, [this] {
+        history().storeWaiting();
+        history().checkWholeOnce();
+    });
 }
 
-void StageFlow::stageWentBack()
+void StageFlow::stageDropped()
 {
     m_stageWindow = nullptr;
     m_stageOpen = 0;
@@ -151,6 +187,8 @@ void StageFlow::closeAll()
         if (window)
             window->close();
     }
+    if (m_history)
+        m_history->finish();
 }
 
 frmMentalMultiplication_Main *StageFlow::stageWindow() const
@@ -188,12 +226,12 @@ void StageFlow::setStageSeams(platform::MonotonicClock &clock, stage::RandomDraw
     m_stageDraws = std::move(draws);
 }
 
-records::HistoryDatabase &StageFlow::history()
+records::HistoryKeeper &StageFlow::history()
 {
     if (!m_history) {
         if (!m_historyPath)
             m_historyPath = records::historyFilePath();
-        m_history = std::make_unique<records::HistoryDatabase>(*m_historyPath);
+        m_history = std::make_unique<records::HistoryKeeper>(*m_historyPath);
     }
     return *m_history;
 }

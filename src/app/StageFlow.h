@@ -3,7 +3,7 @@
 #include "app/SettingsFile.h"
 #include "platform/MonotonicClock.h"
 #include "platform/XmlDocument.h"
-#include "records/History.h"
+#include "records/HistoryKeeper.h"
 #include "stage/QuestionTimes.h"
 #include "stage/StageChoices.h"
 #include "stage/StageRecord.h"
@@ -49,7 +49,7 @@ public:
 
     // A stage ended with its time used written in the stage record: it is
     // scored once, its results shown in its place, and it goes into the
-    // history as the results judged it.
+    // history as the results judged it once they are painted.
     void showResults(const stage::Choices &played, const stage::QuestionTimes &times);
 
     // 1 from START until the stage or its results are left, else 0.
@@ -63,7 +63,8 @@ public:
     // The windows open over the settings window, back to front (the records,
     // or the stage or results window), not those already left.
     QList<QWidget *> openWindows() const;
-    // Closes every open window without asking: the program is ending.
+    // Closes every open window without asking: the program is ending. The
+    // stages still waiting are stored now, or kept in the spare file.
     void closeAll();
 
     frmMentalMultiplication_Main *stageWindow() const;
@@ -74,7 +75,7 @@ public:
     void setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws);
     // The training history, opened at its first use (never at start-up,
     // which must not wait for it).
-    records::HistoryDatabase &history();
+    records::HistoryKeeper &history();
     // Where the history is kept; records::historyFilePath() unless set
     // before the first use.
     void setHistoryPath(std::filesystem::path file);
@@ -84,8 +85,10 @@ signals:
     void lookChanged();
 
 private:
-    void stageFinished();
-    void stageWentBack();
+    // The stage window ended its stage (finished or by the limit), or dropped it
+    // (BACK or CANCEL confirmed).
+    void stageEnded();
+    void stageDropped();
     void resultsLeft();
     void recordsLeft();
     // Puts `window` over the settings window and gives it the keyboard.
@@ -105,5 +108,5 @@ private:
     QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
     QPointer<frmRecords> m_recordsWindow;
     std::optional<std::filesystem::path> m_historyPath;
-    std::unique_ptr<records::HistoryDatabase> m_history;
+    std::unique_ptr<records::HistoryKeeper> m_history;
 };

@@ -126,6 +126,11 @@ bool mayReplace(const std::filesystem::path &file, const struct stat &st)
     return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// writeFileAtomically; `ownerOnly` gives the new file mode 0600 whatever the
+// old one had.
+FileResult replaceFile(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write,
+                       bool ownerOnly);
+
 }  // namespace
 
 FileRead readRegularFile(const std::filesystem::path &path, std::size_t maxBytes)
@@ -213,6 +218,19 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
 
 FileResult writeFileAtomically(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write)
 {
+    return replaceFile(path, bytes, write, false);
+}
+
+FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, std::string_view bytes)
+{
+    return replaceFile(path, bytes, writeAll, true);
+}
+
+namespace {
+
+FileResult replaceFile(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write,
+                       bool ownerOnly)
+{
     const std::filesystem::path target = finalTarget(path);
     if (target.empty())
         return failure("its symbolic links cannot be followed");
@@ -243,6 +261,9 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
         }
         ::fchmod(fd, old.st_mode & 07777);
     }
+    // Before the first byte goes in, so no other user ever reads one.
+    if (ownerOnly)
+        ::fchmod(fd, 0600);
 
     errno = 0;
     int error = 0;
@@ -267,6 +288,8 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
     }
     return FileResult{true, {}};
 }
+
+}  // namespace
 
 bool folderIsWritable(const std::filesystem::path &folder)
 {

@@ -60,6 +60,10 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
 using ContentWriter = std::function<bool(int fd, std::string_view bytes)>;
 FileResult writeFileAtomically(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write);
 
+// The same for a file only its owner may read or write: the new file gets
+// mode 0600 whatever the old one had, before any of `bytes` is written.
+FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, std::string_view bytes);
+
 // The name our temporary files for `fileName` start with; a full name adds six
 // letters or digits and ".tmp": ".settings.xml.kalvoret-Ab3dE9.tmp".
 std::string temporaryPrefix(const std::string &fileName);

@@ -5,16 +5,41 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 constexpr int textPadding = 2;  // pixels between a cell's side and its text
+
+// A glyph may reach a pixel or two past the box its text is laid out in, and
+// a text that fits its cell is drawn unclipped, so a cell's paint is taken to
+// reach this far around it: when asking for a repaint of a cell and when
+// choosing what to paint, so that a partial repaint gives the pixels a whole
+// one would.
+constexpr int inkReach = 3;
+
+QRect withReach(const QRect &area)
+{
+    return area.adjusted(-inkReach, -inkReach, inkReach, inkReach);
+}
+
+CellRange normalized(const CellRange &r)
+{
+    return {std::min(r.row1, r.row2), std::min(r.col1, r.col2), std::max(r.row1, r.row2), std::max(r.col1, r.col2)};
+}
+
+// Row-major, the order a whole repaint paints merged ranges in (by their first cell).
+bool paintsBefore(const CellRange &a, const CellRange &b)
+{
+    return a.row1 != b.row1 ? a.row1 < b.row1 : a.col1 < b.col1;
+}
 
 int pixelsForPoints(double points)
 {
@@ -49,10 +74,82 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
 
 // The cell store never repaints; every change to it made here is followed by
 // one of these.
-void GridControl::cellsChanged(bool changed)
+void GridControl::cellsChanged(const CellRange &range, bool changed)
 {
     if (changed)
+        repaintCells(normalized(range));
+}
+
+// Repaints the cells of a range, which must lie in the grid, with every cell
+// merged with them: a merged range shows its first cell's look.
+void GridControl::repaintCells(const CellRange &range)
+{
+    QRect area = rangeRect(range);
+    if (m_cells.mergeMode() != 0) {
+        for (int r = range.row1; r <= range.row2; ++r)
+            for (int c = range.col1; c <= range.col2; ++c)
+                area |= rangeRect(mergedRange(r, c));
+    }
+    update(withReach(area));
+}
+
+// The smallest block of `range` holding every cell `differs` picks; nullopt
+// when it picks none or the range reaches outside the grid.
+template<typename Differs>
+std::optional<CellRange> GridControl::changedBlock(const CellRange &range, Differs differs) const
+{
+    const CellRange r = normalized(range);
+    if (!m_cells.isCell(r.row1, r.col1) || !m_cells.isCell(r.row2, r.col2))
+        return std::nullopt;
+    std::optional<CellRange> block;
+    for (int row = r.row1; row <= r.row2; ++row) {
+        for (int col = r.col1; col <= r.col2; ++col) {
+            if (!differs(m_cells.cell(row, col)))
+                continue;
+            block = block ? CellRange{std::min(block->row1, row), std::min(block->col1, col),
+                                      std::max(block->row2, row), std::max(block->col2, col)}
+                          : CellRange{row, col, row, col};
+        }
+    }
+    return block;
+}
+
+// Sets one property over a block of cells and repaints only the cells whose
+// value changed: the stage resets a whole row's colours to move its cursor.
+template<typename Value>
+void GridControl::changeCells(const CellRange &range, Value Cell::*field, const Value &value,
+                              bool (GridCells::*set)(const CellRange &, Value))
+{
+    const std::optional<CellRange> changed = changedBlock(range, [&](const Cell &c) { return c.*field != value; });
+    (m_cells.*set)(range, value);
+    if (changed)
+        repaintCells(*changed);
+}
+
+void GridControl::repaintEditedCell()
+{
+    if (m_cells.isCell(m_editRow, m_editCol))
+        update(withReach(cellRect(m_editRow, m_editCol)));
+    else
         update();
+}
+
+// The merged ranges a text change in `range` can alter: those along the
+// range's rows, and those down its columns and the columns either side,
+// whose cells start or stop merging down when their row's merging changes.
+// Empty when nothing merges.
+std::vector<CellRange> GridControl::mergesNear(const CellRange &range) const
+{
+    std::vector<CellRange> ranges;
+    if (m_cells.mergeMode() == 0)
+        return ranges;
+    for (int r = range.row1; r <= range.row2; ++r)
+        for (int c = 0; c < m_cells.colCount(); ++c)
+            ranges.push_back(mergedRange(r, c));
+    for (int c = std::max(0, range.col1 - 1); c <= std::min(m_cells.colCount() - 1, range.col2 + 1); ++c)
+        for (int r = 0; r < m_cells.rowCount(); ++r)
+            ranges.push_back(mergedRange(r, c));
+    return ranges;
 }
 
 void GridControl::layoutChanged()
@@ -98,7 +195,10 @@ void GridControl::setColWidth(int col, int twips)
 void GridControl::setColAlignment(int col, int code)
 {
     m_cells.setColAlignment(col, code);
-    update();
+    if (col >= 0 && col < colCount() && rowCount() > 0)
+        repaintCells({0, col, rowCount() - 1, col});
+    else
+        update();
 }
 
 QSize GridControl::sizeHint() const
@@ -162,20 +262,28 @@ void GridControl::setFrameColour(const QColor &colour)
 
 // ---- merging ----
 
+// A flag set again as it was changes nothing on screen (the stage flags its
+// answer row on every keystroke).
 void GridControl::setMergeCells(int mode)
 {
+    if (mode == m_cells.mergeMode())
+        return;
     m_cells.setMergeMode(mode);
     update();
 }
 
 void GridControl::setMergeRow(int row, bool merge)
 {
+    if (merge == mergeRow(row))
+        return;
     m_cells.setMergeRow(row, merge);
     update();
 }
 
 void GridControl::setMergeCol(int col, bool merge)
 {
+    if (merge == mergeCol(col))
+        return;
     m_cells.setMergeCol(col, merge);
     update();
 }
@@ -187,44 +295,62 @@ void GridControl::setText(int row, int col, const QString &text)
     setCellText(row, col, row, col, text);
 }
 
+// A new text may also join or split merged ranges around the cells, so what
+// they cover before and after is repainted.
 void GridControl::setCellText(int row1, int col1, int row2, int col2, const QString &text)
 {
-    cellsChanged(m_cells.setText({row1, col1, row2, col2}, text));
+    const CellRange range = normalized({row1, col1, row2, col2});
+    if (!m_cells.isCell(range.row1, range.col1) || !m_cells.isCell(range.row2, range.col2))
+        return;
+    const std::optional<CellRange> changed = changedBlock(range, [&](const Cell &c) { return c.text != text; });
+    const std::vector<CellRange> before = mergesNear(range);
+    m_cells.setText(range, text);
+    const std::vector<CellRange> after = mergesNear(range);
+    QRegion area;
+    if (changed)
+        area |= withReach(rangeRect(*changed));
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i]) {
+            area |= withReach(rangeRect(before[i]));
+            area |= withReach(rangeRect(after[i]));
+        }
+    }
+    update(area);
 }
 
 void GridControl::setCellPicture(int row1, int col1, int row2, int col2, const QPixmap &picture)
 {
-    cellsChanged(m_cells.setPicture({row1, col1, row2, col2}, picture));
+    cellsChanged({row1, col1, row2, col2}, m_cells.setPicture({row1, col1, row2, col2}, picture));
 }
 
 void GridControl::setCellPictureAlignment(int row1, int col1, int row2, int col2, int code)
 {
-    cellsChanged(m_cells.setPictureAlignment({row1, col1, row2, col2}, code));
+    changeCells({row1, col1, row2, col2}, &Cell::pictureAlignment, code, &GridCells::setPictureAlignment);
 }
 
 void GridControl::setCellBackground(int row1, int col1, int row2, int col2, std::optional<QColor> colour)
 {
-    cellsChanged(m_cells.setBackground({row1, col1, row2, col2}, colour));
+    changeCells({row1, col1, row2, col2}, &Cell::background, colour, &GridCells::setBackground);
 }
 
 void GridControl::setCellTextColour(int row1, int col1, int row2, int col2, std::optional<QColor> colour)
 {
-    cellsChanged(m_cells.setTextColour({row1, col1, row2, col2}, colour));
+    changeCells({row1, col1, row2, col2}, &Cell::textColour, colour, &GridCells::setTextColour);
 }
 
 void GridControl::setCellFontSize(int row1, int col1, int row2, int col2, std::optional<double> points)
 {
-    cellsChanged(m_cells.setFontSize({row1, col1, row2, col2}, points));
+    changeCells({row1, col1, row2, col2}, &Cell::fontSize, points, &GridCells::setFontSize);
 }
 
 void GridControl::setCellData(int row1, int col1, int row2, int col2, std::optional<int> data)
 {
-    cellsChanged(m_cells.setData({row1, col1, row2, col2}, data));
+    changeCells({row1, col1, row2, col2}, &Cell::data, data, &GridCells::setData);
 }
 
 void GridControl::setCellAlignment(int row1, int col1, int row2, int col2, std::optional<int> code)
 {
-    cellsChanged(m_cells.setAlignment({row1, col1, row2, col2}, code));
+    changeCells({row1, col1, row2, col2}, &Cell::alignment, code, &GridCells::setAlignment);
 }
 
 // ---- borders ----
@@ -237,7 +363,9 @@ void GridControl::selectRange(int row1, int col1, int row2, int col2)
 void GridControl::setBorders(const QColor &colour, int left, int top, int right, int bottom, int innerVertical,
                              int innerHorizontal)
 {
-    cellsChanged(m_cells.setBorders(m_selection, colour, left, top, right, bottom, innerVertical, innerHorizontal));
+    // Borders lie inside their own cells: the selection is all that changes.
+    cellsChanged(m_selection,
+                 m_cells.setBorders(m_selection, colour, left, top, right, bottom, innerVertical, innerHorizontal));
 }
 
 // ---- current cell and mouse ----
@@ -268,7 +396,7 @@ void GridControl::setCurrentCell(int row, int col)
     if (m_editing && !m_inKeystroke && (m_editRow != row || m_editCol != col))
         closeEditor();
     emit currentCellChanged(oldRow, oldCol, row, col);
-    update();
+    // Nothing to repaint: the current cell is never drawn (the editor closing repaints its own cell).
 }
 
 // The row or column at a pixel of the widget, -1 on the frame and beyond the cells.
@@ -318,9 +446,12 @@ void GridControl::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-void GridControl::focusInEvent(QFocusEvent *event)
+// The caret is the only look the focus changes, so only its cell is repainted
+// (QWidget's handlers would repaint the whole grid).
+void GridControl::focusInEvent(QFocusEvent *)
 {
-    QWidget::focusInEvent(event);
+    if (m_editing)
+        repaintEditedCell();
     emit focusReceived();
 }
 
@@ -330,7 +461,8 @@ void GridControl::focusOutEvent(QFocusEvent *event)
     // open; the focus going to another widget of this window ends the edit.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         closeEditor();
-    QWidget::focusOutEvent(event);
+    else if (m_editing)
+        repaintEditedCell();
 }
 
 bool GridControl::focusNextPrevChild(bool next)
@@ -369,7 +501,7 @@ void GridControl::editCell()
     m_editOpeningText = m_cells.text(m_row, m_col);
     m_caret = int(m_editOpeningText.size());
     m_textSelected = true;
-    update();
+    repaintEditedCell();
 }
 
 void GridControl::closeEditor()
@@ -377,15 +509,14 @@ void GridControl::closeEditor()
     if (!m_editing)
         return;
     m_editing = false;
-    update();
+    repaintEditedCell();
 }
 
 void GridControl::setEditorText(const QString &text)
 {
     if (m_cells.text(m_editRow, m_editCol) == text)
         return;
-    m_cells.setText({m_editRow, m_editCol, m_editRow, m_editCol}, text);
-    update();
+    setCellText(m_editRow, m_editCol, m_editRow, m_editCol, text);
     emit editorTextChanged();
 }
 
@@ -455,7 +586,7 @@ void GridControl::applyCharacter(int code)
     }
     m_textSelected = false;
     setEditorText(text);
-    update();
+    repaintEditedCell();
 }
 
 void GridControl::applyEditingKey(int key)
@@ -493,7 +624,7 @@ void GridControl::applyEditingKey(int key)
     default:
         return;
     }
-    update();
+    repaintEditedCell();
 }
 
 // After a keystroke: the editor leaves a cell the cursor has left, and an
@@ -550,10 +681,37 @@ QFont GridControl::fontFor(const Cell &c) const
     return f;
 }
 
-void GridControl::paintEvent(QPaintEvent *)
+// The rows and columns whose cells meet `area`; nullopt when none do.
+std::optional<CellRange> GridControl::cellsMeeting(const QRect &area) const
+{
+    const auto span = [&](int count, auto edge, int from, int to) -> std::optional<std::pair<int, int>> {
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < count; ++i) {
+            if (m_frameWidth + edge(i + 1) > from && m_frameWidth + edge(i) <= to) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        return first < 0 ? std::nullopt : std::optional(std::pair(first, last));
+    };
+    const auto rows = span(
+        m_cells.rowCount(), [&](int r) { return m_cells.rowEdge(r); }, area.top(), area.bottom());
+    const auto cols = span(
+        m_cells.colCount(), [&](int c) { return m_cells.colEdge(c); }, area.left(), area.right());
+    if (!rows || !cols)
+        return std::nullopt;
+    return CellRange{rows->first, cols->first, rows->second, cols->second};
+}
+
+// Paints only what can reach the area asked for, in the order a whole
+// repaint uses, so the pixels there come out as a whole repaint leaves them.
+void GridControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect inside = rect().adjusted(m_frameWidth, m_frameWidth, -m_frameWidth, -m_frameWidth);
+    const QRect wanted = withReach(event->rect());
+    const auto shown = [&](const QRect &area) { return area.intersects(inside) && area.intersects(wanted); };
     painter.save();
     painter.setClipRect(inside);
     // The cells paint their own backgrounds; only the area beyond them is filled here.
@@ -561,23 +719,26 @@ void GridControl::paintEvent(QPaintEvent *)
     const int cellsBottom = m_frameWidth + m_cells.rowEdge(m_cells.rowCount());
     painter.fillRect(QRect(QPoint(cellsRight, 0), QPoint(width(), height())), m_defaultBackground);
     painter.fillRect(QRect(QPoint(0, cellsBottom), QPoint(cellsRight, height())), m_defaultBackground);
-    for (int r = 0; r < m_cells.rowCount(); ++r) {
-        for (int c = 0; c < m_cells.colCount(); ++c) {
-            const CellRange range = mergedRange(r, c);
-            if (range.row1 != r || range.col1 != c)
-                continue;  // painted with the first cell of its range
+    if (const std::optional<CellRange> cells = cellsMeeting(wanted)) {
+        std::vector<CellRange> ranges;
+        for (int r = cells->row1; r <= cells->row2; ++r)
+            for (int c = cells->col1; c <= cells->col2; ++c)
+                ranges.push_back(mergedRange(r, c));
+        std::sort(ranges.begin(), ranges.end(), paintsBefore);
+        ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
+        for (const CellRange &range : ranges) {
             const QRect area = rangeRect(range);
-            if (area.intersects(inside))
-                paintContent(painter, m_cells.cell(r, c), c, area);
+            if (shown(area))
+                paintContent(painter, m_cells.cell(range.row1, range.col1), range.col1, area);
         }
-    }
-    if (m_editing)
-        paintEditor(painter);
-    for (int r = 0; r < m_cells.rowCount(); ++r) {
-        for (int c = 0; c < m_cells.colCount(); ++c) {
-            const QRect area = cellRect(r, c);
-            if (area.intersects(inside))
-                paintBorders(painter, m_cells.cell(r, c), area);
+        if (m_editing && shown(withReach(cellRect(m_editRow, m_editCol))))
+            paintEditor(painter);
+        for (int r = cells->row1; r <= cells->row2; ++r) {
+            for (int c = cells->col1; c <= cells->col2; ++c) {
+                const QRect area = cellRect(r, c);
+                if (shown(area))
+                    paintBorders(painter, m_cells.cell(r, c), area);
+            }
         }
     }
     painter.restore();

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -88,6 +89,11 @@ namespace platform {
 //   once and kept (well under a millisecond for the largest question list,
 //   see bench/bench_grid.cpp), so there is no composed image to keep in step
 //   with the cells.
+// - A change repaints only the cells it changed (with a few pixels around
+//   them for glyphs that reach past their box), the ranges merged with them,
+//   and, for a text, the merged ranges it joins or splits; moving the current
+//   cell repaints nothing but a closing editor's cell. A keystroke in the
+//   stage repaints about as many pixels as a QLineEdit's (bench_stage).
 // - The open editor shows the cell's own background and text; selected text
 //   is marked by the palette's highlight colour behind the glyphs only, and
 //   while the grid has the focus a 1-pixel caret in the text colour stands
@@ -279,7 +285,16 @@ protected:
 private:
     using Cell = GridCells::Cell;
 
-    void cellsChanged(bool changed);
+    void cellsChanged(const CellRange &range, bool changed);
+    void repaintCells(const CellRange &range);
+    void repaintEditedCell();
+    template<typename Differs>
+    std::optional<CellRange> changedBlock(const CellRange &range, Differs differs) const;
+    template<typename Value>
+    void changeCells(const CellRange &range, Value Cell::*field, const Value &value,
+                     bool (GridCells::*set)(const CellRange &, Value));
+    std::vector<CellRange> mergesNear(const CellRange &range) const;
+    std::optional<CellRange> cellsMeeting(const QRect &area) const;
     void layoutChanged();
     QRect cellRect(int row, int col) const;
     QRect rangeRect(const CellRange &range) const;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "records/HistoryFiles.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,11 +78,6 @@ struct RecordsSummary
     std::optional<StageHistory> lastStage;  // the newest stage with its questions
 };
 
-// Which digits of `answer` differ from `product`, the two aligned on their
-// last digit: one flag per character of `answer` (true where the product has
-// another digit at that place, or none).
-std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
-
 // The folder of history.sqlite3: $XDG_DATA_HOME/kalvoret when that is
 // absolute, else <home>/.local/share/kalvoret with home being $HOME when
 // absolute, else `accountHome`. Empty when none is known. `xdgDataHome` and
@@ -91,34 +89,76 @@ std::filesystem::path historyFolder(const char *xdgDataHome, const char *home,
 // database). Empty when there is no folder for it.
 std::filesystem::path historyFilePath();
 
+// Why a history is not open.
+enum class HistoryProblem {
+    None,
+    NoFolder,  // no home folder is known to keep it in
+    Held,  // another program held the file while it was opened
+    Newer,  // a newer version of the program wrote it: left untouched
+    Unusable,  // it or its folder cannot be made, read or moved aside
+};
+
+// What became of a store.
+enum class StoreOutcome {
+    Stored,
+    Busy,  // another program held the file past the busy timeout
+    Failed,  // any other reason (no history, disk full, I/O)
+};
+
 class HistoryDatabase
 {
 public:
     // The schema version this program writes; older files are migrated.
     static constexpr int schemaVersion = 1;
+    // How long a use waits for another program holding the file unless the
+    // opener says otherwise: far longer than any store takes.
+    static constexpr int defaultBusyTimeoutMs = 2000;
+    // Where what goes wrong is said; by default once per message on
+    // standard error.
+    using Reporter = std::function<void(const std::string &message)>;
 
     // Opens the file, creating it and its folder when missing, in write-ahead
     // log mode with a busy timeout. A file that cannot be opened or is not a
-    // history (corrupt, another kind of file, a newer schema than we know) is
-    // renamed aside to history.sqlite3.<YYYYMMDD-HHMMSS>.broken and a new one
-    // is started; standard error says so. Nothing the user had is deleted.
-    // An empty path keeps no history (isOpen() false).
-    explicit HistoryDatabase(std::filesystem::path file);
+    // history (corrupt, another kind of file) is renamed aside to
+    // history.sqlite3.<YYYYMMDD-HHMMSS>.broken and a new one is started;
+    // standard error says so. Nothing the user had is deleted. A history of
+    // a newer schema than we know is left byte for byte as it is, and none
+    // is kept (problem() Newer), so going back to an older version of the
+    // program loses nothing.
+    // An empty path keeps no history (isOpen() false). Opening and every use
+    // wait at most `busyTimeoutMs` for another program holding the file.
+    explicit HistoryDatabase(std::filesystem::path file, int busyTimeoutMs = defaultBusyTimeoutMs,
+                             Reporter reporter = {});
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase &) = delete;
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // Why it is not open (None while it is), and the details in words.
+    HistoryProblem problem() const { return m_problem; }
+    const std::string &problemWhy() const { return m_problemWhy; }
     const std::filesystem::path &filePath() const { return m_file; }
-    // Where a broken file was moved at open; empty when none was.
+    // Where a broken file was last moved aside (at the open or by
+    // checkWhole); empty when none was.
     const std::filesystem::path &movedAside() const { return m_movedAside; }
 
+    // Every use first notices a file deleted or replaced since the open and
+    // then uses the file at its path, a new one when there is none.
+    //
     // Stores the stage and its questions in one transaction. False when it
     // failed (said once per reason on standard error); nothing is half stored.
     bool store(const StageHistory &stage);
+    // The same without a word on standard error: `why` says what failed.
+    StoreOutcome tryStore(const StageHistory &stage, std::string &why);
+
+    // Reads every page of the file (an open checks only the header, the
+    // schema and the version, unless the last program using it did not end
+    // cleanly). A damaged file is moved aside as at the open and a new one
+    // started; false then (and when none is open).
+    bool checkWhole();
 
     // The records of question type `digitCount` in `questionFormat`.
-    RecordsSummary summary(int digitCount, int questionFormat) const;
+    RecordsSummary summary(int digitCount, int questionFormat);
 
     // Deletes every stored stage. False when it failed.
     bool clear();
@@ -130,11 +170,22 @@ public:
 
 private:
     bool openFile();
+    void unusable(HistoryProblem problem, std::string why);
+    bool moveAside(const std::string &why);
+    // Before each use: a file deleted or replaced since it was opened is
+    // given up for the one now at its path (a new one when there is none).
+    void followTheFile();
     void report(const std::string &message) const;
 
     std::filesystem::path m_file;
     std::filesystem::path m_movedAside;
+    HistoryProblem m_problem = HistoryProblem::None;
+    std::string m_problemWhy;
+    int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    Reporter m_reporter;
     sqlite3 *m_db = nullptr;
+    // The file opened, as the system knows it (HistoryFiles.h).
+    files::FileIdentity m_opened;
     mutable std::set<std::string> m_reported;
 };
 

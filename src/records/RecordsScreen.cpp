@@ -135,10 +135,39 @@ platform::PixelRect QuestionsTable::digitCell(const platform::PixelRect &table, 
     return {right - (length - index) * digitWidth, c.top + 2, digitWidth, rowHeight - 4};
 }
 
+std::vector<bool> differingDigits(const std::string &product, const std::string &answer)
+{
+    std::vector<bool> differs(answer.size(), true);
+    const size_t shift = answer.size() > product.size() ? answer.size() - product.size() : 0;
+    const size_t lead = product.size() > answer.size() ? product.size() - answer.size() : 0;
+    for (size_t i = shift; i < answer.size(); ++i)
+        differs[i] = answer[i] != product[lead + i - shift];
+    return differs;
+}
+
+std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file)
+{
+    const std::string where = " (" + file.string() + ")";
+    switch (problem) {
+    case HistoryProblem::None:
+        return {};
+    case HistoryProblem::NoFolder:
+        return "The history cannot be kept: no home folder is known to keep it in.";
+    case HistoryProblem::Held:
+        return "The history cannot be read now: another program holds it" + where + ".";
+    case HistoryProblem::Newer:
+        return "The history cannot be kept: a newer version of the program wrote it" + where + ".";
+    case HistoryProblem::Unusable:
+        break;
+    }
+    return "The history cannot be kept: " + why + where + ".";
+}
+
 RecordsScreenLayout layoutRecordsScreen(int width)
 {
     RecordsScreenLayout l;
     l.gFigures = {40, 90, FiguresTable::width, FiguresTable::height};
+    l.notice = {40, 60, width - 80, 22};
     const int plotLeft = l.gFigures.left + l.gFigures.width + 40;
     l.plot = {plotLeft, l.gFigures.top, width - 40 - plotLeft, FiguresTable::height};
     l.questions = {centred(width, QuestionsTable::width), l.gFigures.top + l.gFigures.height + 40,

@@ -4,6 +4,7 @@
 #include "records/History.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,15 @@ struct FiguresTable
 // nothing to be taken from (no stage played yet) shows "-"; the count "0".
 std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
                                      std::string_view decimalSeparator);
+
+// Which digits of `answer` differ from `product`, the two aligned on their
+// last digit: one flag per character of `answer` (true where the product has
+// another digit at that place, or none). The records mark these in red.
+std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
+
+// The line the records window shows when no history is open: that it cannot
+// be kept (or read now), why, and the file it looked for. Empty for None.
+std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file);
 
 // The local calendar date of `playedAt` (seconds since 1970 UTC), YYYY-MM-DD.
 std::string dateText(std::int64_t playedAt);
@@ -107,6 +117,9 @@ struct QuestionsTable
 
 struct RecordsScreenLayout
 {
+    // The history notice's line, drawn only when there is one.
+    static constexpr double noticeFontPoints = 9.75;
+    platform::PixelRect notice;
     platform::PixelRect gFigures;
     platform::PixelRect plot;
     platform::PixelRect questions;
@@ -114,7 +127,8 @@ struct RecordsScreenLayout
     platform::PixelRect btnFinish;
 };
 
-// layoutRecordsScreen for a window `width` pixels wide: the figures 40
+// layoutRecordsScreen for a window `width` pixels wide: the history notice's
+// line 40 pixels in from either side above the figures, the figures 40
 // pixels from the left and 90 from the top, the plot beside them to 40
 // pixels from the right edge and as high, the questions table 40 pixels
 // below them centred across, and CLEAR and FINISH (150 x 50 each, 40 apart)

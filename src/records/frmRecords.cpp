@@ -26,7 +26,7 @@ using skin::windowColour;
 
 }  // namespace
 
-frmRecords::frmRecords(QWidget *owner, records::HistoryDatabase &history)
+frmRecords::frmRecords(QWidget *owner, records::HistoryKeeper &history)
     : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history)
 {
     setObjectName("frmRecords");
@@ -85,6 +85,7 @@ void frmRecords::load(int digitCount, int questionFormat)
 void frmRecords::readSummary()
 {
     m_summary = m_history.summary(m_digitCount, m_questionFormat);
+    m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
     fillFigures();
 }
 
@@ -126,6 +127,7 @@ void frmRecords::composeRecordsScreen()
         PersistentDrawing persistent(*this);
         drawPlot();
         drawQuestions();
+        drawNotice();
     }
     refresh();
 }
@@ -232,6 +234,18 @@ void frmRecords::drawQuestions()
             digits(row, QuestionsTable::Answer, question.answer, marked,
                    question.right ? colour(rightAnswer) : colour(results::colours::answerText));
         }
+    });
+}
+
+void frmRecords::drawNotice()
+{
+    if (m_notice.empty())
+        return;
+    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints, true);
+    paintWith([&](QPainter &p) {
+        p.setFont(font);
+        p.setPen(colour(results::colours::answerText));
+        p.drawText(toRect(m_layout.notice), Qt::AlignLeft | Qt::AlignVCenter, text(m_notice));
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Surface.h"
-#include "records/History.h"
+#include "records/HistoryKeeper.h"
 #include "records/RecordsScreen.h"
 
 namespace platform {
@@ -28,7 +28,7 @@ class frmRecords : public platform::Surface
 public:
     // `owner` is the settings window; `history` the history shown, which
     // outlives the window.
-    frmRecords(QWidget *owner, records::HistoryDatabase &history);
+    frmRecords(QWidget *owner, records::HistoryKeeper &history);
     ~frmRecords() override;
 
     // Reads the records of question type `digitCount` (N) in
@@ -43,6 +43,8 @@ public:
     void askToClear();
 
     const records::RecordsSummary &summary() const { return m_summary; }
+    // The line saying why no history can be shown; empty while one can.
+    const std::string &notice() const { return m_notice; }
     // Where the parts went at the last composition, and the plot's axes.
     const records::RecordsScreenLayout &layout() const { return m_layout; }
     const records::PlotGeometry &plot() const { return m_plot; }
@@ -76,14 +78,16 @@ private:
     void composeRecordsScreen();
     void drawPlot();
     void drawQuestions();
+    void drawNotice();
     void leaveRecords();
 
-    records::HistoryDatabase &m_history;
+    records::HistoryKeeper &m_history;
     int m_digitCount = 3;
     int m_questionFormat = 1;
     bool m_loaded = false;
     bool m_left = false;
     records::RecordsSummary m_summary;
+    std::string m_notice;
     records::RecordsScreenLayout m_layout;
     records::PlotGeometry m_plot;
 };

@@ -831,7 +831,7 @@ QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
                 .arg(figure)
                 .arg(expected);
         if (answer == modMsgBox::idYes) {
-            records::HistoryDatabase &history = m_settings.flow().history();
+            records::HistoryKeeper &history = m_settings.flow().history();
             for (int digitCount = 3; digitCount <= 10; ++digitCount)
                 for (int format : {1, 2})
                     if (const int left = history.summary(digitCount, format).stagesPlayed; left != 0)

@@ -10,17 +10,22 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using platform::CellRange;
 using platform::GridControl;
 
 using GridChange = std::function<void(GridControl &)>;
 Q_DECLARE_METATYPE(GridChange)
+using GridChanges = std::vector<GridChange>;
+Q_DECLARE_METATYPE(GridChanges)
 
 namespace {
 
@@ -170,6 +175,8 @@ private slots:
     void cellFontSize();
     void everyChangeRepaints_data();
     void everyChangeRepaints();
+    void partialRepaintsMatchWholeRepaint_data();
+    void partialRepaintsMatchWholeRepaint();
 
     void columnEdgesAccumulateTwips();
     void settingsForEveryColumnReachLaterColumns();
@@ -848,6 +855,129 @@ void TestGridControl::everyChangeRepaints()
     change(*grid);
 
     QTRY_VERIFY(counter.paints > 0);
+    grid->close();
+}
+
+void TestGridControl::partialRepaintsMatchWholeRepaint_data()
+{
+    QTest::addColumn<GridChanges>("changes");
+
+    const auto key = [](Qt::Key k) { return [k](GridControl &g) { QTest::keyClick(&g, k); }; };
+    const auto text = [](int row, int col1, int col2, const char *t) {
+        return [=](GridControl &g) { g.setCellText(row, col1, row, col2, t); };
+    };
+    const auto back = [](int row1, int col1, int row2, int col2, std::optional<QColor> colour) {
+        return [=](GridControl &g) { g.setCellBackground(row1, col1, row2, col2, colour); };
+    };
+    const auto current = [](int row, int col) { return [=](GridControl &g) { g.setCurrentCell(row, col); }; };
+    const GridChange edit = [](GridControl &g) { g.editCell(); };
+    const auto row = [](const char *name, GridChanges changes) { QTest::newRow(name) << changes; };
+
+    row("a text set and changed", {text(0, 0, 0, "7"), text(0, 0, 0, "75"), text(0, 0, 0, "")});
+    row("a text too wide for its cell", {text(3, 2, 2, "8888888"), text(3, 2, 2, "8")});
+    row("typing digits and moving on",
+        {current(2, 5), edit, key(Qt::Key_4), current(2, 4), edit, key(Qt::Key_2), current(2, 3), edit});
+    row("caret moves and backspace",
+        {current(2, 5), edit, key(Qt::Key_4), key(Qt::Key_Left), key(Qt::Key_Right), key(Qt::Key_Backspace),
+         key(Qt::Key_Home), key(Qt::Key_End)});
+    row("editor opened and closed", {current(2, 6), edit, key(Qt::Key_Return), edit, key(Qt::Key_Escape)});
+    row("editor closed by a cursor move", {current(2, 6), edit, current(0, 0)});
+    // Another window taking the activation leaves the editor open without its caret.
+    const auto other = std::make_shared<QWidget>();
+    row("caret hidden and shown again with the window's activation",
+        {current(2, 5), edit, key(Qt::Key_4),
+         [other](GridControl &) {
+             other->setGeometry(900, 900, 40, 40);  // clear of the grid, whose screen pixels are compared
+             other->show();
+             other->activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(other.get()));
+         },
+         [other](GridControl &g) {
+             other->close();
+             g.activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(&g));
+         }});
+    row("a row's backgrounds reset around a cursor cell",
+        {back(2, 3, 2, 6, answerBack), back(2, 4, 2, 4, red), back(2, 3, 2, 6, answerBack), back(2, 5, 2, 5, red)});
+    row("backgrounds back to the default", {back(0, 0, 3, 7, red), back(1, 1, 2, 2, std::nullopt)});
+    row("text colour, font size and alignment",
+        {
+            text(0, 3, 3, "5"),
+            [](GridControl &g) { g.setCellTextColour(0, 3, 0, 3, red); },
+            [](GridControl &g) { g.setCellFontSize(0, 3, 0, 3, 8.0); },
+            [](GridControl &g) { g.setCellAlignment(0, 3, 0, 3, 7); },
+            [](GridControl &g) { g.setColAlignment(3, 0); },
+        });
+    row("a picture set and moved",
+        {
+            [](GridControl &g) {
+                QPixmap square(40, 12);
+                square.fill(blue);
+                g.setCellPicture(1, 1, 1, 1, square);
+            },
+            [](GridControl &g) { g.setCellPictureAlignment(1, 1, 1, 1, 8); },
+            [](GridControl &g) { g.setCellPicture(1, 1, 1, 1, QPixmap()); },
+        });
+    row("borders set and removed",
+        {
+            [](GridControl &g) {
+                g.selectRange(0, 1, 1, 3);
+                g.setBorders(dark, 2, 1, 2, 1, 1, 1);
+            },
+            [](GridControl &g) {
+                g.selectRange(1, 2, 1, 2);
+                g.setBorders(light, 0, 0, 0, 0, -1, -1);
+            },
+        });
+    // The question list's answer span: one text over a flagged row's cells.
+    row("a merged row's span grows and splits",
+        {text(1, 4, 7, "12"), text(1, 4, 7, "123"), text(1, 6, 6, "9"), text(1, 4, 7, "")});
+    row("a merged row beside a merged column",
+        {text(0, 1, 1, "4"), text(1, 1, 1, "4"), text(3, 1, 1, "4"), text(2, 1, 1, "4"), text(2, 2, 2, "4"),
+         text(2, 0, 0, "4"), text(2, 2, 2, "")});
+    row("a typed digit joins a merged row", {current(1, 6), edit, text(1, 5, 5, "3"), key(Qt::Key_3)});
+}
+
+// Guards the partial repaints: each change repaints only the cells it
+// touched, so a change that misses a cell (a merged range's far end, the
+// editor's old cell, a glyph past its cell) leaves stale pixels on screen
+// that a whole repaint does not show.
+void TestGridControl::partialRepaintsMatchWholeRepaint()
+{
+    QFETCH(GridChanges, changes);
+    // A failed row leaves no window behind for the next one (a change may show one).
+    const auto closeAll = qScopeGuard([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+    });
+    auto grid = makeGrid(4, 8);
+    grid->setFrameWidth(1);
+    grid->setColWidth(7, 400);
+    grid->setColAlignment(-1, 4);
+    grid->setMergeCells(2);
+    grid->setMergeRow(1, true);
+    grid->setMergeCol(1, true);
+    grid->setText(0, 0, "x");
+    grid->setCellBackground(2, 3, 2, 6, answerBack);
+    grid->selectRange(2, 3, 2, 6);
+    grid->setBorders(dark, 1, 1, 1, 1, 1, -1);
+    grid->resize(grid->sizeHint());
+    grid->show();
+    grid->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+    grid->repaint();
+    const auto onScreen = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return grid->screen()->grabWindow(grid->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(onScreen(), render(*grid));
+
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i](*grid);
+        const QImage partial = onScreen();
+        const QImage whole = render(*grid);
+        QVERIFY2(partial == whole, qPrintable(QString("after change %1").arg(i + 1)));
+    }
     grid->close();
 }
 

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sqlite3.h>
 
 using records::FiguresTable;
 using records::QuestionsTable;
@@ -80,8 +81,10 @@ struct Settings
 
     void store(const std::vector<StageHistory> &stages)
     {
-        for (const StageHistory &s : stages)
-            QVERIFY(window->flow().history().store(s));
+        for (const StageHistory &s : stages) {
+            window->flow().history().keep(s);
+            QCOMPARE(window->flow().history().waitingCount(), size_t{0});
+        }
     }
 
     // The records window as Ctrl+R opens it on the active settings window.
@@ -117,6 +120,8 @@ private slots:
     void wrongDigitsMarked_data();
     void wrongDigitsMarked();
     void emptyHistory();
+    void unusableHistoryIsSaid_data();
+    void unusableHistoryIsSaid();
     void finishBackToSettings_data();
     void finishBackToSettings();
     void startBehindTheRecords();
@@ -297,6 +302,46 @@ void TestFrmRecords::emptyHistory()
     for (int y = digit.top; y < digit.top + digit.height; ++y)
         for (int x = digit.left; x < digit.left + digit.width; ++x)
             QCOMPARE(opaquePixel(image, x, y), rgbColour(results::colours::blockBack).rgb());
+    w->close();
+}
+
+void TestFrmRecords::unusableHistoryIsSaid_data()
+{
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("a history of ours") << false;
+    QTest::newRow("a newer version's history") << true;
+}
+
+// Guards a history the program cannot use going unseen by the trainee: the
+// records say so on a line of their own, in the wrong answers' red, and
+// nothing is drawn there while the history is fine.
+void TestFrmRecords::unusableHistoryIsSaid()
+{
+    QFETCH(bool, newer);
+    Settings s;
+    const std::filesystem::path file = std::filesystem::path(s.dir.path().toStdString()) / "history.sqlite3";
+    if (newer) {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    const QString notice = QString::fromStdString(w->notice());
+    QCOMPARE(notice.contains("newer version"), newer);
+    QCOMPARE(notice.contains(QString::fromStdString(file.string())), newer);
+
+    const QImage image = w->persistentImage();
+    const platform::PixelRect r = w->layout().notice;
+    int red = 0;
+    for (int y = r.top; y < r.top + r.height; ++y)
+        for (int x = r.left; x < r.left + r.width; ++x)
+            red += opaquePixel(image, x, y) == rgbColour(results::colours::answerText).rgb() ? 1 : 0;
+    if (newer)
+        QVERIFY2(red > 100, qPrintable(QString::number(red)));
+    else
+        QCOMPARE(red, 0);
     w->close();
 }
 

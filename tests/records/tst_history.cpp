@@ -133,10 +133,12 @@ private slots:
     void lastTenAverageRounding();
     void questionFigures_data();
     void questionFigures();
-    void differingDigits_data();
-    void differingDigits();
     void brokenFileIsMovedAside_data();
     void brokenFileIsMovedAside();
+    void existingHistoryKeptToItsOwner_data();
+    void existingHistoryKeptToItsOwner();
+    void newerHistoryIsLeftAsItIs_data();
+    void newerHistoryIsLeftAsItIs();
     void unusableFolderKeepsNoHistory_data();
     void unusableFolderKeepsNoHistory();
     void failedStoreIsSaidOnce();
@@ -144,6 +146,8 @@ private slots:
     void storeWaitsForAnotherWriter();
     void openWhileAnotherWrites();
     void clearDeletesEveryStage();
+    void fileDeletedOrReplacedWhileOpen_data();
+    void fileDeletedOrReplacedWhileOpen();
     void historyFolderChoice_data();
     void historyFolderChoice();
     void historyFilePathFollowsTheEnvironment();
@@ -366,38 +370,6 @@ void TestHistory::questionFigures()
     QCOMPARE(history.summary(9, 2).averageQuestionMs, std::optional<std::int64_t>());
 }
 
-void TestHistory::differingDigits_data()
-{
-    QTest::addColumn<QByteArray>("product");
-    QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<QByteArray>("marks");  // x where a digit differs
-    QTest::newRow("equal") << QByteArray("123456") << QByteArray("123456") << QByteArray("......");
-    QTest::newRow("one digit wrong") << QByteArray("123456") << QByteArray("123756") << QByteArray("...x..");
-    QTest::newRow("last digit wrong") << QByteArray("56088") << QByteArray("56089") << QByteArray("....x");
-    QTest::newRow("shorter answer, aligned on the last digit")
-        << QByteArray("123456") << QByteArray("3406") << QByteArray("..x.");
-    QTest::newRow("longer answer: extra digits differ")
-        << QByteArray("3456") << QByteArray("913456") << QByteArray("xx....");
-    QTest::newRow("longer answer with a wrong digit")
-        << QByteArray("3456") << QByteArray("103457") << QByteArray("xx...x");
-    QTest::newRow("empty answer") << QByteArray("3456") << QByteArray("") << QByteArray("");
-    QTest::newRow("empty product") << QByteArray("") << QByteArray("12") << QByteArray("xx");
-}
-
-// Guards the digit-level marks: one flag per typed digit, the two numbers
-// aligned on their last digit, digits beyond the product marked.
-void TestHistory::differingDigits()
-{
-    QFETCH(QByteArray, product);
-    QFETCH(QByteArray, answer);
-    QFETCH(QByteArray, marks);
-    const std::vector<bool> differs = records::differingDigits(product.toStdString(), answer.toStdString());
-    QByteArray shown;
-    for (bool flag : differs)
-        shown += flag ? 'x' : '.';
-    QCOMPARE(shown, marks);
-}
-
 void TestHistory::brokenFileIsMovedAside_data()
 {
     QTest::addColumn<QByteArray>("kind");
@@ -406,15 +378,18 @@ void TestHistory::brokenFileIsMovedAside_data()
     QTest::newRow("garbage with log and shared memory")
         << QByteArray("garbage+companions") << QByteArray("not a database");
     QTest::newRow("another kind of SQLite database") << QByteArray("foreign") << QByteArray("another kind");
-    QTest::newRow("a newer schema") << QByteArray("newer") << QByteArray("newer version");
     QTest::newRow("version 1 without our columns") << QByteArray("wrong tables") << QByteArray("tables");
     QTest::newRow("damaged pages") << QByteArray("damaged") << QByteArray("");
+    QTest::newRow("damaged pages, the last program ended mid-way")
+        << QByteArray("damaged, unclean end") << QByteArray("damaged");
 }
 
 // Guards the user's data when the file is not a history we can use: it is
 // renamed aside (with its log and shared memory) under a timestamped name,
 // byte for byte, one line on standard error says so, and a fresh history
-// works at once.
+// works at once. Damage inside the pages is looked for at the open only after
+// a program ended mid-way (its log left behind); otherwise by checkWhole(),
+// so a clean open stays cheap.
 void TestHistory::brokenFileIsMovedAside()
 {
     QFETCH(QByteArray, kind);
@@ -433,11 +408,9 @@ void TestHistory::brokenFileIsMovedAside()
         }
     } else if (kind == "foreign") {
         makeDatabase(m_file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
-    } else if (kind == "newer") {
-        makeDatabase(m_file, "CREATE TABLE stages (id INTEGER PRIMARY KEY); PRAGMA user_version = 2;");
     } else if (kind == "wrong tables") {
         makeDatabase(m_file, "CREATE TABLE stages (id INTEGER PRIMARY KEY); PRAGMA user_version = 1;");
-    } else if (kind == "damaged") {
+    } else if (kind.startsWith("damaged")) {
         {
             HistoryDatabase history(m_file);
             for (int i = 0; i < 200; ++i)
@@ -449,11 +422,19 @@ void TestHistory::brokenFileIsMovedAside()
         for (size_t i = 2 * 4096; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
         writeFile(m_file, bytes);
+        if (kind.endsWith("unclean end"))
+            writeFile(m_file.string() + "-wal", "");
     }
     const std::string before = readFile(m_file);
 
     StderrCapture said(logFile());
     HistoryDatabase history(m_file);
+    if (kind == "damaged") {
+        QVERIFY(history.movedAside().empty());
+        QVERIFY(!history.checkWhole());
+    } else {
+        QVERIFY(history.checkWhole());
+    }
     const QStringList lines = said.lines();
 
     QVERIFY(history.isOpen());
@@ -475,6 +456,91 @@ void TestHistory::brokenFileIsMovedAside()
     QVERIFY(history.store(stageOf({3, 1, 5, 777})));
     QCOMPARE(history.summary(3, 1).stagesPlayed, 1);
     QCOMPARE(rawValue(m_file, "PRAGMA user_version"), "1");
+}
+
+void TestHistory::existingHistoryKeptToItsOwner_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("folder, file, log and shared memory made by another tool") << false;
+    QTest::newRow("a link to an empty file elsewhere") << true;
+}
+
+// Guards the history's privacy when we did not make its files: at the open
+// the folder becomes 0700 and the file actually written, its log and shared
+// memory 0600, whatever modes another tool or a link left them.
+void TestHistory::existingHistoryKeptToItsOwner()
+{
+    using std::filesystem::perms;
+    QFETCH(bool, link);
+    const std::filesystem::path folder = m_file.parent_path();
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, perms(0755));
+    std::filesystem::path written = m_file;
+    std::optional<WriteHolder> other;
+    if (link) {
+        written = m_folder / "elsewhere" / "mine.sqlite3";
+        std::filesystem::create_directories(written.parent_path());
+        writeFile(written, "");
+        std::filesystem::create_symlink(written, m_file);
+    } else {
+        makeDatabase(m_file, "PRAGMA journal_mode=WAL");
+        // Another tool's connection keeps the log and shared memory there.
+        other.emplace(m_file, "");
+        QVERIFY(other->held);
+        QVERIFY(other->release());
+        for (const char *suffix : {"-wal", "-shm"})
+            std::filesystem::permissions(m_file.string() + suffix, perms(0644));
+    }
+    std::filesystem::permissions(written, perms(0644));
+
+    HistoryDatabase history(m_file);
+    QVERIFY(history.isOpen());
+    QVERIFY(history.store(stageOf({})));
+    QCOMPARE(std::filesystem::status(folder).permissions() & perms::all, perms(0700));
+    QCOMPARE(std::filesystem::status(written).permissions() & perms::all, perms(0600));
+    QCOMPARE(std::filesystem::is_symlink(m_file), link);
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path companion = written.string() + suffix;
+        QVERIFY2(std::filesystem::exists(companion), suffix);
+        QCOMPARE(std::filesystem::status(companion).permissions() & perms::all, perms(0600));
+    }
+}
+
+void TestHistory::newerHistoryIsLeftAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("rollback journal") << QByteArray("DELETE");
+    QTest::newRow("write-ahead log") << QByteArray("WAL");
+}
+
+// Guards a history a newer version of the program wrote: never moved aside
+// nor written (going back to an older version loses nothing), no history
+// this run, and one line on standard error saying so.
+void TestHistory::newerHistoryIsLeftAsItIs()
+{
+    QFETCH(QByteArray, journal);
+    std::filesystem::create_directories(m_file.parent_path());
+    makeDatabase(m_file,
+                 "PRAGMA journal_mode=" + journal.toStdString()
+                     + "; CREATE TABLE stages (id INTEGER PRIMARY KEY, future TEXT);"
+                       " INSERT INTO stages VALUES (1, 'kept'); PRAGMA user_version = 2;");
+    const std::string before = readFile(m_file);
+    const std::vector<std::string> namesBefore = entryNames(m_file.parent_path());
+
+    StderrCapture said(logFile());
+    {
+        HistoryDatabase history(m_file);
+        QVERIFY(!history.isOpen());
+        QCOMPARE(history.problem(), records::HistoryProblem::Newer);
+        QVERIFY(history.movedAside().empty());
+        QVERIFY(!history.store(stageOf({})));
+        QCOMPARE(history.summary(3, 1).stagesPlayed, 0);
+        QVERIFY(!history.clear());
+    }
+    const QStringList lines = said.lines();
+    QVERIFY2(lines.size() == 1 && lines[0].contains("newer version"), qPrintable(lines.join('\n')));
+    QCOMPARE(readFile(m_file), before);
+    QCOMPARE(entryNames(m_file.parent_path()), namesBefore);
 }
 
 void TestHistory::unusableFolderKeepsNoHistory_data()
@@ -612,6 +678,51 @@ void TestHistory::clearDeletesEveryStage()
     QVERIFY(!history.summary(3, 1).lastStage);
     QVERIFY(history.store(stageOf({3, 1, 9, 9})));
     QCOMPARE(history.summary(3, 1).stagesPlayed, 1);
+}
+
+void TestHistory::fileDeletedOrReplacedWhileOpen_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<std::vector<std::int64_t>>("scoresAfter");
+    QTest::newRow("file deleted, its log and shared memory left")
+        << QByteArray("delete") << std::vector<std::int64_t>{3};
+    QTest::newRow("file deleted with its log and shared memory")
+        << QByteArray("delete all") << std::vector<std::int64_t>{3};
+    QTest::newRow("file replaced by another history") << QByteArray("replace") << std::vector<std::int64_t>{99, 3};
+}
+
+// Guards the file deleted (as good as CLEAR) or replaced under an open
+// history: the next use works on the file now at the path, never on the
+// one gone, and what it stores is in that file.
+void TestHistory::fileDeletedOrReplacedWhileOpen()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(std::vector<std::int64_t>, scoresAfter);
+    const std::filesystem::path other = m_folder / "other.sqlite3";
+    if (change == "replace") {
+        HistoryDatabase made(other);
+        QVERIFY(made.store(stageOf({3, 1, 1, 99})));
+    }
+    HistoryDatabase history(m_file);
+    QVERIFY(history.store(stageOf({3, 1, 1, 1})));
+    QVERIFY(history.store(stageOf({3, 1, 2, 2})));
+    if (change == "replace") {
+        std::filesystem::rename(other, m_file);
+    } else {
+        std::filesystem::remove(m_file);
+        if (change == "delete all") {
+            std::filesystem::remove(m_file.string() + "-wal");
+            std::filesystem::remove(m_file.string() + "-shm");
+        }
+    }
+
+    StderrCapture said(logFile());
+    QVERIFY(history.store(stageOf({3, 1, 3, 3})));
+    QCOMPARE(scoresOf(history.summary(3, 1)), scoresAfter);
+    QCOMPARE(said.lines().size(), 1);
+    QCOMPARE(rawValue(m_file, "SELECT group_concat(score_thousandths) FROM stages"),
+             change == "replace" ? std::string("99,3") : std::string("3"));
+    QCOMPARE(rawValue(m_file, "PRAGMA integrity_check"), "ok");
 }
 
 void TestHistory::historyFolderChoice_data()

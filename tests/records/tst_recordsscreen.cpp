@@ -9,6 +9,7 @@ using records::RecordsSummary;
 using records::ScorePoint;
 
 Q_DECLARE_METATYPE(platform::PixelRect)
+Q_DECLARE_METATYPE(records::HistoryProblem)
 
 namespace {
 
@@ -45,6 +46,10 @@ private slots:
     void digitCells();
     void layout_data();
     void layout();
+    void differingDigits_data();
+    void differingDigits();
+    void historyNotice_data();
+    void historyNotice();
 };
 
 void TestRecordsScreen::figureTexts_data()
@@ -209,11 +214,78 @@ void TestRecordsScreen::layout()
     QFETCH(int, buttonsLeft);
     const records::RecordsScreenLayout l = records::layoutRecordsScreen(width);
     QCOMPARE(l.gFigures, (platform::PixelRect{40, 90, 580, 208}));
+    // The notice between the titles and the figures, across the window.
+    QCOMPARE(l.notice, (platform::PixelRect{40, 60, width - 80, 22}));
     QCOMPARE(l.plot, (platform::PixelRect{660, 90, width - 40 - 660, 208}));
     QCOMPARE(l.questions, (platform::PixelRect{questionsLeft, 338, QuestionsTable::width, 242}));
     QCOMPARE(l.btnClear, (platform::PixelRect{buttonsLeft, 620, 150, 50}));
     QCOMPARE(l.btnFinish, (platform::PixelRect{buttonsLeft + 190, 620, 150, 50}));
     QVERIFY(l.btnFinish.top + l.btnFinish.height + 40 < 743);  // the lowest window, 768 - 25
+}
+
+void TestRecordsScreen::differingDigits_data()
+{
+    QTest::addColumn<QByteArray>("product");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("marks");  // x where a digit differs
+    QTest::newRow("equal") << QByteArray("123456") << QByteArray("123456") << QByteArray("......");
+    QTest::newRow("one digit wrong") << QByteArray("123456") << QByteArray("123756") << QByteArray("...x..");
+    QTest::newRow("last digit wrong") << QByteArray("56088") << QByteArray("56089") << QByteArray("....x");
+    QTest::newRow("shorter answer, aligned on the last digit")
+        << QByteArray("123456") << QByteArray("3406") << QByteArray("..x.");
+    QTest::newRow("longer answer: extra digits differ")
+        << QByteArray("3456") << QByteArray("913456") << QByteArray("xx....");
+    QTest::newRow("longer answer with a wrong digit")
+        << QByteArray("3456") << QByteArray("103457") << QByteArray("xx...x");
+    QTest::newRow("empty answer") << QByteArray("3456") << QByteArray("") << QByteArray("");
+    QTest::newRow("empty product") << QByteArray("") << QByteArray("12") << QByteArray("xx");
+}
+
+// Guards the digit-level marks: one flag per typed digit, the two numbers
+// aligned on their last digit, digits beyond the product marked.
+void TestRecordsScreen::differingDigits()
+{
+    QFETCH(QByteArray, product);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, marks);
+    const std::vector<bool> differs = records::differingDigits(product.toStdString(), answer.toStdString());
+    QByteArray shown;
+    for (bool flag : differs)
+        shown += flag ? 'x' : '.';
+    QCOMPARE(shown, marks);
+}
+
+void TestRecordsScreen::historyNotice_data()
+{
+    QTest::addColumn<records::HistoryProblem>("problem");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("expected");
+    using records::HistoryProblem;
+    QTest::newRow("a history open") << HistoryProblem::None << ""
+                                    << "";
+    QTest::newRow("no home folder") << HistoryProblem::NoFolder << "no home folder is known"
+                                    << "The history cannot be kept: no home folder is known to keep it in.";
+    QTest::newRow("held by another program")
+        << HistoryProblem::Held << "another program holds it: database is locked"
+        << "The history cannot be read now: another program holds it (/d/history.sqlite3).";
+    QTest::newRow("written by a newer version")
+        << HistoryProblem::Newer << "it was written by a newer version of the program (schema 2)"
+        << "The history cannot be kept: a newer version of the program wrote it (/d/history.sqlite3).";
+    QTest::newRow("unusable, with its reason")
+        << HistoryProblem::Unusable << "its folder cannot be made: Not a directory"
+        << "The history cannot be kept: its folder cannot be made: Not a directory (/d/history.sqlite3).";
+}
+
+// Guards the records window's line for a history it cannot show: nothing
+// while one is open, else what is wrong, in the trainee's words, and where
+// the program looked.
+void TestRecordsScreen::historyNotice()
+{
+    QFETCH(records::HistoryProblem, problem);
+    QFETCH(QString, why);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(records::historyNotice(problem, why.toStdString(), "/d/history.sqlite3")),
+             expected);
 }
 
 QTEST_MAIN(TestRecordsScreen)

@@ -15,6 +15,7 @@
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
+#include "support/HistoryLock.h"
 #include "support/MessageBoxes.h"
 #include "support/StageStart.h"
 #include "support/UserInput.h"
@@ -27,8 +28,6 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {}  // namespace
-
 class TestWholeStage : public QObject
 {
     Q_OBJECT
@@ -36,6 +35,7 @@ class TestWholeStage : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void playsAStageToItsResults_data();
     void playsAStageToItsResults();
 };
 
@@ -50,11 +50,22 @@ void TestWholeStage::cleanup()
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
+void TestWholeStage::playsAStageToItsResults_data()
+{
+    QTest::addColumn<QByteArray>("historyHeld");  // until when
+    QTest::newRow("history free") << QByteArray();
+    QTest::newRow("history held by another program a while") << QByteArray("a while");
+    QTest::newRow("history held until the program ends") << QByteArray("the end");
+}
+
 // Guards the round as a user plays it: the stage's end reaching the results
-// window, the results scoring the typed products as a complete stage, and
+// window, the results scoring the typed products as a complete stage, the
+// stage kept in the history even when another program holds it as the
+// results come up (or until the program ends: the next run stores it), and
 // FINISH leaving nothing but the settings screen.
 void TestWholeStage::playsAStageToItsResults()
 {
+    QFETCH(QByteArray, historyHeld);
     QTemporaryDir dir;
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
     // Typed from the right, 3 x 3, stacked, clock shown, 3 seconds' concentration.
@@ -79,9 +90,11 @@ void TestWholeStage::playsAStageToItsResults()
     const platform::XmlElement element
         = settings->stageRecord().selectChild("Kalvoret").selectChild("MentalMultiplication");
     platform::GridControl *answerGrid = stageWindow->gSoru;
+    std::vector<std::string> products;
     for (int q = 1; q <= stage::questionCount; ++q) {
         QTRY_COMPARE(stageWindow->session().currentQuestion(), q);
         const std::string product = element.selectChild(stage::questionElementName(q)).attribute("dogrucevap");
+        products.push_back(product);
         for (auto digit = product.rbegin(); digit != product.rend(); ++digit)
             QTest::keyClick(answerGrid, *digit);
         QCOMPARE(element.selectChild(stage::questionElementName(q)).attribute("cevap"), product);
@@ -90,6 +103,12 @@ void TestWholeStage::playsAStageToItsResults()
     }
     clock.advance(43'000);
 
+    std::optional<ExclusiveHolder> holder;
+    if (!historyHeld.isEmpty()) {
+        QVERIFY(records::HistoryDatabase(historyPath).isOpen());  // a history for it to hold
+        holder.emplace(historyPath);
+        QVERIFY(holder->held);
+    }
     int asked = 0;
     whenBoxOpens([&](QMessageBox *box) {
         ++asked;
@@ -114,6 +133,26 @@ void TestWholeStage::playsAStageToItsResults()
     }
     QCOMPARE(settings->flow().stageOpen(), 1);
 
+    if (holder) {
+        // Shown while the history is held: the stage waits for it, and goes
+        // in at the next chance once the holder lets go.
+        QTRY_VERIFY(!settings->flow().history().whyWaiting().empty());
+        QCOMPARE(settings->flow().history().waitingCount(), size_t{1});
+        if (historyHeld == "the end") {
+            settings.reset();
+            QVERIFY(std::filesystem::exists(records::HistoryKeeper::spareFilePath(historyPath)));
+            QVERIFY(holder->release());
+            holder.reset();
+            records::HistoryKeeper nextRun(historyPath);
+            QCOMPARE(nextRun.summary(3, 1).stagesPlayed, 1);
+        } else {
+            QVERIFY(holder->release());
+            holder.reset();
+            settings->flow().history().storeWaiting();
+        }
+    }
+    if (settings)
+        QTRY_COMPARE(settings->flow().history().waitingCount(), size_t{0});
     // The stage is in the history as the results judged it, with the time
     // spent on each question.
     const records::RecordsSummary stored = records::HistoryDatabase(historyPath).summary(3, 1);
@@ -128,10 +167,12 @@ void TestWholeStage::playsAStageToItsResults()
     QCOMPARE(stored.lastStage->questions.back().currentMs, 43000);
     for (int q = 1; q <= stage::questionCount; ++q) {
         const records::QuestionHistory &h = stored.lastStage->questions[std::size_t(q - 1)];
-        QCOMPARE(h.product, element.selectChild(stage::questionElementName(q)).attribute("dogrucevap"));
+        QCOMPARE(h.product, products[std::size_t(q - 1)]);
         QCOMPARE(h.answer, h.product);
         QVERIFY(h.right);
     }
+    if (!settings)
+        return;  // the program has ended
 
     clickAsUser(results->btnFinish);
     QTRY_VERIFY(results.isNull());

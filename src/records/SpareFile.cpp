@@ -1,0 +1,195 @@
+#include "records/SpareFile.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace records {
+
+namespace {
+
+constexpr std::string_view firstLine = "kalvoret-unstored-stages 1";
+
+bool isPlain(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string encoded(const std::string &text)
+{
+    if (text.empty())
+        return "-";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        if (isPlain(c)) {
+            out += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> decoded(std::string_view field)
+{
+    if (field == "-")
+        return std::string();
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (isPlain(field[i])) {
+            out += field[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (field[i] != '%' || i + 3 > field.size())
+            return std::nullopt;
+        const auto [end, ec] = std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
+        if (ec != std::errc() || end != field.data() + i + 3)
+            return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::int64_t> number(std::string_view field)
+{
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t space = line.find(' ', start);
+        const size_t end = space == std::string_view::npos ? line.size() : space;
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+std::optional<StageHistory> stageFrom(const std::vector<std::string_view> &fields)
+{
+    if (fields.size() != 9)
+        return std::nullopt;
+    std::int64_t values[8] = {};
+    for (size_t i = 0; i < 8; ++i) {
+        const std::optional<std::int64_t> value = number(fields[i + 1]);
+        if (!value)
+            return std::nullopt;
+        values[i] = *value;
+    }
+    StageHistory stage;
+    stage.playedAt = values[0];
+    stage.digitCount = static_cast<int>(values[1]);
+    stage.questionFormat = static_cast<int>(values[2]);
+    stage.entryDirection = static_cast<int>(values[3]);
+    stage.timeLimit = static_cast<int>(values[4]);
+    stage.usedHundredths = values[5];
+    stage.rightCount = static_cast<int>(values[6]);
+    stage.scoreThousandths = values[7];
+    return stage;
+}
+
+std::optional<QuestionHistory> questionFrom(const std::vector<std::string_view> &fields)
+{
+    if (fields.size() != 8)
+        return std::nullopt;
+    QuestionHistory question;
+    const auto multiplicand = decoded(fields[1]);
+    const auto multiplier = decoded(fields[2]);
+    const auto product = decoded(fields[3]);
+    const auto answer = decoded(fields[4]);
+    const auto right = number(fields[5]);
+    const auto currentMs = number(fields[7]);
+    if (!multiplicand || !multiplier || !product || !answer || !right || (*right != 0 && *right != 1) || !currentMs)
+        return std::nullopt;
+    if (fields[6] != "-") {
+        question.firstDigitMs = number(fields[6]);
+        if (!question.firstDigitMs)
+            return std::nullopt;
+    }
+    question.multiplicand = *multiplicand;
+    question.multiplier = *multiplier;
+    question.product = *product;
+    question.answer = *answer;
+    question.right = *right == 1;
+    question.currentMs = *currentMs;
+    return question;
+}
+
+}  // namespace
+
+std::string spareText(const std::vector<StageHistory> &stages)
+{
+    std::ostringstream out;
+    out << firstLine << '\n';
+    for (const StageHistory &stage : stages) {
+        out << "stage " << stage.playedAt << ' ' << stage.digitCount << ' ' << stage.questionFormat << ' '
+            << stage.entryDirection << ' ' << stage.timeLimit << ' ' << stage.usedHundredths << ' ' << stage.rightCount
+            << ' ' << stage.scoreThousandths << '\n';
+        for (const QuestionHistory &question : stage.questions) {
+            out << "question " << encoded(question.multiplicand) << ' ' << encoded(question.multiplier) << ' '
+                << encoded(question.product) << ' ' << encoded(question.answer) << ' ' << (question.right ? 1 : 0)
+                << ' ';
+            if (question.firstDigitMs)
+                out << *question.firstDigitMs;
+            else
+                out << '-';
+            out << ' ' << question.currentMs << '\n';
+        }
+    }
+    out << "end\n";
+    return out.str();
+}
+
+std::optional<std::vector<StageHistory>> stagesFromSpareText(std::string_view text)
+{
+    std::vector<StageHistory> stages;
+    bool first = true;
+    bool ended = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos || ended)
+            return std::nullopt;  // a cut last line, or anything after "end"
+        const std::string_view line = text.substr(start, newline - start);
+        start = newline + 1;
+        if (first) {
+            if (line != firstLine)
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        const std::vector<std::string_view> fields = fieldsOf(line);
+        if (fields[0] == "end" && fields.size() == 1) {
+            ended = true;
+        } else if (fields[0] == "stage") {
+            std::optional<StageHistory> stage = stageFrom(fields);
+            if (!stage)
+                return std::nullopt;
+            stages.push_back(std::move(*stage));
+        } else if (fields[0] == "question" && !stages.empty()) {
+            std::optional<QuestionHistory> question = questionFrom(fields);
+            if (!question)
+                return std::nullopt;
+            stages.back().questions.push_back(std::move(*question));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!ended)
+        return std::nullopt;
+    return stages;
+}
+
+}  // namespace records

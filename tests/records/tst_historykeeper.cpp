@@ -1,0 +1,363 @@
+#include "platform/AtomicFile.h"
+#include "records/HistoryKeeper.h"
+#include "records/SpareFile.h"
+
+#include "support/HistoryLock.h"
+#include "support/StderrCapture.h"
+#include "support/TestFiles.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using records::HistoryDatabase;
+using records::HistoryKeeper;
+using records::QuestionHistory;
+using records::StageHistory;
+
+namespace {
+
+// A stage of `digitCount` x `digitCount` played at `playedAt` scoring `score`,
+// with a question never typed into and one with leading zeros.
+StageHistory stageOf(std::int64_t playedAt, std::int64_t score, int digitCount = 3)
+{
+    StageHistory stage;
+    stage.playedAt = playedAt;
+    stage.digitCount = digitCount;
+    stage.timeLimit = 60;
+    stage.usedHundredths = 4321;
+    stage.rightCount = 1;
+    stage.scoreThousandths = score;
+    for (int i = 0; i < 10; ++i) {
+        QuestionHistory question;
+        question.multiplicand = std::to_string(100 + i);
+        question.multiplier = std::to_string(200 + playedAt);
+        question.product = std::to_string((100 + i) * (200 + playedAt));
+        question.right = i == 0;
+        question.answer = i == 0 ? question.product : i == 1 ? "" : "0012";
+        if (i != 1)
+            question.firstDigitMs = i * 100;
+        question.currentMs = 1000 + i;
+        stage.questions.push_back(question);
+    }
+    return stage;
+}
+
+// Runs `sql` through a connection of the test's own.
+bool runSql(const std::filesystem::path &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok
+        = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+std::vector<std::int64_t> storedScores(const std::filesystem::path &file)
+{
+    std::vector<std::int64_t> scores;
+    for (const records::ScorePoint &point : HistoryDatabase(file).summary(3, 1).allScores)
+        scores.push_back(point.scoreThousandths);
+    return scores;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<StageHistory>)
+
+class TestHistoryKeeper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void keepWhileHeldStoresLater_data();
+    void keepWhileHeldStoresLater();
+    void spareFileCarriesStagesToTheNextRun();
+    void spareFileRewrittenMeanwhileIsKept();
+    void historyNotOpenedIsTriedAgain();
+    void runThatKeptNothingTouchesNoFile();
+    void spareFileNotWholeIsSetAside();
+    void damagedHistoryMovedAsideOnceChecked();
+    void spareTextRoundTrip_data();
+    void spareTextRoundTrip();
+    void spareTextNotWhole_data();
+    void spareTextNotWhole();
+
+private:
+    std::filesystem::path logFile() const { return m_folder / "stderr.log"; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+};
+
+void TestHistoryKeeper::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->path().toStdString();
+    m_file = m_folder / "kalvoret" / "history.sqlite3";
+}
+
+void TestHistoryKeeper::keepWhileHeldStoresLater_data()
+{
+    QTest::addColumn<bool>("rollbackJournal");
+    QTest::newRow("write-ahead log held") << false;
+    QTest::newRow("rollback journal held at the first use") << true;
+}
+
+// Guards the stages played while another program holds the history: keep
+// neither waits out the holder nor drops the stage (nor, in a rollback
+// journal held at the first use, gives up the history for the run); once
+// the holder lets go the next keep stores every stage in the order played.
+void TestHistoryKeeper::keepWhileHeldStoresLater()
+{
+    QFETCH(bool, rollbackJournal);
+    {
+        HistoryDatabase made(m_file);
+        QVERIFY(made.store(stageOf(1, 1)));
+    }
+    if (rollbackJournal)
+        QVERIFY(runSql(m_file, "PRAGMA journal_mode=DELETE"));
+
+    HistoryKeeper keeper(m_file);
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    StderrCapture said(logFile());
+    QElapsedTimer clock;
+    clock.start();
+    keeper.keep(stageOf(2, 2));
+    keeper.keep(stageOf(3, 3));
+    // Far below the wait a held file used to cost: the keeper does not wait
+    // for the holder.
+    QVERIFY2(clock.elapsed() < HistoryDatabase::defaultBusyTimeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(keeper.waitingCount(), size_t{2});
+    QVERIFY(holder->release());
+    holder.reset();
+    QVERIFY(!said.lines().isEmpty());
+
+    keeper.keep(stageOf(4, 4));
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    const std::optional<StageHistory> last = keeper.summary(3, 1).lastStage;
+    QVERIFY(last);
+    QVERIFY(*last == stageOf(4, 4));
+}
+
+// Guards the stages still waiting when the program ends: they go to the
+// spare file (owner only), which a run that still cannot store them keeps
+// as it is, and the first run that can stores them, once, and removes it.
+void TestHistoryKeeper::spareFileCarriesStagesToTheNextRun()
+{
+    {
+        HistoryDatabase made(m_file);
+        QVERIFY(made.store(stageOf(1, 1)));
+    }
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    QCOMPARE(spare.filename().string(), std::string("history.sqlite3.unstored"));
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    {
+        StderrCapture said(logFile());
+        {
+            HistoryKeeper keeper(m_file);
+            keeper.keep(stageOf(2, 2));
+            keeper.keep(stageOf(3, 3));
+        }
+        const QStringList lines = said.lines();
+        QVERIFY2(lines.join('\n').contains(QString::fromStdString(spare.string())), qPrintable(lines.join('\n')));
+    }
+    QVERIFY(std::filesystem::is_regular_file(spare));
+    QCOMPARE(std::filesystem::status(spare).permissions() & std::filesystem::perms::all,
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string written = readFile(spare);
+    QCOMPARE(records::stagesFromSpareText(written), std::optional(std::vector{stageOf(2, 2), stageOf(3, 3)}));
+
+    // A run still held out: the spare file stays, its stages neither lost
+    // nor doubled, and this run's stage joins them.
+    {
+        StderrCapture said(logFile());
+        HistoryKeeper keeper(m_file);
+        QCOMPARE(keeper.summary(3, 1).stagesPlayed, 1);
+        // Read but not stored: a crash now must not lose them.
+        QVERIFY(std::filesystem::exists(spare));
+        keeper.keep(stageOf(4, 4));
+    }
+    QCOMPARE(records::stagesFromSpareText(readFile(spare)),
+             std::optional(std::vector{stageOf(2, 2), stageOf(3, 3), stageOf(4, 4)}));
+
+    QVERIFY(holder->release());
+    holder.reset();
+    {
+        HistoryKeeper keeper(m_file);
+        QCOMPARE(keeper.summary(3, 1).stagesPlayed, 4);
+        QVERIFY(!std::filesystem::exists(spare));
+    }
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    QVERIFY(HistoryDatabase(m_file).summary(3, 1).lastStage == stageOf(4, 4));
+}
+
+// Guards two runs at once: a spare file another run wrote after this one
+// read it is not removed when this one has stored what it read, so the
+// other run's stages are not lost.
+void TestHistoryKeeper::spareFileRewrittenMeanwhileIsKept()
+{
+    {
+        HistoryDatabase made(m_file);
+        QVERIFY(made.store(stageOf(1, 1)));
+    }
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    writeFile(spare, records::spareText({stageOf(2, 2)}));
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.keep(stageOf(3, 3));
+    QCOMPARE(keeper.waitingCount(), size_t{2});
+    // The other run ends: it took the spare file's stage too and adds its own.
+    const std::string other = records::spareText({stageOf(2, 2), stageOf(4, 4)});
+    QVERIFY(platform::writeOwnerOnlyFileAtomically(spare, other));
+    QVERIFY(holder->release());
+    holder.reset();
+
+    keeper.keep(stageOf(5, 5));
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(readFile(spare), other);
+}
+
+// Guards the open tried again: a history that could not be opened at the
+// first use (a file where its folder should be) is opened at a later use
+// once it can be, with the stage that waited.
+void TestHistoryKeeper::historyNotOpenedIsTriedAgain()
+{
+    writeFile(m_file.parent_path(), "in the way");
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.keep(stageOf(1, 1));
+    QVERIFY(!keeper.database());
+    QCOMPARE(keeper.waitingCount(), size_t{1});
+
+    std::filesystem::remove(m_file.parent_path());
+    keeper.keep(stageOf(2, 2));
+    QVERIFY(keeper.database());
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2}));
+}
+
+// Guards a run that played no stage and read no records: nothing is made.
+void TestHistoryKeeper::runThatKeptNothingTouchesNoFile()
+{
+    {
+        HistoryKeeper keeper(m_file);
+    }
+    QVERIFY(!std::filesystem::exists(m_file.parent_path()));
+}
+
+// Guards a spare file that is not whole (cut, edited by hand): it is never
+// half stored nor written over at the end, but renamed aside byte for byte.
+void TestHistoryKeeper::spareFileNotWholeIsSetAside()
+{
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    std::filesystem::create_directories(m_file.parent_path());
+    const std::string cut = records::spareText({stageOf(1, 1)}).substr(0, 40);
+    writeFile(spare, cut);
+    StderrCapture said(logFile());
+    {
+        HistoryKeeper keeper(m_file);
+        keeper.keep(stageOf(2, 2));
+        QCOMPARE(keeper.waitingCount(), size_t{0});
+    }
+    const QStringList lines = said.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(!std::filesystem::exists(spare));
+    const QRegularExpression asideName("history\\.sqlite3\\.unstored\\.[0-9]{8}-[0-9]{6}\\.broken$");
+    const QRegularExpressionMatch aside = asideName.match(lines[0]);
+    QVERIFY2(aside.hasMatch(), qPrintable(lines[0]));
+    QCOMPARE(readFile(m_file.parent_path() / aside.captured(0).toStdString()), cut);
+    QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{2});
+}
+
+// Guards the whole check off the open: a history damaged inside is moved
+// aside (never deleted) at the run's one check, and stages go on being kept
+// in a new one.
+void TestHistoryKeeper::damagedHistoryMovedAsideOnceChecked()
+{
+    {
+        HistoryDatabase made(m_file);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(made.store(stageOf(i, i)));
+    }
+    std::string bytes = readFile(m_file);
+    for (size_t i = 2 * 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    writeFile(m_file, bytes);
+
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.summary(3, 1);
+    QVERIFY(keeper.database());
+    QVERIFY(keeper.database()->movedAside().empty());
+    keeper.checkWholeOnce();
+    QVERIFY(keeper.database());
+    const std::filesystem::path aside = keeper.database()->movedAside();
+    QVERIFY(!aside.empty());
+    QCOMPARE(readFile(aside), bytes);
+    keeper.keep(stageOf(500, 500));
+    QCOMPARE(keeper.waitingCount(), size_t{0});
+    QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{500});
+}
+
+void TestHistoryKeeper::spareTextRoundTrip_data()
+{
+    QTest::addColumn<std::vector<StageHistory>>("stages");
+    StageHistory odd = stageOf(-5, 0, 10);
+    odd.questions[2].answer = "1 2%-x\n\xff";
+    odd.questions[3].multiplicand = "-";
+    odd.entryDirection = 1;
+    odd.questionFormat = 2;
+    odd.questions.resize(4);
+    QTest::newRow("none") << std::vector<StageHistory>{};
+    QTest::newRow("two stages") << std::vector{stageOf(1700000000, 12345), stageOf(1700000100, 0)};
+    QTest::newRow("texts with spaces, signs and other bytes") << std::vector{odd};
+    QTest::newRow("a stage without questions") << std::vector{StageHistory{}};
+}
+
+// Guards the spare file's format: every field of every stage and question
+// comes back as written, whatever bytes its texts hold.
+void TestHistoryKeeper::spareTextRoundTrip()
+{
+    QFETCH(std::vector<StageHistory>, stages);
+    const std::string text = records::spareText(stages);
+    QVERIFY(text.starts_with("kalvoret-unstored-stages 1\n"));
+    QCOMPARE(records::stagesFromSpareText(text), std::optional(stages));
+}
+
+void TestHistoryKeeper::spareTextNotWhole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const std::string whole = records::spareText({stageOf(1, 1)});
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut before the end line") << QByteArray::fromStdString(whole.substr(0, whole.size() - 4));
+    QTest::newRow("cut inside a line") << QByteArray::fromStdString(whole.substr(0, whole.size() - 20));
+    QTest::newRow("another first line") << QByteArray("kalvoret-unstored-stages 2\nend\n");
+    QTest::newRow("a line after the end") << QByteArray::fromStdString(whole + "stage 1 3 1 0 60 1 1 1\n");
+    QTest::newRow("a question before any stage")
+        << QByteArray("kalvoret-unstored-stages 1\nquestion 1 2 2 2 1 - 5\nend\n");
+    QTest::newRow("a field missing") << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1\nend\n");
+    QTest::newRow("a number with a letter") << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 6O 1 1 1\nend\n");
+    QTest::newRow("right neither 0 nor 1")
+        << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 2 2 - 5\nend\n");
+    QTest::newRow("a cut escape") << QByteArray(
+        "kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 %4 1 - 5\nend\n");
+}
+
+// Guards reading back a spare file that is not one whole: nothing of it is
+// taken for stages (so it is never half stored).
+void TestHistoryKeeper::spareTextNotWhole()
+{
+    QFETCH(QByteArray, text);
+    QCOMPARE(records::stagesFromSpareText(text.toStdString()), std::nullopt);
+}
+
+QTEST_APPLESS_MAIN(TestHistoryKeeper)
+#include "tst_historykeeper.moc"
