@@ -4,6 +4,7 @@
 #include "records/frmRecords.h"
 #include "results/Scoring.h"
 #include "results/frmMentalMultiplication_Fin.h"
+#include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
 #include <QEvent>
@@ -207,8 +208,7 @@ frmRecords *StageFlow::recordsWindow() const
 
 void StageFlow::bringToFront(QWidget *window)
 {
-    const QRect settings = m_settingsWindow.geometry();
-    window->setGeometry(settings.x(), settings.y() + 25, settings.width(), settings.height() - 25);
+    skin::placeUnderHeader(*window, m_settingsWindow.geometry());
     window->show();
     window->raise();
     window->activateWindow();

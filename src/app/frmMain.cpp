@@ -10,6 +10,7 @@
 #include "skin/ScreenComposition.h"
 #include "skin/SettingsPanelLayout.h"
 #include "skin/WindowControlStrip.h"
+#include "skin/WindowKit.h"
 #include "skin/frmZFon.h"
 #include "stage/StageRecord.h"
 
@@ -26,8 +27,8 @@
 
 namespace {
 
-const QColor windowColour(0xC5, 0xD6, 0xED);
-const QColor captionColour(0xC0, 0x00, 0x00);
+using skin::captionColour;
+using skin::windowColour;
 const char *const programTitle = "Kalvoret Mental Multiplications";
 // The maker's web address, shown at the top right beside the control strip.
 const char *const makerAddress = "www.kalvoret.example";
@@ -35,11 +36,6 @@ const char *const makerAddress = "www.kalvoret.example";
 int roundPixel(double v)
 {
     return static_cast<int>(platform::numbers::roundHalfEven(v));
-}
-
-QCursor handCursor()
-{
-    return QCursor(skin::loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
 }
 
 // A label as big as its one line of text, the baseline one ascent below its top.
@@ -86,7 +82,7 @@ frmMain::~frmMain()
 void frmMain::createControls()
 {
     const QFont controlFont = platform::pointFont("Tahoma", 12, true);
-    const QCursor hand = handCursor();
+    const QCursor hand = skin::handCursor();
 
     picAyarlar = new platform::Surface(this);
     picAyarlar->setObjectName("picAyarlar");
@@ -392,9 +388,9 @@ void frmMain::centreInWorkArea()
     const int x = std::max(0, roundPixel((area.width() - w) / 2.0 + area.left()));
     const int y = std::max(0, roundPixel((area.height() - h) / 2.0 + area.top()));
     move(x, y);
-    // The windows open over us keep their place 25 pixels below our top.
+    // The windows open over us keep their place under our header.
     for (QWidget *window : m_flow.openWindows())
-        window->setGeometry(x, y + 25, w, h - 25);
+        skin::placeUnderHeader(*window, QRect(x, y, w, h));
 }
 
 void frmMain::minimise()

@@ -6,34 +6,23 @@
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "skin/DrawnButton.h"
-#include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
+#include "skin/WindowKit.h"
 #include "skin/modMsgBox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPointer>
 #include <QPolygon>
 #include <QResizeEvent>
 
 namespace {
 
-const QColor windowColour(0xC5, 0xD6, 0xED);
-
 using platform::colour;
 using platform::toRect;
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-std::string decimalSeparator()
-{
-    // The user's own decimal separator, as the results window shows numbers.
-    return QLocale().decimalPoint().toStdString();
-}
+using skin::decimalSeparator;
+using skin::text;
+using skin::windowColour;
 
 }  // namespace
 
@@ -72,7 +61,7 @@ void frmRecords::createControls()
     gFigures->setCellTextColour(0, 0, FiguresTable::rowCount - 1, 0, colour(0xC00000));
     gFigures->hide();
 
-    const QCursor hand(skin::loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+    const QCursor hand = skin::handCursor();
     btnClear = new skin::DrawnButton("CLEAR", hand, this);
     btnClear->setObjectName("btnClear");
     btnFinish = new skin::DrawnButton("FINISH", hand, this);
@@ -270,7 +259,7 @@ void frmRecords::askToClear()
     request.style |= modMsgBox::styleSecondButtonDefault;
     // The box runs a loop of its own: the program may close us meanwhile.
     const QPointer<frmRecords> alive(this);
-    const int answer = modMsgBox::showMessageBox(request, *this);
+    const int answer = modMsgBox::showMessageBox(request);
     modMsgBox::messageBoxWindow = nullptr;
     if (!alive || m_left)
         return;

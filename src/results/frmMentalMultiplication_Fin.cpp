@@ -7,24 +7,19 @@
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
+#include "skin/WindowKit.h"
 #include "stage/StageRecord.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QResizeEvent>
 
 namespace {
 
-const QColor windowColour(0xC5, 0xD6, 0xED);
-
 using platform::colour;
 using platform::toRect;
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
+using skin::text;
+using skin::windowColour;
 
 }  // namespace
 
@@ -63,7 +58,7 @@ void frmMentalMultiplication_Fin::createControls()
         grid->hide();
     }
 
-    const QCursor hand(skin::loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+    const QCursor hand = skin::handCursor();
     btnFinish = new skin::DrawnButton("FINISH", hand, this);
     btnFinish->setObjectName("btnFinish");
     btnFinish->hide();
@@ -98,7 +93,7 @@ void frmMentalMultiplication_Fin::fillScoreTable()
     g.setRowHeight(-1, ScoreTable::rowTwips);
 
     // The user's own decimal separator for the numbers shown.
-    const std::string separator = QLocale().decimalPoint().toStdString();
+    const std::string separator = skin::decimalSeparator();
     g.setText(0, 0, ScoreTable::scoreCaption);
     g.setText(1, 0, text(results::scoreText(m_score.scoreThousandths, separator)));
     g.setCellFontSize(0, 0, 0, 0, ScoreTable::captionPoints);

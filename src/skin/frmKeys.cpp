@@ -2,6 +2,7 @@
 
 #include "platform/PointFont.h"
 #include "skin/KeysHelp.h"
+#include "skin/WindowKit.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -11,14 +12,10 @@
 
 namespace {
 
-// The settings window's colours: its panel blue and its caption red.
-const QColor windowColour(0xC5, 0xD6, 0xED);
-const QColor captionColour(0xC0, 0x00, 0x00);
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+// The settings window's colours.
+using skin::captionColour;
+using skin::text;
+using skin::windowColour;
 
 QLabel *label(QWidget *parent, std::string_view s, const QFont &font, const QColor &colour)
 {

@@ -39,15 +39,27 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-QTimer *trmMsgBoxOf(QWidget &host)
-{
-    return host.findChild<QTimer *>("trmMsgBox", Qt::FindDirectChildrenOnly);
-}
-
 }  // namespace
 
-int showMessageBox(MessageBoxRequest &request, QWidget &host)
+std::optional<int> MessageBox::s_nextAnswer;
+
+MessageBox::MessageBox(QObject *parent) : QObject(parent)
 {
+    connect(&m_timer, &QTimer::timeout, this, &MessageBox::tick);
+}
+
+void MessageBox::setNextAnswer(int answer)
+{
+    s_nextAnswer = answer;
+}
+
+int MessageBox::exec(MessageBoxRequest &request)
+{
+    if (s_nextAnswer) {
+        const int answer = *s_nextAnswer;
+        s_nextAnswer.reset();
+        return answer;
+    }
     QMessageBox box(iconOf(request.style), request.caption, request.text, QMessageBox::NoButton, request.ownerWindow);
     box.setObjectName("messageBox");
     box.setTextFormat(Qt::PlainText);
@@ -64,20 +76,18 @@ int showMessageBox(MessageBoxRequest &request, QWidget &host)
     }
 
     request.tickCount = 0;
-    QTimer *trmMsgBox = trmMsgBoxOf(host);
-    if (trmMsgBox) {
-        trmMsgBox->setInterval(request.tickInterval);
-        if (request.autoPressEnabled)
-            trmMsgBox->start();
-        else
-            trmMsgBox->stop();
-    }
+    m_request = &request;
+    m_timer.setInterval(request.tickInterval);
+    if (request.autoPressEnabled)
+        m_timer.start();
+    else
+        m_timer.stop();
     // Set before the box's loop runs: no tick can find the box open and
     // messageBoxWindow still empty.
     messageBoxWindow = &box;
     box.exec();
-    if (trmMsgBox)
-        trmMsgBox->stop();
+    m_timer.stop();
+    m_request = nullptr;
     if (messageBoxWindow == &box)
         messageBoxWindow = nullptr;
     if (!yes)
@@ -85,14 +95,15 @@ int showMessageBox(MessageBoxRequest &request, QWidget &host)
     return box.clickedButton() == yes ? idYes : idNo;
 }
 
-void autoPressTick(MessageBoxRequest &request, QTimer &trmMsgBox)
+void MessageBox::tick()
 {
-    if (!messageBoxWindow)
+    if (!messageBoxWindow || !m_request)
         return;
+    MessageBoxRequest &request = *m_request;
     ++request.tickCount;
     if (request.tickCount != request.autoPressTicks)
         return;
-    trmMsgBox.stop();
+    m_timer.stop();
     if (auto *box = qobject_cast<QMessageBox *>(messageBoxWindow.data())) {
         const QMessageBox::StandardButton which = request.autoPressButton == idYes ? QMessageBox::Yes
             : request.autoPressButton == idNo                                      ? QMessageBox::No
@@ -104,6 +115,12 @@ void autoPressTick(MessageBoxRequest &request, QTimer &trmMsgBox)
         }
     }
     messageBoxWindow = nullptr;
+}
+
+int showMessageBox(MessageBoxRequest &request)
+{
+    MessageBox box;
+    return box.exec(request);
 }
 
 }  // namespace modMsgBox

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
-class QTimer;
+#include <optional>
+
 class QWidget;
 
 // The program's Yes/No question: a modal message box with the question
 // icon whose buttons read "Yes" and "No" in every language, and which the
-// caller can make answer itself after a number of ticks of its own timer.
+// caller can make answer itself after a number of ticks of the box's timer.
 namespace modMsgBox {
 
 // What the box returns: the button that closed it.
@@ -27,9 +30,9 @@ struct MessageBoxRequest
     QWidget *instanceWindow = nullptr;  // the window asking
     QWidget *ownerWindow = nullptr;  // the window the box is modal to and centred on
     int style = styleYesNo | styleQuestionIcon;  // the first button is the default
-    bool autoPressEnabled = false;  // the host's trmMsgBox runs while the box is open
-    int autoPressTicks = 0;  // ticks after which autoPressTick presses autoPressButton
-    int tickInterval = 1000;  // of trmMsgBox, in milliseconds
+    bool autoPressEnabled = false;  // the box's tick timer runs while the box is open
+    int autoPressTicks = 0;  // ticks after which the tick presses autoPressButton
+    int tickInterval = 1000;  // of the tick timer, in milliseconds
     int autoPressButton = idNo;
     int tickCount = 0;  // ticks counted so far; showMessageBox resets it
     QString caption;
@@ -46,22 +49,51 @@ extern MessageBoxRequest messageBoxRequest;
 MessageBoxRequest &newQuestion(QWidget &window, const QString &text);
 
 // The box that is open, null when none is. Set as the box opens; the callers
-// clear it before and after each box, and autoPressTick once it has
+// clear it before and after each box, and the automatic answer once it has
 // answered. The stage clock does not end the stage while it is set.
 extern QPointer<QWidget> messageBoxWindow;
 
-// Shows the box modally to request.ownerWindow and waits for its answer in
-// a loop of its own, so every timer of the program keeps ticking meanwhile.
-// While it is open the host's child timer named "trmMsgBox" runs with
-// request.tickInterval (when request.autoPressEnabled); it is stopped when
-// the box closes. Returns idYes or idNo (Escape or a close request: No).
-int showMessageBox(MessageBoxRequest &request, QWidget &host);
+// The Yes/No box with the timer of its automatic answer. One object can ask
+// any number of questions, one at a time.
+class MessageBox : public QObject
+{
+    Q_OBJECT
 
-// The automatic answer, for each tick of the host's trmMsgBox: counts the
-// tick while a box is open and, at the request's autoPressTicks-th tick,
-// stops the timer, presses the box's autoPressButton and clears
-// messageBoxWindow. A count of 0 or less is never reached: that box waits
-// for the user.
-void autoPressTick(MessageBoxRequest &request, QTimer &trmMsgBox);
+public:
+    explicit MessageBox(QObject *parent = nullptr);
+
+    // Shows the box modally to request.ownerWindow and waits for its answer
+    // in a loop of its own, so every timer of the program keeps ticking
+    // meanwhile. While it is open the tick timer runs with
+    // request.tickInterval (when request.autoPressEnabled); it is stopped
+    // when the box closes. Returns idYes or idNo (Escape or a close request:
+    // No). An answer set with setNextAnswer is returned at once instead, no
+    // box shown.
+    int exec(MessageBoxRequest &request);
+
+    // The automatic answer, for each tick of the timer: counts the tick
+    // while a box is open and, at the request's autoPressTicks-th tick,
+    // stops the timer, presses the box's autoPressButton and clears
+    // messageBoxWindow. A count of 0 or less is never reached: that box
+    // waits for the user.
+    void tick();
+
+    // The timer whose ticks answer the box, for tests that drive it.
+    QTimer &tickTimer() { return m_timer; }
+
+    // For tests: the next box of the program, whichever object asks, answers
+    // `answer` without being shown. Used once.
+    static void setNextAnswer(int answer);
+
+private:
+    QTimer m_timer;
+    // The request of the box that is open, null between boxes.
+    MessageBoxRequest *m_request = nullptr;
+    static std::optional<int> s_nextAnswer;
+};
+
+// A box of its own for `request`, for callers with no automatic answer to
+// drive: MessageBox::exec.
+int showMessageBox(MessageBoxRequest &request);
 
 }  // namespace modMsgBox

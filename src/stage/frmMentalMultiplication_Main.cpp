@@ -7,6 +7,7 @@
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
+#include "skin/WindowKit.h"
 #include "skin/modMsgBox.h"
 #include "stage/StageLayout.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QColor windowColour(0xC5, 0xD6, 0xED);
 const QColor gridBackground(0x97, 0xBC, 0xEE);
 const QColor listTextColour(0x40, 0x40, 0x40);
 const QColor markBackground(0xE5, 0xF9, 0x80);
@@ -26,16 +26,9 @@ const QColor clockInk(0x0B, 0x03, 0x67);
 
 using platform::colour;
 using platform::toRect;
-
-QPixmap picture(const pictures::Picture &p)
-{
-    return QPixmap(QString::fromLatin1(p.resourcePath));
-}
-
-QCursor handPointer()
-{
-    return QCursor(picture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
-}
+using skin::handCursor;
+using skin::text;
+using skin::windowColour;
 
 // The clocks' text: centred in its box, a white copy 2 pixels right and down
 // under the text itself, shown at once.
@@ -114,8 +107,8 @@ void frmMentalMultiplication_Main::createControls()
     picTime = surface("picTime", this, colour(atlas::headerBarColour));
     picTime->installEventFilter(this);
 
-    btnBack = new skin::DrawnButton("BACK", handPointer(), this);
-    btnFinish = new skin::DrawnButton("FINISH", handPointer(), this);
+    btnBack = new skin::DrawnButton("BACK", handCursor(), this);
+    btnFinish = new skin::DrawnButton("FINISH", handCursor(), this);
     // The countdown panel covers the stage area, so it comes after the list
     // and the answer panel.
     picConcentration = surface("picConcentration", this, windowColour);
@@ -130,9 +123,9 @@ void frmMentalMultiplication_Main::createControls()
     connect(btnCancel, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
     connect(btnFinish, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmFinish);
 
-    m_tick = picture(pictures::pIsaretKlavuz);
-    m_emptyCircle = picture(pictures::optKlavuzBos);
-    m_filledCircle = picture(pictures::optKlavuzDolu);
+    m_tick = skin::loadPicture(pictures::pIsaretKlavuz);
+    m_emptyCircle = skin::loadPicture(pictures::optKlavuzBos);
+    m_filledCircle = skin::loadPicture(pictures::optKlavuzDolu);
 
     // Precise timers: a look due in 10 ms comes in 10 ms. Each tick sets
     // when the next look is due (stage::nextLookMilliseconds).
@@ -140,10 +133,6 @@ void frmMentalMultiplication_Main::createControls()
     trmSure.setTimerType(Qt::PreciseTimer);
     connect(&trmConcentration, &QTimer::timeout, this, &frmMentalMultiplication_Main::concentrationTick);
     connect(&trmSure, &QTimer::timeout, this, &frmMentalMultiplication_Main::stageClockTick);
-    // A child found by its name: modMsgBox arms it while a box is open.
-    trmMsgBox = new QTimer(this);
-    trmMsgBox->setObjectName("trmMsgBox");
-    connect(trmMsgBox, &QTimer::timeout, this, &frmMentalMultiplication_Main::trmMsgBoxTick);
 
     connect(gSoru, &platform::GridControl::beforeEditorOpen, this, &frmMentalMultiplication_Main::beforeEditorOpen);
     connect(gSoru, &platform::GridControl::beforeCurrentCellChange, this,
@@ -182,7 +171,7 @@ void frmMentalMultiplication_Main::load()
         QPalette palette = mark->palette();
         palette.setColor(QPalette::Window, markBackground);
         mark->setPalette(palette);
-        mark->setCursor(handPointer());
+        mark->setCursor(handCursor());
         mark->setFocusPolicy(Qt::NoFocus);
         mark->resize(32, 32);
         connect(mark, &platform::PictureBox::clicked, this, [this, i] { toggleGuideMark(i); });
@@ -195,7 +184,7 @@ void frmMentalMultiplication_Main::load()
             platform::PictureBox *circle = new platform::PictureBox(pSoruAlt);
             circle->setObjectName(QString("pOpt(%1)").arg(i));
             circle->setPixmap(m_emptyCircle);
-            circle->setCursor(handPointer());
+            circle->setCursor(handCursor());
             circle->setFocusPolicy(Qt::NoFocus);
             circle->resize(20, 20);
             circle->hide();
@@ -227,7 +216,7 @@ void frmMentalMultiplication_Main::buildQuestionList()
         const platform::XmlElement soru = m_session->stageQuestionsElement().selectChild(stage::questionElementName(q));
         for (int operand : {1, 2}) {
             const stage::CellAddress cell = list.operandCell(q, operand);
-            g.setText(cell.row, cell.col, QString::fromStdString(soru.attribute("sayi_" + std::to_string(operand))));
+            g.setText(cell.row, cell.col, text(soru.attribute("sayi_" + std::to_string(operand))));
         }
         const stage::CellAddress sign = list.signCell(q);
         g.setCellAlignment(sign.row, sign.col, sign.row, sign.col, platform::GridAlign::CentreBottom);
@@ -376,7 +365,7 @@ void frmMentalMultiplication_Main::loadQuestion(int question)
 
     const stage::ReloadedAnswer answer = stage::reloadAnswer(a, m_session->rightToLeftEntry(), soru.attribute("cevap"));
     for (std::size_t i = 0; i < answer.cells.size(); ++i)
-        g.setText(a.answerRow(), a.firstAnswerColumn() + int(i), QString::fromStdString(answer.cells[i]));
+        g.setText(a.answerRow(), a.firstAnswerColumn() + int(i), text(answer.cells[i]));
     g.setCurrentCell(a.answerRow(), answer.cursorColumn);
 
     // No marks, no highlighted operand digits, no circles for a new question.
@@ -427,7 +416,7 @@ void frmMentalMultiplication_Main::listMouseMoved()
     if (!cell)
         return;
     if (gTumSorular->cellData(cell->row, cell->col))
-        gTumSorular->setCursor(handPointer());
+        gTumSorular->setCursor(handCursor());
     else
         gTumSorular->setCursor(Qt::ArrowCursor);
 }
@@ -522,7 +511,7 @@ void frmMentalMultiplication_Main::storeAnswer()
         return;
 
     const platform::CellRange r = m_list->answerCells(m_session->currentQuestion());
-    gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, QString::fromStdString(answer.listText));
+    gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, text(answer.listText));
     gTumSorular->setMergeRow(r.row1, true);
 }
 
@@ -608,7 +597,7 @@ void frmMentalMultiplication_Main::firstActivationRun()
 
 void frmMentalMultiplication_Main::startConcentration(const std::string &text)
 {
-    drawClockText(*picConcentration, QString::fromStdString(text));
+    drawClockText(*picConcentration, skin::text(text));
     btnCancel->setGeometry((picConcentration->width() - 150) / 2, picConcentration->height() - 80, 150, 50);
     trmConcentration.start(stage::nextLookMilliseconds(0.0, m_session->concentrationSeconds()));
 }
@@ -618,7 +607,7 @@ void frmMentalMultiplication_Main::concentrationTick()
     const stage::StageSession::CountdownStep step = m_session->countdownTick(m_clock.seconds());
     // The panel shows the same text until it changes: no repaint before.
     if (step.redraw)
-        drawClockText(*picConcentration, QString::fromStdString(*step.redraw));
+        drawClockText(*picConcentration, text(*step.redraw));
     if (!step.ended) {
         trmConcentration.setInterval(step.nextLookMs);
         return;
@@ -633,7 +622,7 @@ void frmMentalMultiplication_Main::stageClockTick()
 {
     const stage::StageSession::ClockStep step = m_session->clockTick(m_clock.seconds());
     if (step.redraw)
-        drawClockText(*picTime, QString::fromStdString(*step.redraw));
+        drawClockText(*picTime, text(*step.redraw));
     if (step.timeUp) {
         trmSure.stop();
         if (step.finished)
@@ -647,7 +636,7 @@ void frmMentalMultiplication_Main::initialClock()
 {
     picTime->setTextFont(platform::pointFont("Tahoma", 36, true));
     if (const std::optional<std::string> text = m_session ? m_session->clocks().initialClockDisplay() : std::nullopt)
-        drawClockText(*picTime, QString::fromStdString(*text));
+        drawClockText(*picTime, skin::text(*text));
 }
 
 // ---- leaving the stage -------------------------------------------------------
@@ -663,7 +652,7 @@ void frmMentalMultiplication_Main::askToLeave(stage::StageSession::Leaving quest
     // No by itself at the last tick, every second.
     request.autoPressEnabled = true;
     request.autoPressTicks = *ticks;
-    const int result = modMsgBox::showMessageBox(request, *this);
+    const int result = msgBox.exec(request);
     modMsgBox::messageBoxWindow = nullptr;
     // The stage takes the keyboard back from the closed box.
     if (!m_session->ended()) {
@@ -671,11 +660,6 @@ void frmMentalMultiplication_Main::askToLeave(stage::StageSession::Leaving quest
         handFocusToAnswerGrid();
     }
     endStage(m_session->confirmationAnswered(result == modMsgBox::idYes, m_clock.seconds()));
-}
-
-void frmMentalMultiplication_Main::trmMsgBoxTick()
-{
-    modMsgBox::autoPressTick(modMsgBox::messageBoxRequest, *trmMsgBox);
 }
 
 void frmMentalMultiplication_Main::confirmGoBack()
@@ -706,7 +690,7 @@ void frmMentalMultiplication_Main::unload()
 {
     trmConcentration.stop();
     trmSure.stop();
-    trmMsgBox->stop();
+    msgBox.tickTimer().stop();
     close();
     deleteLater();
 }

@@ -4,6 +4,7 @@
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
 #include "skin/DrawnButton.h"
+#include "skin/modMsgBox.h"
 #include "stage/AnswerEntry.h"
 #include "stage/StageGrids.h"
 #include "stage/StageRecord.h"
@@ -73,8 +74,8 @@ public:
     std::vector<platform::PictureBox *> pOpt;
     QTimer trmConcentration;
     QTimer trmSure;
-    // The confirmation's tick while a box is open (armed by modMsgBox).
-    QTimer *trmMsgBox = nullptr;
+    // The confirmation box, whose 1-second tick answers it by itself.
+    modMsgBox::MessageBox msgBox;
 
     // The working aids as the boxes show them.
     const std::vector<bool> &guideMarks() const { return m_marks; }
@@ -86,8 +87,6 @@ public:
     // The two 10 ms ticks; each looks at the clock once.
     void concentrationTick();
     void stageClockTick();
-    // The confirmation's 1-second tick: the automatic answer.
-    void trmMsgBoxTick();
 
 signals:
     // The stage is over (FINISH or Enter confirmed, or the time limit):

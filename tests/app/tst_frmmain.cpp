@@ -7,7 +7,7 @@
 #include "skin/WindowControlStrip.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>

@@ -8,13 +8,13 @@
 #include "skin/frmKeys.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
-#include "stage/FakeMonotonicClock.h"
+#include "support/FakeMonotonicClock.h"
+#include "support/FixedDraws.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -170,9 +170,8 @@ void TestKeysHelp::f1OnAStage()
     stage::buildStageRecordTemplate(record);
     FakeMonotonicClock clock{5000};
     const stage::Choices choices{stage::EntryDirection::RightToLeft, 3, 1, true, 3};
-    auto draws = [i = 0]() mutable { return std::fmod(0.3819660113 * ++i, 1.0); };
     QPointer<frmMentalMultiplication_Main> stage
-        = new frmMentalMultiplication_Main(&owner, choices, record, clock, draws, 1280);
+        = new frmMentalMultiplication_Main(&owner, choices, record, clock, fixedDraws(), 1280);
     stage->load();
     stage->setGeometry(0, 25, 1280, 775);
     stage->show();

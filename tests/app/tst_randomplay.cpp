@@ -39,11 +39,11 @@
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 #include "skin/modMsgBox.h"
-#include "stage/FakeMonotonicClock.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FakeMonotonicClock.h"
 
-#include "WindowPixels.h"
+#include "support/WindowPixels.h"
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -265,7 +265,7 @@ void RandomPlay::step()
     }
     // The confirmation's tick is ours to give while a box is open.
     if (frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow(); stage && modMsgBox::messageBoxWindow)
-        stage->trmMsgBox->stop();
+        stage->msgBox.tickTimer().stop();
 
     if (m_finishing || m_event >= m_events) {
         m_finishing = true;
@@ -370,7 +370,7 @@ void RandomPlay::tickBox()
 {
     advance(1000);
     if (frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow(); stage && modMsgBox::messageBoxWindow)
-        stage->trmMsgBoxTick();
+        stage->msgBox.tick();
 }
 
 // ---- the settings screen ---------------------------------------------------------

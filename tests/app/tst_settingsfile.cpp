@@ -1,8 +1,8 @@
 #include "app/SettingsFile.h"
 #include "platform/AtomicFile.h"
 
-#include "StderrCapture.h"
-#include "TestFiles.h"
+#include "support/StderrCapture.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 

@@ -2,8 +2,6 @@
 // 1024 x 768, for every question type and format: started from the settings
 // window as a user starts them, then checked to stand inside their window.
 
-#include "StageStart.h"
-#include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PictureBox.h"
@@ -11,10 +9,13 @@
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
-#include "stage/FakeMonotonicClock.h"
 #include "stage/StageGrids.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FakeMonotonicClock.h"
+#include "support/FixedDraws.h"
+#include "support/StageStart.h"
+#include "support/WindowPixels.h"
 
 #include <QtTest>
 
@@ -22,12 +23,6 @@
 #include <fstream>
 
 namespace {
-
-// Draws that walk through [0, 1) the same way in every run.
-stage::RandomDraws steadyDraws()
-{
-    return [i = 0]() mutable { return std::fmod(0.6180339887 * ++i, 1.0); };
-}
 
 // Where `control`, and the control frame of `frame` pixels around it, are cut
 // by the edges of `window`; empty when they are whole inside it.
@@ -110,7 +105,7 @@ void TestSmallScreen::windowsFitTheScreen()
                         << "\" set04=\"0\" set05=\"3\"/></Ayarlar>\n";
     FakeMonotonicClock clock(10'000);
     auto settings = std::make_unique<frmMain>(path, QGuiApplication::primaryScreen());
-    settings->flow().setStageSeams(clock, steadyDraws());
+    settings->flow().setStageSeams(clock, fixedDraws(goldenStep));
     QVERIFY(settings->load());
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));

@@ -1,7 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/XmlDocument.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 

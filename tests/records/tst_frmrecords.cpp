@@ -1,6 +1,5 @@
 #include "records/frmRecords.h"
 
-#include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "records/History.h"
@@ -10,8 +9,11 @@
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
-#include "stage/FakeMonotonicClock.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FakeMonotonicClock.h"
+#include "support/MessageBoxes.h"
+#include "support/UserInput.h"
+#include "support/WindowPixels.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,12 +61,6 @@ StageHistory stageOf(std::int64_t playedAt, int digitCount, int format, std::int
         s.questions.push_back(question);
     }
     return s;
-}
-
-void clickButton(skin::DrawnButton *button)
-{
-    QTest::mouseMove(button, button->rect().center());
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
 // The settings window on its own settings file and history, shown, with
@@ -375,7 +371,7 @@ void TestFrmRecords::finishBackToSettings()
     if (byEscape)
         QTest::keyClick(w.data(), Qt::Key_Escape);
     else
-        clickButton(w->btnFinish);
+        clickAsUser(w->btnFinish);
     QTRY_VERIFY(w.isNull());
     QCOMPARE(s.window->flow().stageOpen(), 0);
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
@@ -422,7 +418,7 @@ void TestFrmRecords::reopenedAtOnce()
     QVERIFY(first);
     QVERIFY(QTest::qWaitForWindowActive(first.data()));
     if (finish) {
-        clickButton(first->btnFinish);
+        clickAsUser(first->btnFinish);
     } else {
         QCloseEvent close;
         QCoreApplication::sendEvent(first->windowHandle(), &close);
@@ -467,7 +463,7 @@ void TestFrmRecords::rightAfterTheResults()
     QVERIFY(QTest::qWaitForWindowActive(results.data()));
 
     if (finish) {
-        clickButton(results->btnFinish);
+        clickAsUser(results->btnFinish);
     } else {
         QCloseEvent close;
         QCoreApplication::sendEvent(results->windowHandle(), &close);
@@ -507,22 +503,17 @@ void TestFrmRecords::clearAsks()
 
     // The box is answered from inside its own loop, once it is there.
     QString asked;
-    QTimer answering;
-    answering.setInterval(10);
-    connect(&answering, &QTimer::timeout, w, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answering.stop();
+    bool answering = true;
+    whenBoxOpens([&](QMessageBox *box) {
+        answering = false;
         asked = box->text();
         if (answer == "enter")
             QTest::keyClick(box, Qt::Key_Return);
         else
             box->button(answer == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
     });
-    answering.start();
-    clickButton(w->btnClear);
-    QVERIFY(!answering.isActive());
+    clickAsUser(w->btnClear);
+    QVERIFY(!answering);
     QCOMPARE(asked, QString(frmRecords::clearQuestion));
     QCOMPARE(s.window->flow().history().summary(4, 1).stagesPlayed, yes ? 0 : 1);
     QCOMPARE(s.window->flow().history().summary(6, 1).stagesPlayed, yes ? 0 : 1);

@@ -1,7 +1,7 @@
 #include "records/History.h"
 
-#include "StderrCapture.h"
-#include "TestFiles.h"
+#include "support/StderrCapture.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 

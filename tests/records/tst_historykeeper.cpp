@@ -2,9 +2,9 @@
 #include "records/HistoryKeeper.h"
 #include "records/SpareFile.h"
 
-#include "HistoryLock.h"
-#include "StderrCapture.h"
-#include "TestFiles.h"
+#include "support/HistoryLock.h"
+#include "support/StderrCapture.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 

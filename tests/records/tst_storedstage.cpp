@@ -1,19 +1,13 @@
 #include "records/StoredStage.h"
 #include "results/ResultsScreen.h"
 #include "stage/StageRecord.h"
+#include "support/FixedDraws.h"
 
 #include <QtTest>
 
 #include <cmath>
 
-namespace {
-
-stage::RandomDraws fixedDraws()
-{
-    return [i = 0]() mutable { return std::fmod(0.3819660113 * ++i, 1.0); };
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestStoredStage : public QObject
 {

@@ -1,7 +1,5 @@
 #include "results/frmMentalMultiplication_Fin.h"
 
-#include "TestFiles.h"
-#include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"
@@ -15,6 +13,10 @@
 #include "skin/ScreenComposition.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FixedDraws.h"
+#include "support/TestFiles.h"
+#include "support/UserInput.h"
+#include "support/WindowPixels.h"
 
 #include <QPushButton>
 #include <QtTest/qtestspontaneevent.h>
@@ -34,12 +36,6 @@ using platform::colour;
 QRgb pixel(const QImage &image, int x, int y)
 {
     return opaquePixel(image, x, y);
-}
-
-// Draws that walk through [0, 1) the same way in every run.
-stage::RandomDraws steadyDraws()
-{
-    return [i = 0]() mutable { return std::fmod(0.6180339887 * ++i, 1.0); };
 }
 
 // The product with its last digit changed.
@@ -98,7 +94,7 @@ std::string shownAnswer(char kind, const std::string &product)
 struct Played
 {
     Played(int digitCount, const QString &kinds, const std::string &usedTime, int settingsWidth = 1280,
-           const stage::RandomDraws &draws = steadyDraws())
+           const stage::RandomDraws &draws = fixedDraws(goldenStep))
         : digitCount(digitCount), limit(stage::stageTimeLimitFor(digitCount))
     {
         const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
@@ -178,14 +174,6 @@ std::optional<QPoint> findPicture(const QImage &image, const QRect &rect, const 
                 return QPoint(x, y);
         }
     return std::nullopt;
-}
-
-// A click as a user makes it: onto the button, which makes it hot, then
-// press and release.
-void clickFinish(skin::DrawnButton *button)
-{
-    QTest::mouseMove(button, button->rect().center());
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
 // Every operand of a stage, one after another.
@@ -470,7 +458,7 @@ void TestResultsWindow::longNumbersRightAligned()
 {
     QFETCH(int, settingsWidth);
     // Leading digits of 5 or more: every product has twenty digits.
-    const stage::RandomDraws upperHalf = [draw = steadyDraws()] { return 0.5 + draw() / 2; };
+    const stage::RandomDraws upperHalf = [draw = fixedDraws(goldenStep)] { return 0.5 + draw() / 2; };
     Played p(10, "WWWWWWWWWW", "900", settingsWidth, upperHalf);
     frmMentalMultiplication_Fin *w = p.open();
     GridControl *g = w->gTumSorular;
@@ -601,7 +589,7 @@ void TestResultsWindow::leaving()
         QSpontaneKeyEvent::setSpontaneous(&request);
         QApplication::sendEvent(w->windowHandle(), &request);
     } else if (how == "FINISH") {
-        clickFinish(w->btnFinish);
+        clickAsUser(w->btnFinish);
     } else {
         QVERIFY(QTest::qWaitForWindowActive(w));
         const Qt::Key key = how == "Escape" ? Qt::Key_Escape : how == "Enter" ? Qt::Key_Return : Qt::Key_Enter;
@@ -676,7 +664,7 @@ void TestResultsWindow::stageFinishedOpensTheResults()
     QCOMPARE(results->gScore->text(1, 0), QString("20"));
     QCOMPARE(settings.flow().stageOpen(), 1);
 
-    clickFinish(results->btnFinish);
+    clickAsUser(results->btnFinish);
     QTRY_VERIFY(results.isNull());
     QCOMPARE(settings.flow().stageOpen(), 0);
     QVERIFY(!settings.flow().stageWindow());

@@ -3,9 +3,6 @@
 // settings screen. Registered to run on an X server of its own too, where
 // activation, focus and the mouse go through a real window system.
 
-#include "HistoryLock.h"
-#include "StageStart.h"
-#include "WindowPixels.h"
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "records/History.h"
@@ -15,9 +12,14 @@
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
-#include "stage/FakeMonotonicClock.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FakeMonotonicClock.h"
+#include "support/HistoryLock.h"
+#include "support/MessageBoxes.h"
+#include "support/StageStart.h"
+#include "support/UserInput.h"
+#include "support/WindowPixels.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -25,36 +27,6 @@
 
 #include <filesystem>
 #include <fstream>
-
-namespace {
-
-// Answers the confirmation box Yes once it is open: a queued single shot that
-// looks again every 10 ms until a modal box is there.
-void answerYesWhenAsked(int *asked, int delay = 0)
-{
-    QTimer::singleShot(delay, [asked] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box) {
-            answerYesWhenAsked(asked, 10);
-            return;
-        }
-        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
-            if (button->text().remove('&') == "Yes") {
-                ++*asked;
-                button->click();
-                return;
-            }
-    });
-}
-
-// A click as a user makes it: onto the button, then press and release.
-void clickAsUser(QWidget *button)
-{
-    QTest::mouseMove(button, button->rect().center());
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-}
-
-}  // namespace
 
 class TestWholeStage : public QObject
 {
@@ -138,7 +110,10 @@ void TestWholeStage::playsAStageToItsResults()
         QVERIFY(holder->held);
     }
     int asked = 0;
-    answerYesWhenAsked(&asked);
+    whenBoxOpens([&](QMessageBox *box) {
+        ++asked;
+        box->button(QMessageBox::Yes)->click();
+    });
     clickAsUser(stageWindow->btnFinish);
     QTRY_COMPARE(asked, 1);
     QTRY_VERIFY(stageWindow.isNull());

@@ -11,15 +11,12 @@
 
 namespace {
 
-// A window with the timer the box arms, as the stage has it.
+// A window with a box of its own, as the stage has it.
 struct Host
 {
     Host()
     {
         window.setObjectName("host");
-        trmMsgBox = new QTimer(&window);
-        trmMsgBox->setObjectName("trmMsgBox");
-        QObject::connect(trmMsgBox, &QTimer::timeout, [this] { modMsgBox::autoPressTick(request, *trmMsgBox); });
         window.resize(300, 200);
         window.show();
         request.instanceWindow = &window;
@@ -46,11 +43,11 @@ struct Host
             QVERIFY(box);
             whileOpen(box);
         });
-        return modMsgBox::showMessageBox(asked, window);
+        return box.exec(asked);
     }
 
     QWidget window;
-    QTimer *trmMsgBox = nullptr;
+    modMsgBox::MessageBox box;
     modMsgBox::MessageBoxRequest request;
 };
 
@@ -71,6 +68,7 @@ private slots:
     void automaticAnswerInRealTime();
     void theHostsTimersKeepTicking();
     void newQuestionStartsAfresh();
+    void nextAnswerOnce();
 };
 
 void TestMsgBox::cleanup()
@@ -153,7 +151,7 @@ void TestMsgBox::userAnswers()
     host.request.tickInterval = 700;
     bool armed = false;
     const int answer = host.ask([&](QMessageBox *box) {
-        armed = host.trmMsgBox->isActive() && host.trmMsgBox->interval() == 700;
+        armed = host.box.tickTimer().isActive() && host.box.tickTimer().interval() == 700;
         if (how == "yes")
             box->button(QMessageBox::Yes)->click();
         else if (how == "no")
@@ -163,7 +161,7 @@ void TestMsgBox::userAnswers()
     });
     QVERIFY(armed);
     QCOMPARE(answer, result);
-    QVERIFY(!host.trmMsgBox->isActive());
+    QVERIFY(!host.box.tickTimer().isActive());
     QCOMPARE(host.request.tickCount, 0);
 }
 
@@ -192,13 +190,13 @@ void TestMsgBox::automaticAnswer()
     int closedAt = 0;
     const int answer = host.ask([&](QMessageBox *box) {
         for (int tick = 1; tick <= 12 && box->isVisible(); ++tick) {
-            modMsgBox::autoPressTick(host.request, *host.trmMsgBox);
+            host.box.tick();
             if (!box->isVisible()) {
                 closedAt = tick;
-                QVERIFY(!host.trmMsgBox->isActive());
+                QVERIFY(!host.box.tickTimer().isActive());
                 QVERIFY(!modMsgBox::messageBoxWindow);
             } else {
-                QVERIFY(host.trmMsgBox->isActive());
+                QVERIFY(host.box.tickTimer().isActive());
             }
         }
         if (box->isVisible())
@@ -217,7 +215,7 @@ void TestMsgBox::automaticAnswerInRealTime()
     host.request.tickInterval = 40;
     QElapsedTimer shown;
     shown.start();
-    const int answer = modMsgBox::showMessageBox(host.request, host.window);
+    const int answer = host.box.exec(host.request);
     QCOMPARE(answer, 7);
     QVERIFY(shown.elapsed() >= 3 * 40 - 5);
     QCOMPARE(host.request.tickCount, 3);
@@ -277,6 +275,22 @@ void TestMsgBox::newQuestionStartsAfresh()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QCOMPARE(answer, modMsgBox::idYes);
+}
+
+// Guards the tests' hook: the set answer comes back without a box shown,
+// whichever object asks, and only once; the box after it is shown again.
+void TestMsgBox::nextAnswerOnce()
+{
+    Host host;
+    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
+    int opened = 0;
+    QTimer::singleShot(0, &host.window, [&] { opened += QApplication::activeModalWidget() != nullptr; });
+    QCOMPARE(modMsgBox::showMessageBox(host.request), modMsgBox::idYes);
+    QCOMPARE(opened, 0);
+    QVERIFY(!modMsgBox::messageBoxWindow);
+
+    const int answer = host.ask([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
+    QCOMPARE(answer, modMsgBox::idNo);
 }
 
 QTEST_MAIN(TestMsgBox)

@@ -1,6 +1,6 @@
-#include "FakeMonotonicClock.h"
 #include "platform/MonotonicClock.h"
 #include "stage/StageClocks.h"
+#include "support/FakeMonotonicClock.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/frmMain.h"
-#include "stage/FakeMonotonicClock.h"
 #include "stage/frmMentalMultiplication_Main.h"
+#include "support/FakeMonotonicClock.h"
 
 #include <QApplication>
 #include <QPointer>
