@@ -59,7 +59,7 @@ check "package files" \
 # --- Its dependencies: the linked libraries' packages and the fonts ---------------
 check "dependencies" \
   "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g' | sort | tr '\n' ' ')" \
-  "fonts-dejavu-core fonts-liberation2 fonts-wine libc6 libfontconfig1 libgcc-s1 libpugixml1v5 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libstdc++6 "
+  "fonts-dejavu-core fonts-liberation2 fonts-wine libc6 libfontconfig1 libgcc-s1 libpugixml1v5 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libstdc++6 libxcb1 "
 
 # --- lintian: no error; whatever else it says is shown ------------------------
 if lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then

@@ -83,11 +83,17 @@ struct ButtonInWindow
     }
     ~ButtonInWindow() { window.close(); }
 
-    // The pointer comes in from the window, so the button sees it arrive.
+    // The pointer comes in from the window, so the button sees it arrive. On
+    // a real X server the moves are pointer warps whose motion the server may
+    // fold together under load: the way in is made again until the button
+    // has seen it (hot), a few times at most.
     void pointTo(QPoint onButton)
     {
-        QTest::mouseMove(&window, QPoint(20, 20));
-        QTest::mouseMove(button, onButton);
+        for (int attempt = 0; attempt < 5 && button->hot() != 1; ++attempt) {
+            QTest::mouseMove(&window, QPoint(20, 20));
+            QTest::mouseMove(button, onButton);
+            QTest::qWaitFor([this] { return button->hot() == 1; }, 1000);
+        }
     }
 
     QWidget window;
