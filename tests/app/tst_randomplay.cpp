@@ -521,6 +521,13 @@ void RandomPlay::startBehind(QWidget &front)
              .arg(front.objectName(), byEnter ? "Enter" : "a click"));
     m_settings.activateWindow();
     QCoreApplication::processEvents();
+    // The activation's events may have run what was queued before (a close
+    // request's question, a window leaving): START only behind a window still
+    // open, with no box waiting for an answer.
+    if (!before || !before->isVisible() || QApplication::activeModalWidget()) {
+        note("  the window in front left meanwhile: no START");
+        return;
+    }
     if (byEnter)
         QTest::keyClick(m_settings.btnStart, Qt::Key_Return);
     else
