@@ -338,8 +338,11 @@ void TestFrmRecords::unusableHistoryIsSaid()
     for (int y = r.top; y < r.top + r.height; ++y)
         for (int x = r.left; x < r.left + r.width; ++x)
             red += opaquePixel(image, x, y) == rgbColour(results::colours::answerText).rgb() ? 1 : 0;
+    // Only the glyphs' fully inked pixels have the exact colour, and how many
+    // depends on the line's text, which holds a temporary folder's random
+    // name: a margin well below a line's worth, well above none.
     if (newer)
-        QVERIFY2(red > 100, qPrintable(QString::number(red)));
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
     else
         QCOMPARE(red, 0);
     w->close();
