@@ -157,8 +157,10 @@ bool StageFlow::competitionLook() const
     return m_stageOpen != 0 || recordsOpen();
 }
 
-// Results or records left wait for their destruction (WA_DeleteOnClose) until
-// the event that left them is done: hidden, they no longer count.
+// Results and records that were left are forgotten at once (resultsLeft,
+// recordsLeft); one closed without being left (the program's own close())
+// still waits for its destruction (WA_DeleteOnClose) until the event that
+// closed it is done: hidden, it no longer counts.
 bool StageFlow::resultsOpen() const
 {
     return m_resultsWindow && !m_resultsWindow->isHidden();
