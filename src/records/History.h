@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/HistoryFiles.h"
+#include "records/StageAnalysis.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,9 @@ struct QuestionHistory
     std::optional<std::int64_t> firstDigitMs;
     // Total milliseconds it was the current question.
     std::int64_t currentMs = 0;
+    // Stage time at which it first became the current question; nullopt in
+    // stages stored before the history kept it.
+    std::optional<std::int64_t> firstCurrentMs;
 
     // Added so StageHistory's defaulted comparison compiles: tests compare a
     // stored stage with the one read back.
@@ -76,6 +80,39 @@ struct RecordsSummary
     std::optional<std::int64_t> averageQuestionMs;  // time current, per question
     std::vector<ScorePoint> allScores;  // every stage, oldest first
     std::optional<StageHistory> lastStage;  // the newest stage with its questions
+    std::int64_t lastStageId = 0;  // its id in the history (0 without one)
+    // Mean thinking time (StageAnalysis.h) over every question of the type
+    // whose thinking time is known, rounded half up; nullopt when none is.
+    std::optional<std::int64_t> averageThinkingMs;
+    // The wrong answers of every stage of the type.
+    MistakeFigures mistakes;
+};
+
+// One line of the list of stored stages.
+struct StageListEntry
+{
+    std::int64_t id = 0;
+    std::int64_t playedAt = 0;
+    std::int64_t scoreThousandths = 0;
+    int rightCount = 0;
+    std::int64_t usedHundredths = 0;
+    int timeLimit = 0;
+    int entryDirection = 0;
+
+    bool operator==(const StageListEntry &) const = default;
+};
+
+// One line of the table of every question type and format played.
+struct TypeRecord
+{
+    int digitCount = 3;
+    int questionFormat = 1;
+    int stagesPlayed = 0;
+    std::int64_t bestThousandths = 0;
+    std::int64_t lastTenAverageThousandths = 0;  // rounded half up
+    std::int64_t lastPlayedAt = 0;
+
+    bool operator==(const TypeRecord &) const = default;
 };
 
 // The folder of history.sqlite3: $XDG_DATA_HOME/kalvoret when that is
@@ -109,7 +146,7 @@ class HistoryDatabase
 {
 public:
     // The schema version this program writes; older files are migrated.
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
     // How long a use waits for another program holding the file unless the
     // opener says otherwise: far longer than any store takes.
     static constexpr int defaultBusyTimeoutMs = 2000;
@@ -159,6 +196,20 @@ public:
 
     // The records of question type `digitCount` in `questionFormat`.
     RecordsSummary summary(int digitCount, int questionFormat);
+
+    // Up to `count` stages of the type from the `offset`th, newest first
+    // (the order of lastStage: played_at, then id, both descending).
+    std::vector<StageListEntry> stageList(int digitCount, int questionFormat, int offset, int count);
+    // The stage stored under `id` with its questions; nullopt when none is.
+    std::optional<StageHistory> stage(std::int64_t id);
+    // Every question type and format with a stage stored: by digit count,
+    // then format.
+    std::vector<TypeRecord> typeRecords();
+
+    // Writes the whole history as CSV to `file` (HistoryExport.cpp: one row
+    // per question carrying its stage's fields), replacing it whole or not
+    // at all. False with `why` set when it could not.
+    bool exportCsv(const std::filesystem::path &file, std::string &why);
 
     // Deletes every stored stage. False when it failed.
     bool clear();

@@ -53,6 +53,12 @@ public:
     // The records of a question type and format, with every stage waiting
     // stored first when it can be.
     RecordsSummary summary(int digitCount, int questionFormat);
+    // The same for the list, one stage, the types and the export
+    // (HistoryDatabase's); empty, nullopt or false without a history.
+    std::vector<StageListEntry> stageList(int digitCount, int questionFormat, int offset, int count);
+    std::optional<StageHistory> stage(std::int64_t id);
+    std::vector<TypeRecord> typeRecords();
+    bool exportCsv(const std::filesystem::path &file, std::string &why);
     // Deletes every stage, those waiting and the spare file's too.
     bool clear();
 
