@@ -36,6 +36,12 @@ std::string scoresText(const std::vector<std::int64_t> &scores, std::size_t from
     return text;
 }
 
+// Milliseconds as seconds with two decimals.
+std::string secondsText(std::int64_t ms, std::string_view separator)
+{
+    return results::timeText(double(ms) / 1000.0, separator);
+}
+
 }  // namespace
 
 std::string dateText(std::int64_t playedAt)
@@ -49,13 +55,30 @@ std::string dateText(std::int64_t playedAt)
     return text;
 }
 
+std::string dateTimeText(std::int64_t playedAt)
+{
+    const std::time_t t = std::time_t(playedAt);
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return nothing;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min);
+    return text;
+}
+
+std::string questionTypeText(int digitCount, int questionFormat)
+{
+    const std::string n = std::to_string(digitCount);
+    return n + " x " + n + (questionFormat == 2 ? ", on one line" : ", stacked");
+}
+
 std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
                                      std::string_view decimalSeparator)
 {
     using T = FiguresTable;
     std::vector<std::string> texts(T::rowCount, nothing);
-    const std::string n = std::to_string(digitCount);
-    texts[T::QuestionType] = n + " x " + n + (questionFormat == 2 ? ", on one line" : ", stacked");
+    texts[T::QuestionType] = questionTypeText(digitCount, questionFormat);
     texts[T::StagesPlayed] = std::to_string(summary.stagesPlayed);
     if (summary.best)
         texts[T::Best] = results::scoreText(summary.best->scoreThousandths, decimalSeparator) + "  ("
@@ -71,17 +94,21 @@ std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCou
         texts[T::ShareRight] = std::to_string(int(percent)) + " %";
     }
     if (summary.averageQuestionMs)
-        texts[T::AverageTime]
-            = results::timeText(double(*summary.averageQuestionMs) / 1000.0, decimalSeparator) + " sec.";
+        texts[T::AverageTime] = secondsText(*summary.averageQuestionMs, decimalSeparator) + " sec.";
+    if (summary.averageThinkingMs)
+        texts[T::AverageThinking] = secondsText(*summary.averageThinkingMs, decimalSeparator) + " sec.";
     return texts;
 }
+
+// ---- the score plot ----------------------------------------------------------
 
 PlotGeometry plotGeometry(const platform::PixelRect &frame, const std::vector<ScorePoint> &scores)
 {
     PlotGeometry plot;
     plot.frame = frame;
-    // Room for the scores on the left and the dates below.
-    plot.area = {frame.left + 60, frame.top + 12, frame.width - 60 - 16, frame.height - 12 - 26};
+    // Room for the score axis' title above, the scores on the left, and the
+    // dates and the time axis' title below.
+    plot.area = {frame.left + 48, frame.top + 18, frame.width - 48 - 12, frame.height - 18 - 36};
 
     std::int64_t best = 0;
     for (const ScorePoint &point : scores)
@@ -102,21 +129,255 @@ PlotGeometry plotGeometry(const platform::PixelRect &frame, const std::vector<Sc
 int plotY(const PlotGeometry &plot, std::int64_t scoreThousandths)
 {
     const platform::PixelRect &a = plot.area;
+    const int span = std::max(a.height - 1 - 2 * PlotGeometry::inset, 0);
     const std::int64_t score = std::clamp<std::int64_t>(scoreThousandths, 0, plot.topThousandths);
-    return a.top + a.height - 1 - scaled(score, a.height - 1, plot.topThousandths);
+    return a.top + a.height - 1 - PlotGeometry::inset - scaled(score, span, plot.topThousandths);
+}
+
+int plotX(const PlotGeometry &plot, std::int64_t index, std::int64_t count)
+{
+    const platform::PixelRect &a = plot.area;
+    const int span = std::max(a.width - 1 - 2 * PlotGeometry::inset, 0);
+    if (count <= 1)
+        return a.left + (a.width - 1) / 2;
+    return a.left + PlotGeometry::inset + scaled(index, span, count - 1);
 }
 
 std::vector<PlotPoint> plotPoints(const PlotGeometry &plot, const std::vector<ScorePoint> &scores)
 {
-    const platform::PixelRect &a = plot.area;
     const std::int64_t n = std::int64_t(scores.size());
     std::vector<PlotPoint> points;
     points.reserve(scores.size());
-    for (std::int64_t i = 0; i < n; ++i) {
-        const int x = n == 1 ? a.left + (a.width - 1) / 2 : a.left + scaled(i, a.width - 1, n - 1);
-        points.push_back({x, plotY(plot, scores[std::size_t(i)].scoreThousandths)});
-    }
+    for (std::int64_t i = 0; i < n; ++i)
+        points.push_back({plotX(plot, i, n), plotY(plot, scores[std::size_t(i)].scoreThousandths)});
     return points;
+}
+
+std::vector<std::int64_t> scoreValues(const std::vector<ScorePoint> &scores)
+{
+    std::vector<std::int64_t> values;
+    values.reserve(scores.size());
+    for (const ScorePoint &point : scores)
+        values.push_back(point.scoreThousandths);
+    return values;
+}
+
+std::vector<std::int64_t> lastTenAverages(const std::vector<ScorePoint> &scores)
+{
+    std::vector<std::int64_t> averages;
+    averages.reserve(scores.size());
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        sum += scores[i].scoreThousandths;
+        if (i >= 10)
+            sum -= scores[i - 10].scoreThousandths;
+        const std::int64_t n = std::int64_t(std::min<std::size_t>(i + 1, 10));
+        averages.push_back((2 * sum + n) / (2 * n));
+    }
+    return averages;
+}
+
+std::vector<PlotColumn> plotColumns(const PlotGeometry &plot, const std::vector<std::int64_t> &thousandths)
+{
+    const std::int64_t n = std::int64_t(thousandths.size());
+    std::vector<PlotColumn> columns;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const int x = plotX(plot, i, n);
+        const int y = plotY(plot, thousandths[std::size_t(i)]);
+        if (!columns.empty() && columns.back().x == x) {
+            PlotColumn &column = columns.back();
+            column.top = std::min(column.top, y);
+            column.bottom = std::max(column.bottom, y);
+            column.last = y;
+        } else {
+            columns.push_back({x, y, y, y});
+        }
+    }
+    return columns;
+}
+
+std::vector<PlotDate> plotDates(const PlotGeometry &plot, const std::vector<ScorePoint> &scores, int spacing)
+{
+    std::vector<PlotDate> dates;
+    const std::int64_t n = std::int64_t(scores.size());
+    if (n == 0)
+        return dates;
+    auto at = [&](std::int64_t i) { return PlotDate{plotX(plot, i, n), dateText(scores[std::size_t(i)].playedAt)}; };
+    if (n == 1)
+        return {at(0)};
+    const int span = plotX(plot, n - 1, n) - plotX(plot, 0, n);
+    const int between = spacing > 0 ? std::max(span / spacing - 1, 0) : 0;
+    dates.push_back(at(0));
+    for (int k = 1; k <= between; ++k) {
+        // The stage nearest the evenly spaced column.
+        const std::int64_t i = (std::int64_t(k) * (n - 1) * 2 + (between + 1)) / (2 * (between + 1));
+        if (i > 0 && i < n - 1)
+            dates.push_back(at(i));
+    }
+    dates.push_back(at(n - 1));
+    return dates;
+}
+
+std::int64_t bestIndex(const std::vector<ScorePoint> &scores)
+{
+    std::int64_t best = -1;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        if (best < 0 || scores[i].scoreThousandths > scores[std::size_t(best)].scoreThousandths)
+            best = std::int64_t(i);
+    return best;
+}
+
+// ---- where the wrong digits fall -----------------------------------------------
+
+MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures &figures, int digitCount)
+{
+    using C = MistakeChart;
+    C chart;
+    chart.frame = frame;
+    const int inner = 8;
+    chart.split = {frame.left + inner, frame.top + frame.height - C::splitHeight - 4, frame.width - 2 * inner,
+                   C::splitHeight};
+    chart.bars = {frame.left + inner, frame.top + 6,
+                  frame.width - 2 * inner, chart.split.top - C::labelHeight - 2 - (frame.top + 6)};
+    // Every position a product of the type can have, and any further one
+    // an answer of the wrong length made wrong.
+    int positions = std::clamp(2 * digitCount, 1, maxPositions);
+    for (int p = maxPositions; p > positions; --p)
+        if (figures.byPosition[std::size_t(p - 1)] > 0) {
+            positions = p;
+            break;
+        }
+    for (int p = 1; p <= positions; ++p)
+        chart.highest = std::max(chart.highest, figures.byPosition[std::size_t(p - 1)]);
+    const int columnWidth = chart.bars.width / positions;
+    const int left = chart.bars.left + (chart.bars.width - columnWidth * positions) / 2;
+    for (int p = positions; p >= 1; --p) {
+        C::Bar bar;
+        bar.position = p;
+        bar.count = figures.byPosition[std::size_t(p - 1)];
+        bar.column = {left + (positions - p) * columnWidth, chart.bars.top, columnWidth, chart.bars.height};
+        const int height = chart.highest > 0 ? scaled(bar.count, chart.bars.height, chart.highest) : 0;
+        const int gap = columnWidth >= 6 ? 1 : 0;
+        bar.bar = {bar.column.left + gap, bar.column.top + bar.column.height - height, columnWidth - 2 * gap, height};
+        chart.barList.push_back(bar);
+    }
+    chart.splitLines = {
+        "Unanswered: " + std::to_string(figures.unanswered) + "    Wrong length: " + std::to_string(figures.wrongLength),
+        "Wrong digits: " + std::to_string(figures.wrongDigits) + "    In all: "
+            + std::to_string(figures.wrongQuestions()),
+    };
+    return chart;
+}
+
+// ---- the table of every type and the list of stages ------------------------
+
+ListColumns typeColumns()
+{
+    return {{92, 44, 56, 56, 72},
+            {"Type", "Stages", "Best", "Last ten", "Last played"},
+            {false, true, true, true, true}};
+}
+
+std::vector<std::string> typeRowTexts(const TypeRecord &type, std::string_view decimalSeparator)
+{
+    const std::string n = std::to_string(type.digitCount);
+    return {n + " x " + n + (type.questionFormat == 2 ? " line" : " stacked"), std::to_string(type.stagesPlayed),
+            results::scoreText(type.bestThousandths, decimalSeparator),
+            results::scoreText(type.lastTenAverageThousandths, decimalSeparator), dateText(type.lastPlayedAt)};
+}
+
+ListColumns stageColumns()
+{
+    return {{112, 56, 40, 96}, {"Played", "Score", "Right", "Time used"}, {false, true, true, true}};
+}
+
+std::vector<std::string> stageRowTexts(const StageListEntry &stage, std::string_view decimalSeparator)
+{
+    return {dateTimeText(stage.playedAt), results::scoreText(stage.scoreThousandths, decimalSeparator),
+            std::to_string(stage.rightCount),
+            results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " / "
+                + std::to_string(stage.timeLimit)};
+}
+
+int firstRowShowing(int first, int current, int visibleRows, int rowCount)
+{
+    const int visible = std::max(visibleRows, 1);
+    const int lastFirst = std::max(rowCount - visible, 0);
+    first = std::clamp(first, 0, lastFirst);
+    if (current < 0 || current >= rowCount)
+        return first;
+    if (current < first)
+        return current;
+    if (current >= first + visible)
+        return std::min(current - visible + 1, lastFirst);
+    return first;
+}
+
+int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount)
+{
+    if (rowCount <= 0)
+        return -1;
+    const int page = std::max(visibleRows - 1, 1);
+    int row = current;
+    switch (key) {
+    case ListKey::Up:
+        row = current - 1;
+        break;
+    case ListKey::Down:
+        row = current + 1;
+        break;
+    case ListKey::PageUp:
+        row = current - page;
+        break;
+    case ListKey::PageDown:
+        row = current + page;
+        break;
+    case ListKey::Home:
+        row = 0;
+        break;
+    case ListKey::End:
+        row = rowCount - 1;
+        break;
+    }
+    return std::clamp(row, 0, rowCount - 1);
+}
+
+// ---- the review of a stage -----------------------------------------------------
+
+std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator)
+{
+    return "Stage of " + dateTimeText(stage.playedAt) + "   Score " + results::scoreText(stage.scoreThousandths, decimalSeparator)
+        + "   " + std::to_string(stage.rightCount) + " right   Time "
+        + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
+        + std::to_string(stage.timeLimit) + " s   "
+        + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
+}
+
+std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number, std::string_view decimalSeparator)
+{
+    using T = QuestionsTable;
+    std::vector<std::string> texts(T::columnCount);
+    texts[T::Number] = std::to_string(number);
+    texts[T::Question] = question.multiplicand + " x " + question.multiplier;
+    texts[T::Product] = question.product;
+    switch (answerKind(question)) {
+    case AnswerKind::Unanswered:
+        texts[T::Answer] = T::unanswered;
+        break;
+    case AnswerKind::Emptied:
+        texts[T::Answer] = T::emptied;
+        break;
+    default:
+        texts[T::Answer] = question.answer;
+        break;
+    }
+    auto seconds = [&](std::optional<std::int64_t> ms) {
+        return ms ? secondsText(*ms, decimalSeparator) : std::string(nothing);
+    };
+    texts[T::FirstDigit] = seconds(question.firstDigitMs);
+    texts[T::Thinking] = seconds(thinkingMs(question));
+    texts[T::Time] = secondsText(question.currentMs, decimalSeparator);
+    return texts;
 }
 
 platform::PixelRect QuestionsTable::cell(const platform::PixelRect &table, int row, Column column)
@@ -124,14 +385,14 @@ platform::PixelRect QuestionsTable::cell(const platform::PixelRect &table, int r
     int left = table.left;
     for (int c = 0; c < column; ++c)
         left += columnWidths[c];
-    return {left, table.top + row * rowHeight, columnWidths[column], rowHeight};
+    return {left, table.top + captionHeight + row * rowHeight, columnWidths[column], rowHeight};
 }
 
 platform::PixelRect QuestionsTable::digitCell(const platform::PixelRect &table, int row, Column column, int index,
                                               int length)
 {
     const platform::PixelRect c = cell(table, row, column);
-    const int right = c.left + c.width - 5;
+    const int right = c.left + c.width - 3;
     return {right - (length - index) * digitWidth, c.top + 2, digitWidth, rowHeight - 4};
 }
 
@@ -163,19 +424,36 @@ std::string historyNotice(HistoryProblem problem, const std::string &why, const 
     return "The history cannot be kept: " + why + where + ".";
 }
 
-RecordsScreenLayout layoutRecordsScreen(int width)
+RecordsScreenLayout layoutRecordsScreen(int width, int height)
 {
+    constexpr int side = 24;
+    constexpr int gap = 14;
+    constexpr int title = RecordsScreenLayout::titleHeight;
+    constexpr int bandHeight = 180;
+    constexpr int leftWidth = 320;
     RecordsScreenLayout l;
-    l.gFigures = {40, 90, FiguresTable::width, FiguresTable::height};
-    l.notice = {40, 60, width - 80, 22};
-    const int plotLeft = l.gFigures.left + l.gFigures.width + 40;
-    l.plot = {plotLeft, l.gFigures.top, width - 40 - plotLeft, FiguresTable::height};
-    l.questions = {centred(width, QuestionsTable::width), l.gFigures.top + l.gFigures.height + 40,
-                   QuestionsTable::width, QuestionsTable::height};
-    const int buttonsTop = l.questions.top + l.questions.height + 40;
-    const int buttonsLeft = centred(width, 2 * 150 + 40);
-    l.btnClear = {buttonsLeft, buttonsTop, 150, 50};
-    l.btnFinish = {buttonsLeft + 150 + 40, buttonsTop, 150, 50};
+    l.notice = {side, 34, width - 2 * side, 16};
+
+    const int bandTop = l.notice.top + l.notice.height + 6 + title;
+    l.gFigures = {side, bandTop, FiguresTable::width, FiguresTable::height};
+    l.mistakes = {width - side - 260, bandTop, 260, bandHeight};
+    const int plotLeft = l.gFigures.left + l.gFigures.width + gap;
+    l.plot = {plotLeft, bandTop, l.mistakes.left - gap - plotLeft, bandHeight};
+
+    const int lowerTop = bandTop + bandHeight + gap + title;
+    l.types = {side, lowerTop, leftWidth, listRowHeight + 6 * listRowHeight + 2};
+    const int stagesTop = l.types.top + l.types.height + gap + title;
+    l.stages = {side, stagesTop, leftWidth, std::max(height - 16 - stagesTop, 3 * listRowHeight)};
+
+    const int rightLeft = side + leftWidth + gap;
+    const int rightWidth = width - side - rightLeft;
+    l.questions = {rightLeft + centred(rightWidth, QuestionsTable::width), lowerTop, QuestionsTable::width,
+                   QuestionsTable::height};
+    const int buttonsTop = l.questions.top + l.questions.height + 16;
+    const int buttonsLeft = rightLeft + centred(rightWidth, 3 * 130 + 2 * 24);
+    l.btnClear = {buttonsLeft, buttonsTop, 130, 40};
+    l.btnExport = {buttonsLeft + 130 + 24, buttonsTop, 130, 40};
+    l.btnFinish = {buttonsLeft + 2 * (130 + 24), buttonsTop, 130, 40};
     return l;
 }
 

@@ -9,32 +9,44 @@
 #include <string_view>
 #include <vector>
 
-// The records window's figures, its score plot and its list of the last
-// stage's questions: the texts shown and where every part goes. Widget-free:
-// the window applies these.
+// The records window's parts as texts and pixels: the figures, the score
+// plot, where the wrong digits fall, the table of every type played, the
+// list of stored stages and the review of the chosen stage. Widget-free: the
+// window draws what these say.
 namespace records {
 
 // gFigures: one row per figure, captions in column 0, values in column 1.
 struct FiguresTable
 {
-    static constexpr int rowCount = 8;
+    static constexpr int rowCount = 9;
     static constexpr int colCount = 2;
-    static constexpr int rowTwips = 390;  // 26 pixels
-    static constexpr int colTwips[colCount] = {3900, 4800};  // 260 and 320 pixels
-    static constexpr int width = 580;
+    static constexpr int rowTwips = 300;  // 20 pixels
+    static constexpr int colTwips[colCount] = {2880, 2820};  // 192 and 188 pixels
+    static constexpr int width = 380;
     static constexpr int height = rowCount * rowTwips / 15;
-    static constexpr double fontPoints = 11.25;
+    static constexpr double fontPoints = 8.25;
     // The rows, in the order shown; the last ten take two rows of five.
-    enum Row { QuestionType, StagesPlayed, Best, LastTen, LastTenMore, LastTenAverage, ShareRight, AverageTime };
+    enum Row {
+        QuestionType,
+        StagesPlayed,
+        Best,
+        LastTen,
+        LastTenMore,
+        LastTenAverage,
+        ShareRight,
+        AverageTime,
+        AverageThinking
+    };
     static constexpr const char *captions[rowCount] = {
         "Question type : ",
         "Stages played : ",
         "Best score : ",
-        "Last ten scores : ",
+        "Last ten, newest first : ",
         "",
         "Average of the last ten : ",
-        "Answers right : ",
-        "Average time per question : ",
+        "Answers right, all stages : ",
+        "Time per question, average : ",
+        "Thinking time, average : ",
     };
 };
 
@@ -43,6 +55,9 @@ struct FiguresTable
 // nothing to be taken from (no stage played yet) shows "-"; the count "0".
 std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
                                      std::string_view decimalSeparator);
+
+// "7 x 7, stacked" or "7 x 7, on one line".
+std::string questionTypeText(int digitCount, int questionFormat);
 
 // Which digits of `answer` differ from `product`, the two aligned on their
 // last digit: one flag per character of `answer` (true where the product has
@@ -55,6 +70,10 @@ std::string historyNotice(HistoryProblem problem, const std::string &why, const 
 
 // The local calendar date of `playedAt` (seconds since 1970 UTC), YYYY-MM-DD.
 std::string dateText(std::int64_t playedAt);
+// The same with the local time of day, "YYYY-MM-DD HH:MM".
+std::string dateTimeText(std::int64_t playedAt);
+
+// ---- the score plot ----------------------------------------------------------
 
 // One point of the plot, in the window's pixels.
 struct PlotPoint
@@ -64,11 +83,18 @@ struct PlotPoint
     bool operator==(const PlotPoint &) const = default;
 };
 
-// The score plot inside its framed `frame`: the axes' area (y labels on its
-// left, the first and last date under it), the score at the top of the y
-// axis and the scores of its five gridlines, bottom (0) to top.
+// The score plot inside its framed `frame`: the axes' area (score labels on
+// its left under the score axis' title, dates and the time axis' title under
+// it), the score at the top of the y axis and the scores of its five
+// gridlines, bottom (0) to top. Scores are drawn `inset` pixels inside the
+// area, so a run of equal scores never lies on its border.
 struct PlotGeometry
 {
+    static constexpr int inset = 6;
+    static constexpr const char *scoreTitle = "Score";
+    static constexpr const char *timeTitle = "Stages in the order played";
+    // The line between count scores (fewer than ten right) and speed scores.
+    static constexpr std::int64_t tenRight = 10000;
     platform::PixelRect frame;
     platform::PixelRect area;
     std::int64_t topThousandths = 1000;
@@ -79,60 +105,191 @@ struct PlotGeometry
 // is at least the best of `scores` (at least 1).
 PlotGeometry plotGeometry(const platform::PixelRect &frame, const std::vector<ScorePoint> &scores);
 
-// The row of the plot's area that shows `scoreThousandths`: 0 on the bottom
-// row, topThousandths on the top row, rounded half up; scores outside that
-// range on the nearer edge.
+// The row of the plot that shows `scoreThousandths`: 0 `inset` pixels above
+// the area's bottom row, topThousandths `inset` below its top row, rounded
+// half up; scores outside that range on the nearer end.
 int plotY(const PlotGeometry &plot, std::int64_t scoreThousandths);
 
-// Where each stage's point goes: stages evenly across in the order played,
-// the first on the area's left edge and the last on its right (one alone in
-// the middle); each at plotY of its score.
+// The column of stage `index` of `count`: stages evenly across in the order
+// played, the first `inset` pixels in from the area's left edge and the last
+// as far from its right (one alone in the middle).
+int plotX(const PlotGeometry &plot, std::int64_t index, std::int64_t count);
+
+// Where each stage's point goes: at plotX and at plotY of its score.
 std::vector<PlotPoint> plotPoints(const PlotGeometry &plot, const std::vector<ScorePoint> &scores);
 
-// The last stage's questions, one row each below a caption row: the number,
-// both operands, the product, the answer and the time it was current. The
+// After each stage, the average of it and the nine before it (of as many as
+// there are before the tenth), rounded half up: the plot's second line.
+std::vector<std::int64_t> lastTenAverages(const std::vector<ScorePoint> &scores);
+
+// A series reduced to what a pixel column can show: for each column the
+// stages drawn in it, their lowest and highest row and the row of the last
+// of them. A series no wider than the area keeps a column per stage.
+struct PlotColumn
+{
+    int x = 0;
+    int top = 0;  // the highest score's row
+    int bottom = 0;  // the lowest score's row
+    int last = 0;  // the row of the last stage in the column
+    bool operator==(const PlotColumn &) const = default;
+};
+std::vector<PlotColumn> plotColumns(const PlotGeometry &plot, const std::vector<std::int64_t> &thousandths);
+
+// The scores of `scores`, in order.
+std::vector<std::int64_t> scoreValues(const std::vector<ScorePoint> &scores);
+
+// The dates along the time axis: one under the first stage, one under the
+// last, and between them as many as fit `spacing` pixels apart, each under
+// the stage at its column.
+struct PlotDate
+{
+    int x = 0;
+    std::string text;
+    bool operator==(const PlotDate &) const = default;
+};
+std::vector<PlotDate> plotDates(const PlotGeometry &plot, const std::vector<ScorePoint> &scores, int spacing = 110);
+
+// Which stage is marked best: the earliest of the highest scores; -1 for none.
+std::int64_t bestIndex(const std::vector<ScorePoint> &scores);
+
+// ---- where the wrong digits fall -----------------------------------------------
+
+// A bar per product position of the question type, the units on the right
+// as in the product itself, each as high as its share of the highest count,
+// with the split of the wrong answers in words under them.
+struct MistakeChart
+{
+    static constexpr const char *title = "Wrong digits by position";
+    static constexpr int titleHeight = 18;
+    static constexpr int labelHeight = 14;
+    static constexpr int splitHeight = 32;
+    platform::PixelRect frame;
+    platform::PixelRect bars;  // the bars' area
+    struct Bar
+    {
+        int position = 1;  // 1 = units
+        std::int64_t count = 0;
+        platform::PixelRect column;  // the bar's whole column
+        platform::PixelRect bar;  // the bar, from the column's bottom up
+        bool operator==(const Bar &) const = default;
+    };
+    std::vector<Bar> barList;  // highest position first, units last
+    std::int64_t highest = 0;
+    platform::PixelRect split;  // the two lines under the labels
+    std::vector<std::string> splitLines;
+};
+MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures &figures, int digitCount);
+
+// ---- the table of every type and the list of stages ------------------------
+
+// A list drawn row by row under a caption row: the column widths and
+// captions, and which rows show when it is scrolled to `first`.
+struct ListColumns
+{
+    std::vector<int> widths;
+    std::vector<std::string> captions;
+    std::vector<bool> rightAligned;
+};
+inline constexpr int listRowHeight = 18;
+inline constexpr double listFontPoints = 8.25;
+
+// The table of every question type and format played.
+ListColumns typeColumns();
+std::vector<std::string> typeRowTexts(const TypeRecord &type, std::string_view decimalSeparator);
+
+// The list of the stored stages of the shown type.
+ListColumns stageColumns();
+std::vector<std::string> stageRowTexts(const StageListEntry &stage, std::string_view decimalSeparator);
+
+// Which row a list of `rowCount` rows, `visibleRows` of them visible from
+// `first`, shows first once `current` must be visible: unchanged when it is,
+// else scrolled just enough.
+int firstRowShowing(int first, int current, int visibleRows, int rowCount);
+
+// Where a key takes the current row of a list of `rowCount` rows with
+// `visibleRows` visible: Up, Down, Page Up, Page Down, Home, End.
+enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
+int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount);
+
+// ---- the review of a stage -----------------------------------------------------
+
+// The chosen stage's questions, one row each below a caption row: the
+// number, the question, the product, the answer, when its first digit was
+// typed (stage time), the thinking time and the time it was current. The
 // product and answer columns are drawn a digit to a cell, right-aligned, so
 // a wrong digit can be marked in its own cell.
 struct QuestionsTable
 {
-    static constexpr int rowHeight = 22;
-    static constexpr int digitWidth = 11;
-    static constexpr int maxDigits = 21;  // a product of two 10-digit numbers and one more
-    static constexpr double fontPoints = 9.75;
-    enum Column { Number, Multiplicand, Multiplier, Product, Answer, Time, columnCount };
+    static constexpr int captionHeight = 22;  // the line naming the stage
+    static constexpr int rowHeight = 20;
+    static constexpr int digitWidth = 8;
+    static constexpr int maxDigits = maxPositions;
+    static constexpr double fontPoints = 8.25;
+    enum Column { Number, Question, Product, Answer, FirstDigit, Thinking, Time, columnCount };
     static constexpr int columnWidths[columnCount]
-        = {40, 130, 130, maxDigits *digitWidth + 10, maxDigits *digitWidth + 10, 90};
-    static constexpr const char *captions[columnCount] = {"#", "Number 1", "Number 2", "Product", "Answer", "Time"};
-    static constexpr int width = 40 + 130 + 130 + 2 * (maxDigits * digitWidth + 10) + 90;
-    static constexpr int height = 11 * rowHeight;
+        = {24, 146, maxDigits *digitWidth + 6, maxDigits *digitWidth + 6, 48, 48, 44};
+    static constexpr const char *captions[columnCount]
+        = {"#", "Question", "Product", "Answer", "1st digit", "Thinking", "Time"};
+    static constexpr int width = 24 + 146 + 2 * (maxDigits * digitWidth + 6) + 48 + 48 + 44;
+    static constexpr int height = captionHeight + 11 * rowHeight;
+    // What the answer cell says of an answer with no digit left.
+    static constexpr const char *unanswered = "not answered";
+    static constexpr const char *emptied = "typed, nothing kept (zeros)";
 
     // The cell of `column` on row `row` (0 the captions, 1..10 the
     // questions) of the table placed at `table`.
     static platform::PixelRect cell(const platform::PixelRect &table, int row, Column column);
     // The cell of character `index` of a `length`-character number
-    // right-aligned in `column` (5 pixels in from the cell's right edge).
+    // right-aligned in `column` (3 pixels in from the cell's right edge).
     static platform::PixelRect digitCell(const platform::PixelRect &table, int row, Column column, int index,
                                          int length);
 };
 
+// The line naming the reviewed stage: when it was played, its score, the
+// answers right, the time used of the limit and the entry direction.
+std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator);
+
+// A question's texts in the review, column by column (the product and the
+// answer as they are drawn digit by digit; the answer's words when it has no
+// digit).
+std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number,
+                                        std::string_view decimalSeparator);
+
+// ---- the window --------------------------------------------------------------
+
 struct RecordsScreenLayout
 {
     // The history notice's line, drawn only when there is one.
-    static constexpr double noticeFontPoints = 9.75;
+    static constexpr double noticeFontPoints = 8.25;
+    // Each part's title drawn above it.
+    static constexpr int titleHeight = 16;
+    static constexpr const char *plotTitle = "Scores in blue, the average of the last ten in orange";
+    static constexpr const char *typesTitle = "Every type played (Enter or a click shows it)";
+    static constexpr const char *stagesTitle = "Stages of this type, newest first";
+    static constexpr const char *questionsTitle = "The chosen stage, question by question (times in seconds)";
     platform::PixelRect notice;
     platform::PixelRect gFigures;
     platform::PixelRect plot;
+    platform::PixelRect mistakes;
+    platform::PixelRect types;
+    platform::PixelRect stages;
     platform::PixelRect questions;
     platform::PixelRect btnClear;
+    platform::PixelRect btnExport;
     platform::PixelRect btnFinish;
 };
 
-// layoutRecordsScreen for a window `width` pixels wide: the history notice's
-// line 40 pixels in from either side above the figures, the figures 40
-// pixels from the left and 90 from the top, the plot beside them to 40
-// pixels from the right edge and as high, the questions table 40 pixels
-// below them centred across, and CLEAR and FINISH (150 x 50 each, 40 apart)
-// 40 pixels below that, centred across as a pair.
-RecordsScreenLayout layoutRecordsScreen(int width);
+// layoutRecordsScreen for a window of `width` x `height` pixels (1024 x 671
+// at the least, a 1024 x 768 screen under the settings header):
+//   the notice's line at the top, 24 pixels in from either side;
+//   under it a band 180 pixels high: the figures on the left, the chart of
+//   wrong digits (260 wide) on the right, the plot between them taking what
+//   is left;
+//   under that, on the left (320 wide), the table of every type (six rows)
+//   and the list of stages down to 16 pixels from the bottom; on the right
+//   the review of the chosen stage, and under it CLEAR, EXPORT and FINISH
+//   (130 x 40, 24 apart) centred under the review.
+// Every part but the figures has its title in the 16 pixels above it.
+RecordsScreenLayout layoutRecordsScreen(int width, int height);
 
 }  // namespace records

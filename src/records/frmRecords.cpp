@@ -3,6 +3,7 @@
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
+#include "records/RecordsList.h"
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "skin/DrawnButton.h"
@@ -11,10 +12,14 @@
 #include "skin/modMsgBox.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPolygon>
 #include <QResizeEvent>
+#include <QStandardPaths>
 
 namespace {
 
@@ -24,10 +29,19 @@ using skin::decimalSeparator;
 using skin::text;
 using skin::windowColour;
 
+// How many stages the list reads at a time.
+constexpr int pageRows = 128;
+
+QString askForExportFile(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, "Export the history", suggested, "CSV files (*.csv);;All files (*)");
+}
+
 }  // namespace
 
 frmRecords::frmRecords(QWidget *owner, records::HistoryKeeper &history)
-    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history),
+      m_chooseExportFile(askForExportFile)
 {
     setObjectName("frmRecords");
     setWindowTitle("RECORDS");
@@ -61,14 +75,34 @@ void frmRecords::createControls()
     gFigures->setCellTextColour(0, 0, FiguresTable::rowCount - 1, 0, colour(0xC00000));
     gFigures->hide();
 
+    lstStages = new RecordsList(records::stageColumns(), this);
+    lstStages->setObjectName("lstStages");
+    lstTypes = new RecordsList(records::typeColumns(), this);
+    lstTypes->setObjectName("lstTypes");
+    connect(lstStages, &RecordsList::chosen, this, &frmRecords::showStage);
+    connect(lstTypes, &RecordsList::chosen, this, [this](int row) {
+        if (row >= 0 && row < int(m_types.size()))
+            showType(m_types[std::size_t(row)].digitCount, m_types[std::size_t(row)].questionFormat);
+    });
+
     const QCursor hand = skin::handCursor();
     btnClear = new skin::DrawnButton("CLEAR", hand, this);
     btnClear->setObjectName("btnClear");
+    btnExport = new skin::DrawnButton("EXPORT", hand, this);
+    btnExport->setObjectName("btnExport");
     btnFinish = new skin::DrawnButton("FINISH", hand, this);
     btnFinish->setObjectName("btnFinish");
-    for (skin::DrawnButton *button : {btnClear, btnFinish})
-        button->hide();
+    for (skin::DrawnButton *button : {btnClear, btnExport, btnFinish})
+        button->makeKeyboardReachable();
+    for (QWidget *control : std::initializer_list<QWidget *>{lstStages, lstTypes, btnClear, btnExport, btnFinish})
+        control->hide();
+    setTabOrder(lstStages, lstTypes);
+    setTabOrder(lstTypes, btnClear);
+    setTabOrder(btnClear, btnExport);
+    setTabOrder(btnExport, btnFinish);
+    setFocusProxy(lstStages);
     connect(btnClear, &skin::DrawnButton::clicked, this, &frmRecords::askToClear);
+    connect(btnExport, &skin::DrawnButton::clicked, this, &frmRecords::exportHistory);
     connect(btnFinish, &skin::DrawnButton::clicked, this, &frmRecords::returnToSettings);
 }
 
@@ -78,15 +112,57 @@ void frmRecords::load(int digitCount, int questionFormat)
 {
     m_digitCount = digitCount;
     m_questionFormat = questionFormat;
-    readSummary();
+    readTypes();
+    readType();
     m_loaded = true;
 }
 
-void frmRecords::readSummary()
+void frmRecords::showType(int digitCount, int questionFormat)
+{
+    if (digitCount == m_digitCount && questionFormat == m_questionFormat)
+        return;
+    m_digitCount = digitCount;
+    m_questionFormat = questionFormat;
+    readType();
+    if (m_loaded && !isHidden())
+        composeType();
+}
+
+void frmRecords::showStage(int row)
+{
+    const records::StageListEntry *entry = listEntry(row);
+    if (!entry)
+        return;
+    const std::int64_t id = entry->id;
+    if (m_reviewed && id == m_summary.lastStageId && row == 0)
+        m_reviewed = m_summary.lastStage;
+    else
+        m_reviewed = m_history.stage(id);
+    lstStages->setCurrentRow(row);
+    if (!m_loaded || isHidden())
+        return;
+    {
+        PersistentDrawing persistent(*this);
+        drawQuestions();
+    }
+    refresh();
+}
+
+void frmRecords::readTypes()
+{
+    m_types = m_history.typeRecords();
+}
+
+void frmRecords::readType()
 {
     m_summary = m_history.summary(m_digitCount, m_questionFormat);
     m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
+    m_noticeIsTrouble = true;
+    m_reviewed = m_summary.lastStage;
+    m_page.clear();
+    m_pageFirst = 0;
     fillFigures();
+    fillLists();
 }
 
 void frmRecords::fillFigures()
@@ -95,6 +171,40 @@ void frmRecords::fillFigures()
         = records::figureTexts(m_summary, m_digitCount, m_questionFormat, decimalSeparator());
     for (int r = 0; r < records::FiguresTable::rowCount; ++r)
         gFigures->setText(r, 1, text(values[std::size_t(r)]));
+}
+
+void frmRecords::fillLists()
+{
+    const std::string separator = decimalSeparator();
+    int typeRow = -1;
+    for (std::size_t i = 0; i < m_types.size(); ++i)
+        if (m_types[i].digitCount == m_digitCount && m_types[i].questionFormat == m_questionFormat)
+            typeRow = int(i);
+    lstTypes->setRows(
+        int(m_types.size()),
+        [this, separator](int row) { return records::typeRowTexts(m_types[std::size_t(row)], separator); }, typeRow);
+    lstStages->setRows(
+        m_summary.stagesPlayed,
+        [this, separator](int row) {
+            const records::StageListEntry *entry = listEntry(row);
+            return entry ? records::stageRowTexts(*entry, separator) : std::vector<std::string>{};
+        },
+        m_summary.stagesPlayed > 0 ? 0 : -1);
+}
+
+const records::StageListEntry *frmRecords::listEntry(int row)
+{
+    if (row < 0 || row >= m_summary.stagesPlayed)
+        return nullptr;
+    if (row < m_pageFirst || row >= m_pageFirst + int(m_page.size())) {
+        // A page starting a little above the row, so scrolling either way
+        // reads again only after a while.
+        m_pageFirst = std::max(row - pageRows / 4, 0);
+        m_page = m_history.stageList(m_digitCount, m_questionFormat, m_pageFirst, pageRows);
+        if (row >= m_pageFirst + int(m_page.size()))
+            return nullptr;
+    }
+    return &m_page[std::size_t(row - m_pageFirst)];
 }
 
 // ---- screen layout -----------------------------------------------------------
@@ -108,37 +218,73 @@ void frmRecords::resizeEvent(QResizeEvent *event)
 
 void frmRecords::composeRecordsScreen()
 {
-    m_layout = records::layoutRecordsScreen(width());
-    m_plot = records::plotGeometry(m_layout.plot, m_summary.allScores);
+    m_layout = records::layoutRecordsScreen(width(), height());
     skin::drawStageLook(*this, "RECORDS");
 
     gFigures->setGeometry(toRect(m_layout.gFigures));
+    lstTypes->setGeometry(toRect(m_layout.types));
+    lstStages->setGeometry(toRect(m_layout.stages));
     btnClear->setGeometry(toRect(m_layout.btnClear));
+    btnExport->setGeometry(toRect(m_layout.btnExport));
     btnFinish->setGeometry(toRect(m_layout.btnFinish));
-    gFigures->show();
-    btnClear->show();
-    btnFinish->show();
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{gFigures, lstTypes, lstStages, btnClear, btnExport, btnFinish})
+        control->show();
 
     // The frames first: their corner pieces reach two pixels inside, where
-    // the plot and the questions then draw over them as a grid would.
-    for (const platform::PixelRect &r : {m_layout.gFigures, m_layout.plot, m_layout.questions})
+    // the parts then draw over them as a grid would.
+    for (const platform::PixelRect &r : {m_layout.gFigures, m_layout.plot, m_layout.mistakes, m_layout.types,
+                                         m_layout.stages, m_layout.questions})
         skin::drawControlFrame(*this, toRect(r));
     {
         PersistentDrawing persistent(*this);
+        drawTitles();
+    }
+    composeType();
+}
+
+// What changes with the type shown: the plot, the chart, the review and the
+// notice; the figures and lists are widgets of their own.
+void frmRecords::composeType()
+{
+    m_plot = records::plotGeometry(m_layout.plot, m_summary.allScores);
+    {
+        PersistentDrawing persistent(*this);
         drawPlot();
+        drawMistakes();
         drawQuestions();
         drawNotice();
     }
     refresh();
 }
 
+void frmRecords::drawTitles()
+{
+    using L = records::RecordsScreenLayout;
+    const QFont font = platform::pointFont("Tahoma", 8.25, true);
+    paintWith([&](QPainter &p) {
+        p.setFont(font);
+        p.setPen(colour(0x000080));
+        auto title = [&](const platform::PixelRect &part, const char *words) {
+            p.drawText(QRect(part.left, part.top - L::titleHeight - 1, part.width, L::titleHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, words);
+        };
+        title(m_layout.plot, L::plotTitle);
+        title(m_layout.mistakes, records::MistakeChart::title);
+        title(m_layout.types, L::typesTitle);
+        title(m_layout.stages, L::stagesTitle);
+        title(m_layout.questions, L::questionsTitle);
+    });
+}
+
 void frmRecords::drawPlot()
 {
+    using records::PlotGeometry;
     const std::vector<records::ScorePoint> &scores = m_summary.allScores;
-    const std::vector<records::PlotPoint> points = records::plotPoints(m_plot, scores);
     const QRect frame = toRect(m_plot.frame);
     const QRect area = toRect(m_plot.area);
     const QFont labelFont = platform::pointFont("Tahoma", 8.25, true);
+    const QFont smallFont = platform::pointFont("Tahoma", 7.5);
     const std::string separator = decimalSeparator();
 
     paintWith([&](QPainter &p) {
@@ -160,26 +306,110 @@ void frmRecords::drawPlot()
         p.drawLine(area.left() - 1, area.top(), area.left() - 1, bottom + 1);
         p.drawLine(area.left() - 1, bottom + 1, area.right(), bottom + 1);
 
+        p.setFont(smallFont);
         p.setPen(Qt::black);
-        const QRect dates(area.left(), bottom + 4, area.width(), labelHeight);
+        p.drawText(QRect(frame.left() + 4, frame.top() + 2, area.left() - frame.left(), 14),
+                   Qt::AlignLeft | Qt::AlignVCenter, PlotGeometry::scoreTitle);
+        p.drawText(QRect(area.left(), frame.bottom() - 15, area.width(), 14), Qt::AlignCenter,
+                   PlotGeometry::timeTitle);
+
+        if (m_plot.topThousandths > PlotGeometry::tenRight) {
+            const int y = records::plotY(m_plot, PlotGeometry::tenRight);
+            p.setPen(QPen(colour(tenRightLine), 1, Qt::DashLine));
+            p.drawLine(area.left(), y, area.right(), y);
+            p.drawText(QRect(area.left() + 4, y - 14, area.width() - 8, 13), Qt::AlignRight | Qt::AlignBottom,
+                       "ten right: speed scores above");
+        }
         if (scores.empty()) {
+            p.setFont(labelFont);
             p.setPen(colour(results::colours::frameDark));
             p.drawText(area, Qt::AlignCenter, "No stage of this type played yet");
             return;
         }
-        p.drawText(dates, Qt::AlignLeft | Qt::AlignTop, text(records::dateText(scores.front().playedAt)));
-        if (scores.size() > 1)
-            p.drawText(dates, Qt::AlignRight | Qt::AlignTop, text(records::dateText(scores.back().playedAt)));
 
-        QPolygon line;
-        line.reserve(int(points.size()));
-        for (const records::PlotPoint &point : points)
-            line << QPoint(point.x, point.y);
-        p.setPen(colour(plotLine));
-        p.drawPolyline(line);
-        const QColor pointColour = colour(plotPoint);
-        for (const records::PlotPoint &point : points)
-            p.fillRect(point.x - 1, point.y - 1, 3, 3, pointColour);
+        p.setPen(Qt::black);
+        const int dateWidth = 80;
+        for (const records::PlotDate &date : records::plotDates(m_plot, scores)) {
+            p.drawLine(date.x, bottom + 2, date.x, bottom + 4);
+            const int left = std::clamp(date.x - dateWidth / 2, frame.left() + 2, frame.right() - 2 - dateWidth);
+            p.drawText(QRect(left, bottom + 5, dateWidth, 13), Qt::AlignCenter, text(date.text));
+        }
+
+        p.setClipRect(area);
+        auto drawSeries = [&](const std::vector<records::PlotColumn> &columns, const QColor &ink) {
+            p.setPen(ink);
+            QPolygon line;
+            line.reserve(int(columns.size()));
+            for (const records::PlotColumn &column : columns) {
+                line << QPoint(column.x, column.last);
+                if (column.top != column.bottom)
+                    p.drawLine(column.x, column.top, column.x, column.bottom);
+            }
+            p.drawPolyline(line);
+            return columns;
+        };
+        const std::vector<records::PlotColumn> columns
+            = drawSeries(records::plotColumns(m_plot, records::scoreValues(scores)), colour(plotLine));
+        drawSeries(records::plotColumns(m_plot, records::lastTenAverages(scores)), colour(averageLine));
+        // Each stage's point while they stand apart.
+        if (columns.size() == scores.size() && int(columns.size()) * 4 <= area.width()) {
+            const QColor pointColour = colour(plotPoint);
+            for (const records::PlotColumn &column : columns)
+                p.fillRect(column.x - 1, column.last - 1, 3, 3, pointColour);
+        }
+        const std::int64_t best = records::bestIndex(scores);
+        if (best >= 0) {
+            const int x = records::plotX(m_plot, best, std::int64_t(scores.size()));
+            const int y = records::plotY(m_plot, scores[std::size_t(best)].scoreThousandths);
+            p.setPen(QPen(colour(bestMark), 2));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawEllipse(QPoint(x, y), 5, 5);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setFont(smallFont);
+            const bool leftOfIt = x > area.center().x();
+            p.drawText(QRect(leftOfIt ? x - 48 : x + 8, y - 7, 40, 14),
+                       Qt::AlignVCenter | (leftOfIt ? Qt::AlignRight : Qt::AlignLeft), "best");
+        }
+    });
+}
+
+void frmRecords::drawMistakes()
+{
+    const records::MistakeChart chart = records::mistakeChart(m_layout.mistakes, m_summary.mistakes, m_digitCount);
+    const QFont labelFont = platform::pointFont("Tahoma", 7.5);
+    const QFont splitFont = platform::pointFont("Tahoma", 8.25, true);
+    paintWith([&](QPainter &p) {
+        p.fillRect(toRect(chart.frame), colour(results::colours::blockBack));
+        p.fillRect(toRect(chart.bars), colour(plotBack));
+        p.setFont(labelFont);
+        const int columnWidth = chart.barList.empty() ? 0 : chart.barList.front().column.width;
+        // Every label while they fit, else every other one from the units.
+        const int labelEvery = columnWidth >= 12 ? 1 : 2;
+        for (const records::MistakeChart::Bar &bar : chart.barList) {
+            if (bar.bar.height > 0)
+                p.fillRect(toRect(bar.bar), colour(mistakeBar));
+            if ((bar.position - 1) % labelEvery == 0) {
+                p.setPen(Qt::black);
+                const QRect column = toRect(bar.column);
+                p.drawText(QRect(column.center().x() - 10, column.bottom() + 2, 21, records::MistakeChart::labelHeight),
+                           Qt::AlignCenter, QString::number(bar.position));
+            }
+        }
+        p.setPen(colour(results::colours::frameDark));
+        const QRect bars = toRect(chart.bars);
+        p.drawLine(bars.left(), bars.bottom() + 1, bars.right(), bars.bottom() + 1);
+        p.setPen(Qt::black);
+        if (chart.highest > 0)
+            p.drawText(bars.adjusted(3, 1, -3, 0), Qt::AlignTop | Qt::AlignLeft,
+                       "highest: " + QString::number(chart.highest));
+        else
+            p.drawText(bars, Qt::AlignCenter, "No wrong digit yet");
+        p.setFont(splitFont);
+        const QRect split = toRect(chart.split);
+        const int line = split.height() / 2;
+        for (std::size_t i = 0; i < chart.splitLines.size(); ++i)
+            p.drawText(QRect(split.left(), split.top() + int(i) * line, split.width(), line),
+                       Qt::AlignLeft | Qt::AlignVCenter, text(chart.splitLines[i]));
     });
 }
 
@@ -188,11 +418,14 @@ void frmRecords::drawQuestions()
     using records::QuestionsTable;
     const platform::PixelRect &table = m_layout.questions;
     const QFont font = platform::pointFont("Tahoma", QuestionsTable::fontPoints, true);
+    const QFont wordsFont = platform::pointFont("Tahoma", QuestionsTable::fontPoints);
     const std::string separator = decimalSeparator();
 
     paintWith([&](QPainter &p) {
         p.setFont(font);
         p.fillRect(toRect(table), colour(results::colours::blockBack));
+        const QRect captionLine(table.left, table.top, table.width, QuestionsTable::captionHeight);
+        p.fillRect(captionLine, colour(results::colours::answerBack));
         const QRect captions = toRect(QuestionsTable::cell(table, 0, QuestionsTable::Number))
                                    .united(toRect(QuestionsTable::cell(table, 0, QuestionsTable::Time)));
         p.fillRect(captions, colour(results::colours::productBack));
@@ -200,10 +433,14 @@ void frmRecords::drawQuestions()
         for (int c = 0; c < QuestionsTable::columnCount; ++c)
             p.drawText(toRect(QuestionsTable::cell(table, 0, QuestionsTable::Column(c))), Qt::AlignCenter,
                        QuestionsTable::captions[c]);
-        if (!m_summary.lastStage)
+        if (!m_reviewed) {
+            p.drawText(captionLine.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, "No stage to show");
             return;
+        }
+        p.drawText(captionLine.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   text(records::reviewCaption(*m_reviewed, separator)));
 
-        const std::vector<records::QuestionHistory> &questions = m_summary.lastStage->questions;
+        const std::vector<records::QuestionHistory> &questions = m_reviewed->questions;
         auto digits = [&](int row, QuestionsTable::Column column, const std::string &number,
                           const std::vector<bool> &marked, const QColor &ink) {
             const int length = int(number.size());
@@ -221,14 +458,25 @@ void frmRecords::drawQuestions()
         for (int q = 0; q < int(questions.size()) && q < 10; ++q) {
             const records::QuestionHistory &question = questions[std::size_t(q)];
             const int row = q + 1;
+            const std::vector<std::string> texts = records::reviewRowTexts(question, row, separator);
             auto cell = [&](QuestionsTable::Column column) { return toRect(QuestionsTable::cell(table, row, column)); };
             p.setPen(Qt::black);
-            p.drawText(cell(QuestionsTable::Number), Qt::AlignCenter, QString::number(row));
-            p.drawText(cell(QuestionsTable::Multiplicand), Qt::AlignCenter, text(question.multiplicand));
-            p.drawText(cell(QuestionsTable::Multiplier), Qt::AlignCenter, text(question.multiplier));
-            p.drawText(cell(QuestionsTable::Time).adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter,
-                       text(results::timeText(double(question.currentMs) / 1000.0, separator) + " s"));
+            for (QuestionsTable::Column column : {QuestionsTable::Number, QuestionsTable::Question})
+                p.drawText(cell(column), Qt::AlignCenter, text(texts[column]));
+            for (QuestionsTable::Column column :
+                 {QuestionsTable::FirstDigit, QuestionsTable::Thinking, QuestionsTable::Time})
+                p.drawText(cell(column).adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
+                           text(texts[column]));
             digits(row, QuestionsTable::Product, question.product, {}, Qt::black);
+            const records::AnswerKind kind = records::answerKind(question);
+            if (kind == records::AnswerKind::Unanswered || kind == records::AnswerKind::Emptied) {
+                p.setFont(wordsFont);
+                p.setPen(colour(results::colours::answerText));
+                p.drawText(cell(QuestionsTable::Answer).adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+                           texts[QuestionsTable::Answer].c_str());
+                p.setFont(font);
+                continue;
+            }
             const std::vector<bool> marked
                 = question.right ? std::vector<bool>() : records::differingDigits(question.product, question.answer);
             digits(row, QuestionsTable::Answer, question.answer, marked,
@@ -239,14 +487,50 @@ void frmRecords::drawQuestions()
 
 void frmRecords::drawNotice()
 {
-    if (m_notice.empty())
-        return;
+    const QRect line = toRect(m_layout.notice);
     const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints, true);
     paintWith([&](QPainter &p) {
+        // The line is drawn anew each time: an older notice must not show
+        // through a newer one.
+        p.fillRect(line, colour(windowColour));
+        if (m_notice.empty())
+            return;
         p.setFont(font);
-        p.setPen(colour(results::colours::answerText));
-        p.drawText(toRect(m_layout.notice), Qt::AlignLeft | Qt::AlignVCenter, text(m_notice));
+        p.setPen(colour(m_noticeIsTrouble ? results::colours::answerText : noteColour));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text(m_notice));
     });
+}
+
+// ---- exporting ---------------------------------------------------------------
+
+void frmRecords::exportHistory()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                  .filePath("kalvoret-history-" + QDate::currentDate().toString(Qt::ISODate) + ".csv");
+    const QPointer<frmRecords> alive(this);
+    const QString chosen = m_chooseExportFile(this, suggested);
+    if (!alive || m_left)
+        return;
+    activateWindow();
+    if (chosen.isEmpty())
+        return;
+    std::string why;
+    const std::filesystem::path file(chosen.toStdString());
+    if (m_history.exportCsv(file, why)) {
+        m_notice = "The whole history was exported to " + file.string() + ".";
+        m_noticeIsTrouble = false;
+    } else {
+        m_notice = "The history could not be exported to " + file.string() + ": " + why + ".";
+        m_noticeIsTrouble = true;
+    }
+    if (!m_loaded || isHidden())
+        return;
+    {
+        PersistentDrawing persistent(*this);
+        drawNotice();
+    }
+    refresh();
 }
 
 // ---- clearing ----------------------------------------------------------------
@@ -267,8 +551,9 @@ void frmRecords::askToClear()
     if (answer != modMsgBox::idYes)
         return;
     m_history.clear();
-    readSummary();
-    composeRecordsScreen();
+    readTypes();
+    readType();
+    composeType();
 }
 
 // ---- leaving -----------------------------------------------------------------

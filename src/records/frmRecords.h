@@ -4,23 +4,36 @@
 #include "records/HistoryKeeper.h"
 #include "records/RecordsScreen.h"
 
+#include <QString>
+
+#include <functional>
+#include <optional>
+
 namespace platform {
 class GridControl;
 }
 namespace skin {
 class DrawnButton;
 }
+class RecordsList;
 
-// The trainee's records for one question type and format, in the stage look
-// and where the results window stands: the figures table gFigures, a plot of
-// every stage's score, the questions of the last stage with their times and
-// their wrong digits marked, CLEAR (the whole history, after a Yes/No
-// question) and FINISH back to the settings screen. Made by the settings
-// window while no stage is open, and destroyed when it is left.
+// The trainee's records, in the stage look and where the results window
+// stands: the figures of one question type and format (gFigures), a plot of
+// every stage's score with the average of the last ten, where in the
+// products the wrong digits fall, the table of every type played, the list
+// of the type's stages, the review of the chosen stage question by question,
+// CLEAR (the whole history, after a Yes/No question), EXPORT (the whole
+// history as CSV, to a file the trainee names) and FINISH back to the
+// settings screen. Made by the flow while no stage is open, and destroyed
+// when it is left.
 //
-// Everything is read from the history once by load() (and again after a
-// clear) and composed into the persistent image; the figures grid is display
-// only. A close request from the desktop and Escape leave as FINISH does.
+// Choosing a row of the type table shows that type; choosing a stage in the
+// list shows it in the review; the newest stage is chosen when a type is
+// shown. Everything is read from the history when it is shown and composed
+// into the persistent image; the lists draw themselves. The keyboard reaches
+// everything: Tab goes from the stage list to the type table and the
+// buttons, the arrows move in the lists, Enter chooses or presses, and
+// Escape or a close request from the desktop leaves as FINISH does.
 class frmRecords : public platform::Surface
 {
     Q_OBJECT
@@ -32,8 +45,14 @@ public:
     ~frmRecords() override;
 
     // Reads the records of question type `digitCount` (N) in
-    // `questionFormat` from the history and fills the figures. Shows nothing.
+    // `questionFormat` and every type played, and chooses the type's newest
+    // stage. Shows nothing.
     void load(int digitCount, int questionFormat);
+
+    // Shows another type in the window, its newest stage chosen.
+    void showType(int digitCount, int questionFormat);
+    // Shows row `row` of the stage list (0 the newest) in the review.
+    void showStage(int row);
 
     // Leaves the records: left(), then this window closed and destroyed.
     void returnToSettings();
@@ -42,8 +61,22 @@ public:
     // the records again, now empty.
     void askToClear();
 
+    // EXPORT: asks for a file through the desktop's save dialog and writes
+    // the whole history there as CSV; the notice line says what became of it.
+    void exportHistory();
+    // Where the export is written, asked of the trainee; empty when they
+    // cancel. By default the desktop's save dialog, starting at `suggested`.
+    using ExportFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+    void setExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
+
+    int digitCount() const { return m_digitCount; }
+    int questionFormat() const { return m_questionFormat; }
     const records::RecordsSummary &summary() const { return m_summary; }
-    // The line saying why no history can be shown; empty while one can.
+    const std::vector<records::TypeRecord> &types() const { return m_types; }
+    // The stage shown in the review; nullopt when the type has none.
+    const std::optional<records::StageHistory> &reviewed() const { return m_reviewed; }
+    // The line saying why no history can be shown, or what the export did;
+    // empty while there is nothing to say.
     const std::string &notice() const { return m_notice; }
     // Where the parts went at the last composition, and the plot's axes.
     const records::RecordsScreenLayout &layout() const { return m_layout; }
@@ -51,16 +84,24 @@ public:
 
     // Controls, by their names.
     platform::GridControl *gFigures = nullptr;
+    RecordsList *lstTypes = nullptr;
+    RecordsList *lstStages = nullptr;
     skin::DrawnButton *btnClear = nullptr;
+    skin::DrawnButton *btnExport = nullptr;
     skin::DrawnButton *btnFinish = nullptr;
 
     static constexpr const char *clearQuestion = "Do you want to clear the whole history?";
-    // The plot's and the questions table's colours (0xRRGGBB).
+    // The plot's, the chart's and the review's colours (0xRRGGBB).
     static constexpr std::uint32_t plotBack = 0xFFFFFF;
     static constexpr std::uint32_t plotPoint = 0xFF0000;
     static constexpr std::uint32_t plotLine = 0x000080;
+    static constexpr std::uint32_t averageLine = 0xE07000;
+    static constexpr std::uint32_t tenRightLine = 0x008000;
+    static constexpr std::uint32_t bestMark = 0x008000;
+    static constexpr std::uint32_t mistakeBar = 0xC03030;
     static constexpr std::uint32_t rightAnswer = 0x008000;
     static constexpr std::uint32_t wrongDigitBack = 0xFFC0C0;
+    static constexpr std::uint32_t noteColour = 0x000080;
 
 signals:
     // FINISH, or a close request from the desktop: the records are left.
@@ -73,10 +114,16 @@ protected:
 
 private:
     void createControls();
-    void readSummary();
+    void readType();
+    void readTypes();
     void fillFigures();
+    void fillLists();
+    const records::StageListEntry *listEntry(int row);
     void composeRecordsScreen();
+    void composeType();
+    void drawTitles();
     void drawPlot();
+    void drawMistakes();
     void drawQuestions();
     void drawNotice();
     void leaveRecords();
@@ -87,7 +134,14 @@ private:
     bool m_loaded = false;
     bool m_left = false;
     records::RecordsSummary m_summary;
+    std::vector<records::TypeRecord> m_types;
+    std::optional<records::StageHistory> m_reviewed;
+    // The stage list's rows around the last one drawn, read a page at a time.
+    std::vector<records::StageListEntry> m_page;
+    int m_pageFirst = 0;
     std::string m_notice;
+    bool m_noticeIsTrouble = true;
+    ExportFileChooser m_chooseExportFile;
     records::RecordsScreenLayout m_layout;
     records::PlotGeometry m_plot;
 };

@@ -6,7 +6,9 @@
 #include "skin/ScreenComposition.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace skin {
 
@@ -122,6 +124,44 @@ void DrawnButton::mouseReleaseEvent(QMouseEvent *event)
     // A click: the left button pressed and released on the button.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         buttonClick();
+}
+
+void DrawnButton::makeKeyboardReachable()
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void DrawnButton::paintEvent(QPaintEvent *event)
+{
+    platform::Surface::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(QColor(0x00, 0x00, 0x80), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(8, 6, -9, -7));
+}
+
+void DrawnButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (focusPolicy() != Qt::NoFocus && !event->isAutoRepeat()
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    platform::Surface::keyPressEvent(event);
+}
+
+void DrawnButton::focusInEvent(QFocusEvent *event)
+{
+    platform::Surface::focusInEvent(event);
+    update();
+}
+
+void DrawnButton::focusOutEvent(QFocusEvent *event)
+{
+    platform::Surface::focusOutEvent(event);
+    update();
 }
 
 }  // namespace skin

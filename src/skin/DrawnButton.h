@@ -23,7 +23,9 @@ class MouseCapture;
 // button and released outside does nothing. clicked() comes after the
 // button has gone back to its normal look and idle state.
 //
-// It never takes the keyboard focus: the window's focus stays where it is.
+// It never takes the keyboard focus (the window's focus stays where it is)
+// unless made reachable by the keyboard: then Tab stops on it, a dotted ring
+// shows it has the focus, and Space or Enter clicks it.
 class DrawnButton : public platform::Surface
 {
     Q_OBJECT
@@ -53,6 +55,9 @@ public:
     void buttonMouseDown();
     void buttonClick();
 
+    // Lets Tab stop on the button and Space or Enter click it.
+    void makeKeyboardReachable();
+
 signals:
     void clicked();
 
@@ -61,6 +66,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // The normal look into the persistent image, shown at once.
