@@ -28,6 +28,7 @@ StageHistory storedStage(platform::XmlElement stageElement, const stage::Choices
         question.right = question.answer == question.product;
         question.firstDigitMs = times.firstDigitMs(q);
         question.currentMs = times.currentMs(q);
+        question.firstCurrentMs = times.firstCurrentMs(q);
         stage.rightCount += question.right ? 1 : 0;
         stage.questions.push_back(std::move(question));
     }

@@ -42,6 +42,11 @@ void QuestionTimes::switchTo(int question, double now)
     closeCurrentSpell(now);
     m_current = question;
     m_spellStartMs = stageMs(now);
+    if (question >= 1 && question <= questionCount()) {
+        std::optional<std::int64_t> &first = m_questions[std::size_t(question - 1)].firstCurrentMs;
+        if (!first)
+            first = m_spellStartMs;
+    }
 }
 
 void QuestionTimes::digitTyped(double now)
@@ -66,6 +71,13 @@ std::optional<std::int64_t> QuestionTimes::firstDigitMs(int question) const
     if (question < 1 || question > questionCount())
         return std::nullopt;
     return m_questions[std::size_t(question - 1)].firstDigitMs;
+}
+
+std::optional<std::int64_t> QuestionTimes::firstCurrentMs(int question) const
+{
+    if (question < 1 || question > questionCount())
+        return std::nullopt;
+    return m_questions[std::size_t(question - 1)].firstCurrentMs;
 }
 
 std::int64_t QuestionTimes::currentMs(int question) const

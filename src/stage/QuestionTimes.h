@@ -31,6 +31,9 @@ public:
     // Milliseconds of stage time; nullopt while no digit has been typed.
     std::optional<std::int64_t> firstDigitMs(int question) const;
     std::int64_t currentMs(int question) const;
+    // Stage time at which `question` first became current (0 when it was
+    // current before the clock started); nullopt when it never was.
+    std::optional<std::int64_t> firstCurrentMs(int question) const;
     int questionCount() const { return int(m_questions.size()); }
 
 private:
@@ -43,6 +46,7 @@ private:
     {
         std::optional<std::int64_t> firstDigitMs;
         std::int64_t currentMs = 0;
+        std::optional<std::int64_t> firstCurrentMs;
     };
     std::vector<Question> m_questions;
     std::int64_t m_limitMs;

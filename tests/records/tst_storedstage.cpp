@@ -18,7 +18,7 @@ private slots:
     // Guards a history entry that disagrees with the results window: a
     // typed answer kept uncleaned, right and wrong miscounted, the score or
     // time used rounded differently, the settings or the question times of
-    // another question stored.
+    // another question stored (the time it first became current too).
     void fromTheJudgedRecord();
     void everyTimeUsedScoredStoredAndShownExactly_data();
     void everyTimeUsedScoredStoredAndShownExactly();
@@ -103,6 +103,7 @@ void TestStoredStage::fromTheJudgedRecord()
             = q == stage::questionCount ? std::nullopt : std::optional<std::int64_t>((q - 1) * 2000 + 500);
         QCOMPARE(h.firstDigitMs, first);
         QCOMPARE(h.currentMs, std::int64_t(2000));
+        QCOMPARE(h.firstCurrentMs, std::optional<std::int64_t>((q - 1) * 2000));
     }
 }
 

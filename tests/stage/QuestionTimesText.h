@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// The times a table row names, as text: "q1=8500 f1=6000 f2=-" gives each
-// named question's time current (qN) or first-digit time (fN, "-" for none
-// typed), in the row's order, so a row compares as one string.
+// The times a table row names, as text: "q1=8500 f1=6000 f2=- c3=0" gives
+// each named question's time current (qN), first-digit time (fN, "-" for
+// none typed) or time it first became current (cN, "-" for never), in the
+// row's order, so a row compares as one string.
 inline QString questionTimesText(const stage::QuestionTimes &times, const QString &names)
 {
     QStringList out;
@@ -16,8 +17,9 @@ inline QString questionTimesText(const stage::QuestionTimes &times, const QStrin
         if (item.startsWith('q')) {
             out << QString("q%1=%2").arg(q).arg(times.currentMs(q));
         } else {
-            const std::optional<std::int64_t> first = times.firstDigitMs(q);
-            out << QString("f%1=%2").arg(q).arg(first ? QString::number(*first) : QString("-"));
+            const std::optional<std::int64_t> first
+                = item.startsWith('c') ? times.firstCurrentMs(q) : times.firstDigitMs(q);
+            out << QString("%1%2=%3").arg(item.at(0)).arg(q).arg(first ? QString::number(*first) : QString("-"));
         }
     }
     return out.join(' ');

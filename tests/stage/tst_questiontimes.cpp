@@ -36,6 +36,11 @@ private slots:
     // finish box stays open, the first digit overwritten by later ones, and
     // readings after the end still changing the times.
     void timesFromReadings();
+    void firstCurrent_data();
+    // Guards the time a question first became current taken from a later
+    // visit, counted from the countdown's readings instead of stage time 0,
+    // given to a question never shown, or changed by readings after the end.
+    void firstCurrent();
     // Guards time lost or counted twice at a switch: the questions' times add
     // up to the stage time used, whatever the order of switches.
     void timesAddUpToTimeUsed();
@@ -79,6 +84,32 @@ void TestQuestionTimes::timesFromReadings()
     QFETCH(QString, script);
     QFETCH(QString, expected);
     stage::QuestionTimes times(10, limit);
+    play(times, script);
+    QCOMPARE(questionTimesText(times, expected), expected);
+}
+
+void TestQuestionTimes::firstCurrent_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("current from the countdown") << "Q1@2 S@10 Q2@13.5 X@20"
+                                                << "c1=0 c2=3500";
+    QTest::newRow("revisits keep the first") << "Q1@0 S@0 Q2@1 Q1@2 Q3@3 Q2@4.25 X@7"
+                                             << "c1=0 c2=1000 c3=3000";
+    QTest::newRow("never visited") << "Q1@0 S@0 Q3@1 X@2"
+                                   << "c1=0 c2=- c3=1000 c10=-";
+    QTest::newRow("nothing after the end") << "Q1@0 S@0 X@5 Q2@7 Q1@8"
+                                           << "c1=0 c2=-";
+    QTest::newRow("first shown late in the stage") << "S@1 Q4@61.0006 X@90"
+                                                   << "c4=60001 c1=-";
+}
+
+void TestQuestionTimes::firstCurrent()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    stage::QuestionTimes times(10, 120);
     play(times, script);
     QCOMPARE(questionTimesText(times, expected), expected);
 }

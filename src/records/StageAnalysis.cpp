@@ -1,0 +1,79 @@
+#include "records/StageAnalysis.h"
+
+#include "records/History.h"
+
+#include <algorithm>
+
+namespace records {
+
+AnswerKind answerKind(const QuestionHistory &question)
+{
+    if (question.right)
+        return AnswerKind::Right;
+    if (question.answer.empty())
+        return question.firstDigitMs ? AnswerKind::Emptied : AnswerKind::Unanswered;
+    return question.answer.size() == question.product.size() ? AnswerKind::WrongDigits : AnswerKind::WrongLength;
+}
+
+std::vector<int> wrongPositions(std::string_view product, std::string_view answer)
+{
+    std::vector<int> positions;
+    if (answer.empty())
+        return positions;
+    const std::size_t longer = std::min<std::size_t>(std::max(product.size(), answer.size()), maxPositions);
+    // Position p is the p-th character from the end; a side too short for it
+    // has no digit there.
+    auto digitAt = [](std::string_view digits, std::size_t p) {
+        return p <= digits.size() ? digits[digits.size() - p] : '\0';
+    };
+    for (std::size_t p = 1; p <= longer; ++p)
+        if (digitAt(product, p) != digitAt(answer, p))
+            positions.push_back(static_cast<int>(p));
+    return positions;
+}
+
+std::optional<std::int64_t> thinkingMs(const QuestionHistory &question)
+{
+    if (!question.firstCurrentMs || !question.firstDigitMs)
+        return std::nullopt;
+    // A digit typed in the countdown counts at stage time 0, before a
+    // question shown then "became current": no thinking time below none.
+    return std::max<std::int64_t>(*question.firstDigitMs - *question.firstCurrentMs, 0);
+}
+
+void MistakeFigures::add(const QuestionHistory &question)
+{
+    if (const std::optional<std::int64_t> thinking = thinkingMs(question)) {
+        thinkingMsTotal += *thinking;
+        ++thinkingCount;
+    }
+    switch (answerKind(question)) {
+    case AnswerKind::Right:
+        return;
+    case AnswerKind::Unanswered:
+        ++unanswered;
+        return;
+    case AnswerKind::Emptied:
+    case AnswerKind::WrongLength:
+        ++wrongLength;
+        break;
+    case AnswerKind::WrongDigits:
+        ++wrongDigits;
+        break;
+    }
+    for (const int p : wrongPositions(question.product, question.answer))
+        ++byPosition[static_cast<std::size_t>(p - 1)];
+}
+
+void MistakeFigures::add(const MistakeFigures &other)
+{
+    unanswered += other.unanswered;
+    wrongLength += other.wrongLength;
+    wrongDigits += other.wrongDigits;
+    for (std::size_t i = 0; i < byPosition.size(); ++i)
+        byPosition[i] += other.byPosition[i];
+    thinkingMsTotal += other.thinkingMsTotal;
+    thinkingCount += other.thinkingCount;
+}
+
+}  // namespace records
