@@ -42,6 +42,21 @@ private slots:
     void plotTop();
     void plotPoints_data();
     void plotPoints();
+    void lastTenAverages_data();
+    void lastTenAverages();
+    void plotColumns();
+    void plotDates_data();
+    void plotDates();
+    void bestIndex();
+    void mistakeChart_data();
+    void mistakeChart();
+    void listScrolling_data();
+    void listScrolling();
+    void listKeys_data();
+    void listKeys();
+    void rowTexts();
+    void review_data();
+    void review();
     void digitCells_data();
     void digitCells();
     void layout_data();
@@ -62,11 +77,11 @@ void TestRecordsScreen::figureTexts_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("no stage yet") << 3 << 1 << 0 << QList<qint64>{} << false
-                                  << QStringList{"3 x 3, stacked", "0", "-", "-", "-", "-", "-", "-"};
+                                  << QStringList{"3 x 3, stacked", "0", "-", "-", "-", "-", "-", "-", "-"};
     QTest::newRow("three stages")
         << 5 << 1 << 3 << QList<qint64>{7500, 12565, 9000} << true
         << QStringList{"5 x 5, stacked", "3",        "12.565  (2023-11-14)", "7.5   12.565   9", "", "9.688",
-                       "67 %",           "4.25 sec."};
+                       "67 %",           "4.25 sec.", "1.50 sec."};
     QTest::newRow("ten stages in two rows of five, on one line")
         << 8 << 2 << 42 << QList<qint64>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10500} << true
         << QStringList{"8 x 8, on one line",
@@ -76,7 +91,8 @@ void TestRecordsScreen::figureTexts_data()
                        "6   7   8   9   10.5",
                        "9.688",
                        "67 %",
-                       "4.25 sec."};
+                       "4.25 sec.",
+                       "1.50 sec."};
 }
 
 // Guards the figures showing garbage (or zeros that look like scores) for an
@@ -100,6 +116,7 @@ void TestRecordsScreen::figureTexts()
         summary.lastTenAverageThousandths = 9688;
         summary.shareRight = 2.0 / 3.0;
         summary.averageQuestionMs = 4254;
+        summary.averageThinkingMs = 1495;
     }
     const std::vector<std::string> texts = records::figureTexts(summary, digitCount, format, ".");
     QCOMPARE(int(texts.size()), FiguresTable::rowCount);
@@ -131,7 +148,7 @@ void TestRecordsScreen::plotTop()
     const PlotGeometry plot = records::plotGeometry({700, 90, 540, 182}, scoresOf(scores));
     QCOMPARE(plot.topThousandths, top);
     QCOMPARE(plot.gridThousandths, (std::vector<std::int64_t>{0, top / 4, top / 2, 3 * top / 4, top}));
-    QCOMPARE(plot.area, (platform::PixelRect{760, 102, 464, 144}));
+    QCOMPARE(plot.area, (platform::PixelRect{748, 108, 480, 128}));
 }
 
 void TestRecordsScreen::plotPoints_data()
@@ -139,18 +156,21 @@ void TestRecordsScreen::plotPoints_data()
     QTest::addColumn<QList<qint64>>("scores");
     QTest::addColumn<QList<int>>("expected");  // x, y of each point
 
-    // Area 760..1223 across (464 wide), 102..245 down (144 high).
+    // Area 748..1227 across, 108..235 down; scores drawn 6 pixels inside it:
+    // 754..1221 across (467 apart), 114 (the top score) to 229 (0).
     QTest::newRow("none") << QList<qint64>{} << QList<int>{};
-    QTest::newRow("one alone in the middle") << QList<qint64>{500} << QList<int>{760 + 231, 245 - 72};
-    QTest::newRow("first left, last right, zero at the bottom, top at the top")
-        << QList<qint64>{0, 1000} << QList<int>{760, 245, 1223, 102};
+    QTest::newRow("one alone in the middle") << QList<qint64>{500} << QList<int>{748 + 239, 229 - 58};
+    QTest::newRow("first and last inside the edges, zero and the top inside the area")
+        << QList<qint64>{0, 1000} << QList<int>{754, 229, 1221, 114};
     QTest::newRow("three evenly, a quarter rounded half up")
-        << QList<qint64>{2000, 500, 1000} << QList<int>{760, 102, 992, 245 - 36, 1223, 245 - 72};
+        << QList<qint64>{2000, 500, 1000} << QList<int>{754, 114, 988, 229 - 29, 1221, 229 - 58};
+    QTest::newRow("equal scores at the axis' top stay off the border")
+        << QList<qint64>{1000, 1000, 1000} << QList<int>{754, 114, 988, 114, 1221, 114};
 }
 
-// Guards points off the stage order or off the axis scale: the first or last
-// stage not on the area's edges, a lone stage off the middle, a score of 0
-// anywhere but on the bottom row.
+// Guards points off the stage order or off the axis scale (the first or last
+// stage not at the ends, a lone stage off the middle), and a run of equal
+// scores drawn on the plot's border where the frame hides it.
 void TestRecordsScreen::plotPoints()
 {
     QFETCH(QList<qint64>, scores);
@@ -158,6 +178,99 @@ void TestRecordsScreen::plotPoints()
     const std::vector<ScorePoint> points = scoresOf(scores);
     const PlotGeometry plot = records::plotGeometry({700, 90, 540, 182}, points);
     QCOMPARE(coordinates(records::plotPoints(plot, points)), expected);
+}
+
+void TestRecordsScreen::lastTenAverages_data()
+{
+    QTest::addColumn<QList<qint64>>("scores");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("none") << QList<qint64>{} << QList<qint64>{};
+    QTest::newRow("fewer than ten: the average so far")
+        << QList<qint64>{1000, 2000, 4000} << QList<qint64>{1000, 1500, 2333};
+    QTest::newRow("half a thousandth rounds up") << QList<qint64>{1, 2} << QList<qint64>{1, 2};
+    QTest::newRow("the eleventh drops the first")
+        << QList<qint64>{11000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}
+        << QList<qint64>{11000, 6000, 4333, 3500, 3000, 2667, 2429, 2250, 2111, 2000, 1000};
+}
+
+// Guards the plot's second line averaging more or fewer than the last ten
+// stages, or rounding down.
+void TestRecordsScreen::lastTenAverages()
+{
+    QFETCH(QList<qint64>, scores);
+    QFETCH(QList<qint64>, expected);
+    const std::vector<std::int64_t> averages = records::lastTenAverages(scoresOf(scores));
+    QCOMPARE(QList<qint64>(averages.begin(), averages.end()), expected);
+}
+
+// Guards a long history drawn as its last few points, or losing the stages
+// that share a pixel column: each column keeps its highest and lowest score
+// and its last, and a short history keeps every stage.
+void TestRecordsScreen::plotColumns()
+{
+    const PlotGeometry plot = records::plotGeometry({700, 90, 540, 182}, scoresOf({1000}));
+    // 467 pixels between the first and last stage: 4,671 stages put ten in
+    // nearly every column.
+    std::vector<std::int64_t> scores(4671, 500);
+    scores[0] = 1000;  // the first column's highest
+    scores[3] = 0;  // its lowest
+    scores[4] = 250;  // its last
+    const std::vector<records::PlotColumn> columns = records::plotColumns(plot, scores);
+    QCOMPARE(int(columns.size()), 468);
+    QCOMPARE(columns.front(), (records::PlotColumn{754, 114, 229, records::plotY(plot, 250)}));
+    QCOMPARE(columns.back().x, 1221);
+    for (std::size_t i = 1; i < columns.size(); ++i)
+        QCOMPARE(columns[i].x, columns[i - 1].x + 1);
+
+    const std::vector<std::int64_t> few{0, 1000, 500};
+    const std::vector<records::PlotColumn> kept = records::plotColumns(plot, few);
+    QCOMPARE(int(kept.size()), 3);
+    QCOMPARE(kept[1], (records::PlotColumn{988, 114, 114, 114}));
+}
+
+void TestRecordsScreen::plotDates_data()
+{
+    QTest::addColumn<int>("stages");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QList<int>>("xs");
+    QTest::addColumn<QStringList>("texts");
+    // Stage i played on day i (scoresOfDays); 754..1221 across.
+    QTest::newRow("none") << 0 << 110 << QList<int>{} << QStringList{};
+    QTest::newRow("one, in the middle") << 1 << 110 << QList<int>{987} << QStringList{"2023-11-14"};
+    QTest::newRow("two: the ends") << 2 << 110 << QList<int>{754, 1221} << QStringList{"2023-11-14", "2023-11-15"};
+    QTest::newRow("many: the ends and three between, each under its stage")
+        << 101 << 110 << QList<int>{754, 754 + 117, 754 + 234, 754 + 350, 1221}
+        << QStringList{"2023-11-14", "2023-12-09", "2024-01-03", "2024-01-28", "2024-02-22"};
+}
+
+// Guards dates along the time axis that are not the dates of the stages drawn
+// above them, or that crowd each other.
+void TestRecordsScreen::plotDates()
+{
+    QFETCH(int, stages);
+    QFETCH(int, spacing);
+    QFETCH(QList<int>, xs);
+    QFETCH(QStringList, texts);
+    std::vector<ScorePoint> scores;
+    for (int i = 0; i < stages; ++i)
+        scores.push_back({1'700'000'000 + std::int64_t(i) * 86400, 1000});
+    const PlotGeometry plot = records::plotGeometry({700, 90, 540, 182}, scores);
+    QList<int> shownXs;
+    QStringList shownTexts;
+    for (const records::PlotDate &date : records::plotDates(plot, scores, spacing)) {
+        shownXs << date.x;
+        shownTexts << QString::fromStdString(date.text);
+    }
+    QCOMPARE(shownXs, xs);
+    QCOMPARE(shownTexts, texts);
+}
+
+// Guards the best mark on a later stage of equal score, or on none.
+void TestRecordsScreen::bestIndex()
+{
+    QCOMPARE(records::bestIndex({}), std::int64_t(-1));
+    QCOMPARE(records::bestIndex(scoresOf({5000, 9000, 3000, 9000})), std::int64_t(1));
+    QCOMPARE(records::bestIndex(scoresOf({0})), std::int64_t(0));
 }
 
 void TestRecordsScreen::digitCells_data()
@@ -168,21 +281,21 @@ void TestRecordsScreen::digitCells_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<platform::PixelRect>("expected");
 
-    const int product = 40 + 130 + 130;
-    const int answer = product + QuestionsTable::columnWidths[QuestionsTable::Product];
-    const int width = QuestionsTable::columnWidths[QuestionsTable::Answer];
+    // Columns: # 24, question 146, product and answer 166 each.
+    const int product = 24 + 146;
+    const int answer = product + 166;
+    // Rows: the stage's line 22 high, the captions 20, then 20 a question.
     QTest::newRow("last digit of a product, first question")
-        << int(QuestionsTable::Product) << 1 << 5 << 6
-        << platform::PixelRect{100 + product + width - 5 - 11, 324, 11, 18};
+        << int(QuestionsTable::Product) << 1 << 5 << 6 << platform::PixelRect{100 + product + 166 - 3 - 8, 344, 8, 16};
     QTest::newRow("first digit of a six-digit answer, tenth question")
         << int(QuestionsTable::Answer) << 10 << 0 << 6
-        << platform::PixelRect{100 + answer + width - 5 - 66, 300 + 220 + 2, 11, 18};
-    QTest::newRow("first of twenty-one digits fits the column")
-        << int(QuestionsTable::Answer) << 1 << 0 << 21 << platform::PixelRect{100 + answer + 5, 324, 11, 18};
+        << platform::PixelRect{100 + answer + 166 - 3 - 48, 300 + 22 + 200 + 2, 8, 16};
+    QTest::newRow("first of twenty digits fits the column")
+        << int(QuestionsTable::Answer) << 1 << 0 << 20 << platform::PixelRect{100 + answer + 3, 344, 8, 16};
 }
 
 // Guards a mark landing on the neighbouring digit: digits right-aligned one
-// cell each, the answer column after the product's.
+// cell each, the answer column after the product's, under the stage's line.
 void TestRecordsScreen::digitCells()
 {
     QFETCH(int, column);
@@ -197,30 +310,237 @@ void TestRecordsScreen::digitCells()
 void TestRecordsScreen::layout_data()
 {
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("plotWidth");
     QTest::addColumn<int>("questionsLeft");
-    QTest::addColumn<int>("buttonsLeft");
+    QTest::addColumn<int>("stagesHeight");
 
-    QTest::newRow("1280 wide") << 1280 << (1280 - QuestionsTable::width) / 2 << 470;
-    QTest::newRow("1024 wide") << 1024 << (1024 - QuestionsTable::width) / 2 << 342;
+    // The smallest: a 1024 x 768 screen under the settings header (97).
+    QTest::newRow("1024 x 671") << 1024 << 671 << 1024 - 24 - 260 - 14 - (24 + 380 + 14) << 358 << 671 - 16 - 440;
+    QTest::newRow("1280 x 703") << 1280 << 703 << 1280 - 24 - 260 - 14 - 418 << 358 + (1280 - 24 - 358 - 642) / 2
+                                << 703 - 16 - 440;
 }
 
-// Guards parts overlapping or leaving the window: the plot beside the figures
-// up to 40 pixels from the right edge, the questions below both, CLEAR and
-// FINISH below the questions, the pair centred.
+// Guards parts overlapping each other or leaving the window at the smallest
+// screen, the plot not taking the width the others leave, and the review or
+// buttons running off the bottom.
 void TestRecordsScreen::layout()
 {
     QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, plotWidth);
     QFETCH(int, questionsLeft);
-    QFETCH(int, buttonsLeft);
-    const records::RecordsScreenLayout l = records::layoutRecordsScreen(width);
-    QCOMPARE(l.gFigures, (platform::PixelRect{40, 90, 580, 208}));
-    // The notice between the titles and the figures, across the window.
-    QCOMPARE(l.notice, (platform::PixelRect{40, 60, width - 80, 22}));
-    QCOMPARE(l.plot, (platform::PixelRect{660, 90, width - 40 - 660, 208}));
-    QCOMPARE(l.questions, (platform::PixelRect{questionsLeft, 338, QuestionsTable::width, 242}));
-    QCOMPARE(l.btnClear, (platform::PixelRect{buttonsLeft, 620, 150, 50}));
-    QCOMPARE(l.btnFinish, (platform::PixelRect{buttonsLeft + 190, 620, 150, 50}));
-    QVERIFY(l.btnFinish.top + l.btnFinish.height + 40 < 743);  // the lowest window, 768 - 25
+    QFETCH(int, stagesHeight);
+    using platform::PixelRect;
+    const records::RecordsScreenLayout l = records::layoutRecordsScreen(width, height);
+    QCOMPARE(l.notice, (PixelRect{24, 34, width - 48, 16}));
+    QCOMPARE(l.gFigures, (PixelRect{24, 72, 380, 180}));
+    QCOMPARE(l.plot, (PixelRect{418, 72, plotWidth, 180}));
+    QCOMPARE(l.mistakes, (PixelRect{width - 24 - 260, 72, 260, 180}));
+    QCOMPARE(l.types, (PixelRect{24, 282, 320, 128}));
+    QCOMPARE(l.stages, (PixelRect{24, 440, 320, stagesHeight}));
+    QCOMPARE(l.questions, (PixelRect{questionsLeft, 282, QuestionsTable::width, 242}));
+    QCOMPARE(QuestionsTable::width, 642);
+    QCOMPARE(l.btnExport.top, 282 + 242 + 16);
+    QCOMPARE(l.btnExport.left + l.btnExport.width / 2, 358 + (width - 24 - 358) / 2);
+    const std::vector<PixelRect> parts{l.notice, l.gFigures, l.plot,     l.mistakes,  l.types,
+                                       l.stages, l.questions, l.btnClear, l.btnExport, l.btnFinish};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PixelRect &a = parts[i];
+        QVERIFY2(a.left >= 16 && a.top >= 30 && a.left + a.width <= width - 16 && a.top + a.height <= height - 10,
+                 qPrintable(QString("part %1 leaves the window").arg(i)));
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            const PixelRect &b = parts[j];
+            // Frames and titles need 14 pixels between parts.
+            const bool apart = a.left + a.width + 8 <= b.left || b.left + b.width + 8 <= a.left
+                || a.top + a.height + 8 <= b.top || b.top + b.height + 8 <= a.top;
+            QVERIFY2(apart, qPrintable(QString("parts %1 and %2 overlap").arg(i).arg(j)));
+        }
+    }
+}
+
+void TestRecordsScreen::mistakeChart_data()
+{
+    QTest::addColumn<int>("digitCount");
+    QTest::addColumn<QList<qint64>>("byPosition");  // from the units
+    QTest::addColumn<QList<int>>("positions");  // the bars, left to right
+    QTest::addColumn<QList<int>>("heights");
+
+    // Bars 244 pixels across and 122 high (the frame's 180 less 6 above, and
+    // below them the labels' 14 + 2 and the split's 32 + 4): each bar's
+    // height is its share of the highest.
+    QTest::newRow("3 x 3: six positions, the units on the right")
+        << 3 << QList<qint64>{4, 2, 0, 1, 0, 0} << QList<int>{6, 5, 4, 3, 2, 1} << QList<int>{0, 0, 31, 0, 61, 122};
+    QTest::newRow("nothing wrong: no bar") << 4 << QList<qint64>{} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
+                                           << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("an answer longer than any product adds its position")
+        << 3 << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 2} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
+        << QList<int>{122, 0, 0, 0, 0, 0, 0, 61};
+}
+
+// Guards the chart of wrong digits read the wrong way round (units on the
+// left), a position a wrong answer has beyond the product dropped, and bars
+// not in proportion to their counts.
+void TestRecordsScreen::mistakeChart()
+{
+    QFETCH(int, digitCount);
+    QFETCH(QList<qint64>, byPosition);
+    QFETCH(QList<int>, positions);
+    QFETCH(QList<int>, heights);
+    records::MistakeFigures figures;
+    for (int p = 0; p < byPosition.size(); ++p)
+        figures.byPosition[std::size_t(p)] = byPosition[p];
+    figures.unanswered = 3;
+    figures.wrongLength = 2;
+    figures.wrongDigits = 11;
+    const platform::PixelRect frame{740, 72, 260, 180};
+    const records::MistakeChart chart = records::mistakeChart(frame, figures, digitCount);
+    QList<int> shownPositions, shownHeights;
+    int previousLeft = -1;
+    for (const records::MistakeChart::Bar &bar : chart.barList) {
+        shownPositions << bar.position;
+        shownHeights << bar.bar.height;
+        QVERIFY(bar.column.left > previousLeft);
+        previousLeft = bar.column.left;
+        // Standing on the bars' bottom, inside the frame.
+        QCOMPARE(bar.bar.top + bar.bar.height, chart.bars.top + chart.bars.height);
+        QVERIFY(bar.column.left >= frame.left && bar.column.left + bar.column.width <= frame.left + frame.width);
+    }
+    QCOMPARE(shownPositions, positions);
+    QCOMPARE(shownHeights, heights);
+    QCOMPARE(chart.splitLines,
+             (std::vector<std::string>{"Unanswered: 3    Wrong length: 2", "Wrong digits: 11    In all: 16"}));
+}
+
+void TestRecordsScreen::listScrolling_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("expected");
+    // Ten rows visible.
+    QTest::newRow("current shown: no scroll") << 5 << 9 << 100 << 5;
+    QTest::newRow("current above: it comes first") << 5 << 2 << 100 << 2;
+    QTest::newRow("current below: it comes last") << 5 << 20 << 100 << 11;
+    QTest::newRow("the last row: the list ends at the bottom") << 0 << 99 << 100 << 90;
+    QTest::newRow("fewer rows than fit: never scrolled") << 3 << 2 << 4 << 0;
+    QTest::newRow("scrolled past the end: pulled back") << 95 << -1 << 100 << 90;
+}
+
+// Guards the current stage scrolled out of sight by the keyboard, or a list
+// scrolled past its last row.
+void TestRecordsScreen::listScrolling()
+{
+    QFETCH(int, first);
+    QFETCH(int, current);
+    QFETCH(int, rowCount);
+    QFETCH(int, expected);
+    QCOMPARE(records::firstRowShowing(first, current, 10, rowCount), expected);
+}
+
+void TestRecordsScreen::listKeys_data()
+{
+    using records::ListKey;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("expected");
+    // Ten rows visible: a page moves nine, keeping one row in sight.
+    QTest::newRow("down") << int(ListKey::Down) << 4 << 100 << 5;
+    QTest::newRow("down at the end stays") << int(ListKey::Down) << 99 << 100 << 99;
+    QTest::newRow("up at the top stays") << int(ListKey::Up) << 0 << 100 << 0;
+    QTest::newRow("page down") << int(ListKey::PageDown) << 4 << 100 << 13;
+    QTest::newRow("page down near the end: the last") << int(ListKey::PageDown) << 95 << 100 << 99;
+    QTest::newRow("page up near the top: the first") << int(ListKey::PageUp) << 3 << 100 << 0;
+    QTest::newRow("home") << int(ListKey::Home) << 50 << 100 << 0;
+    QTest::newRow("end") << int(ListKey::End) << 50 << 100 << 99;
+    QTest::newRow("an empty list has no row") << int(ListKey::Down) << -1 << 0 << -1;
+}
+
+// Guards the keys in the lists moving past their ends or by a page that hides
+// the row left.
+void TestRecordsScreen::listKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, current);
+    QFETCH(int, rowCount);
+    QFETCH(int, expected);
+    QCOMPARE(records::rowAfterKey(records::ListKey(key), current, 10, rowCount), expected);
+}
+
+// Guards the type table and the stage list showing figures in other units
+// than the rest of the window: scores as the results show them, times in
+// seconds with two decimals of the limit, local dates and times.
+void TestRecordsScreen::rowTexts()
+{
+    const records::TypeRecord type{7, 2, 42, 12565, 9688, 1'700'000'000};
+    QCOMPARE(records::typeRowTexts(type, ","),
+             (std::vector<std::string>{"7 x 7 line", "42", "12,565", "9,688", "2023-11-14"}));
+    const records::TypeRecord stacked{10, 1, 1, 9000, 9000, 1'700'000'000};
+    QCOMPARE(records::typeRowTexts(stacked, ".").front(), std::string("10 x 10 stacked"));
+    const records::StageListEntry stage{5, 1'700'000'000, 8000, 8, 9550, 120, 0};
+    QCOMPARE(records::stageRowTexts(stage, "."),
+             (std::vector<std::string>{"2023-11-14 22:13", "8", "8", "95.50 / 120"}));
+    QCOMPARE(int(records::typeColumns().widths.size()), int(records::typeRowTexts(type, ".").size()));
+    QCOMPARE(int(records::stageColumns().widths.size()), int(records::stageRowTexts(stage, ".").size()));
+}
+
+void TestRecordsScreen::review_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<qint64>("firstCurrent");  // -1: unknown
+    QTest::addColumn<qint64>("firstDigit");  // -1: none typed
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("right, with its thinking time")
+        << "123456" << true << qint64(4000) << qint64(5250)
+        << QStringList{"3", "384 x 321", "123456", "123456", "5.25", "1.25", "3.40"};
+    QTest::newRow("never answered: said in words, no first digit")
+        << "" << false << qint64(4000) << qint64(-1)
+        << QStringList{"3", "384 x 321", "123456", "not answered", "-", "-", "3.40"};
+    QTest::newRow("typed, then nothing kept: told apart from never answered")
+        << "" << false << qint64(4000) << qint64(4100)
+        << QStringList{"3", "384 x 321", "123456", "typed, nothing kept (zeros)", "4.10", "0.10", "3.40"};
+    QTest::newRow("stored before thinking was kept: no thinking time")
+        << "123457" << false << qint64(-1) << qint64(5250)
+        << QStringList{"3", "384 x 321", "123456", "123457", "5.25", "-", "3.40"};
+}
+
+// Guards the review of a stored stage: an unanswered question shown like one
+// answered with zeros, the first digit's time taken for the thinking time, a
+// thinking time made up where it was never kept.
+void TestRecordsScreen::review()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, right);
+    QFETCH(qint64, firstCurrent);
+    QFETCH(qint64, firstDigit);
+    QFETCH(QStringList, expected);
+    records::QuestionHistory question;
+    question.multiplicand = "384";
+    question.multiplier = "321";
+    question.product = "123456";
+    question.answer = answer.toStdString();
+    question.right = right;
+    question.currentMs = 3400;
+    if (firstCurrent >= 0)
+        question.firstCurrentMs = firstCurrent;
+    if (firstDigit >= 0)
+        question.firstDigitMs = firstDigit;
+    QStringList shown;
+    for (const std::string &text : records::reviewRowTexts(question, 3, "."))
+        shown << QString::fromStdString(text);
+    QCOMPARE(shown, expected);
+
+    records::StageHistory stage;
+    stage.playedAt = 1'700'000'000;
+    stage.scoreThousandths = 12565;
+    stage.rightCount = 10;
+    stage.usedHundredths = 9550;
+    stage.timeLimit = 120;
+    stage.entryDirection = 1;
+    QCOMPARE(QString::fromStdString(records::reviewCaption(stage, ".")),
+             QString("Stage of 2023-11-14 22:13   Score 12.565   10 right   Time 95.50 s of 120 s   Left to right"));
 }
 
 void TestRecordsScreen::differingDigits_data()
