@@ -1,19 +1,28 @@
-// The records window's opening cost on a long history, printed as figures:
+// The records window on a long history, printed as figures:
 //
-//   bench_records [runs]   from a click on the RECORDS link of the settings
-//       window to the records window's first paint: the history file opened
-//       (afresh every run), the summary of 10,000 stages of the chosen type
-//       read, the figures filled, the plot of 10,000 points and the last
-//       stage's questions composed and painted. Median and worst of `runs`,
-//       against the show-to-paint time of a plain widget of the window's size
-//       (target under 100 ms).
+//   bench_records [runs]   on a history of 100,000 stages (80,000 of the type
+//       opened, 5,000 of each of four others, played in turns):
+//       - from a click on the RECORDS link of the settings window to the
+//         records window's first paint: the history file opened (afresh
+//         every run), the type's records and every type's figures read, the
+//         plot of 80,000 stages and the newest stage composed and painted;
+//       - from a Down in the stage list to the window's repaint with the
+//         next stage reviewed;
+//       - from a key in the type table to the repaint with another type
+//         shown: to a small type, and back to the large one;
+//       - the whole history exported as CSV (1,000,000 rows).
+//       Median and worst of `runs`, against the show-to-paint time of a
+//       plain widget of the window's size (targets: opening under 100 ms,
+//       choosing under 30 ms, the export under 2 s).
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "ReportLine.h"
 #include "SampleStages.h"
 #include "WindowTiming.h"
 #include "app/frmMain.h"
 #include "records/History.h"
+#include "records/RecordsList.h"
 #include "records/frmRecords.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
@@ -21,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -34,41 +44,79 @@
 
 namespace {
 
-constexpr int historyStages = 10000;
+constexpr int historyStages = 100000;
+constexpr int openedTypeStages = 80000;
 
-double recordsOpening(frmMain &settings, const std::filesystem::path &history)
+// Stage n of the history: four in five of 7 x 7 stacked, the fifth in turn
+// 3 x 3 and 5 x 5 stacked, 7 x 7 and 10 x 10 on one line.
+records::StageHistory benchStage(int n)
 {
-    // Opened afresh, as at the first records of a run.
-    settings.flow().setHistoryPath(history);
+    records::StageHistory stage = sampleStage(n);
+    if (n % 5 == 4) {
+        constexpr int others[4][2] = {{3, 1}, {5, 1}, {7, 2}, {10, 2}};
+        const int k = (n / 5) % 4;
+        stage.digitCount = others[k][0];
+        stage.questionFormat = others[k][1];
+    }
+    return stage;
+}
+
+// Milliseconds from `act` to the records window's next paint.
+double untilRepainted(const std::function<void()> &act)
+{
     PaintWatch watch("frmRecords");
     QElapsedTimer timer;
     timer.start();
-    const QPointF at(2, 2);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, settings.lbRecords->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(settings.lbRecords, &release);
-    QPointer<frmRecords> records = settings.flow().recordsWindow();
-    if (!records)
-        std::exit(1);
+    act();
     processUntil([&] { return watch.painted; });
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (records->summary().stagesPlayed != historyStages)
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void press(QWidget *widget, Qt::Key key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+struct Timings
+{
+    std::vector<double> opening, stage, smallType, largeType;
+};
+
+void recordsRun(frmMain &settings, const std::filesystem::path &history, Timings &t)
+{
+    // Opened afresh, as at the first records of a run.
+    settings.flow().setHistoryPath(history);
+    QPointer<frmRecords> records;
+    t.opening.push_back(untilRepainted([&] {
+        const QPointF at(2, 2);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, settings.lbRecords->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(settings.lbRecords, &release);
+        records = settings.flow().recordsWindow();
+        if (!records)
+            std::exit(1);
+    }));
+    if (records->summary().stagesPlayed != openedTypeStages || records->types().size() != 5)
+        std::exit(1);
+    t.stage.push_back(untilRepainted([&] { press(records->lstStages, Qt::Key_Down); }));
+    if (records->lstStages->currentRow() != 1)
+        std::exit(1);
+    t.smallType.push_back(untilRepainted([&] { press(records->lstTypes, Qt::Key_Up); }));
+    if (records->summary().stagesPlayed != historyStages / 20)
+        std::exit(1);
+    t.largeType.push_back(untilRepainted([&] { press(records->lstTypes, Qt::Key_Down); }));
+    if (records->summary().stagesPlayed != openedTypeStages)
         std::exit(1);
     records->returnToSettings();
     processUntil([&] { return records.isNull(); });
-    return ms;
 }
 
-// The history's share of the opening: the file opened afresh and the
-// summary the window reads.
-double historyReading(const std::filesystem::path &history)
+double worst(const std::vector<double> &v)
 {
-    QElapsedTimer timer;
-    timer.start();
-    records::HistoryDatabase opened(history);
-    if (opened.summary(7, 1).stagesPlayed != historyStages)
-        std::exit(1);
-    return timer.nsecsElapsed() / 1e6;
+    return *std::max_element(v.begin(), v.end());
 }
 
 }  // namespace
@@ -85,7 +133,7 @@ int main(int argc, char *argv[])
     {
         records::HistoryDatabase filling(history);
         for (int i = 0; i < historyStages; ++i)
-            if (!filling.store(sampleStage(i)))
+            if (!filling.store(benchStage(i)))
                 return 1;
     }
 
@@ -100,24 +148,34 @@ int main(int argc, char *argv[])
     settings.show();
     QCoreApplication::processEvents();
 
-    std::vector<double> times, reading, plain;
+    Timings t;
+    std::vector<double> plain;
     for (int i = 0; i < runs; ++i) {
-        times.push_back(recordsOpening(settings, history));
-        // Alone on the file, as the window's own open was: a second
-        // connection would find the first one's log and check every page.
-        settings.flow().setHistoryPath(history);
-        reading.push_back(historyReading(history));
+        recordsRun(settings, history, t);
         plain.push_back(plainOpening());
     }
-    std::printf("records window from the link to its first paint, %d stages, median of %d: %.2f ms (target < 100 "
-                "ms)\n",
-                historyStages, runs, median(times));
-    std::printf("records window from the link to its first paint, %d stages, worst of %d: %.2f ms (target < 100 "
-                "ms)\n",
-                historyStages, runs, *std::max_element(times.begin(), times.end()));
-    std::printf("of which the history file opened and its summary read, median of %d: %.2f ms (part of the "
-                "target)\n",
-                runs, median(reading));
+    // The export, a few times: each writes the whole history anew.
+    std::vector<double> exports;
+    settings.flow().setHistoryPath(history);
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        std::string why;
+        if (!settings.flow().history().exportCsv(folder / "history.csv", why))
+            return 1;
+        exports.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
+    std::printf("history of %d stages, %d of the type opened\n", historyStages, openedTypeStages);
+    reportLine("records window, link to first paint, median", median(t.opening), "ms", 100, "<");
+    reportLine("records window, link to first paint, worst", worst(t.opening), "ms", 100, "<");
+    reportLine("records, next stage chosen to repaint, median", median(t.stage), "ms", 30, "<");
+    reportLine("records, next stage chosen to repaint, worst", worst(t.stage), "ms", 30, "<");
+    reportLine("records, small type chosen to repaint, median", median(t.smallType), "ms", 30, "<");
+    reportLine("records, small type chosen to repaint, worst", worst(t.smallType), "ms", 30, "<");
+    reportLine("records, 80,000-stage type chosen to repaint, median", median(t.largeType), "ms", 30, "<");
+    reportLine("records, 80,000-stage type chosen to repaint, worst", worst(t.largeType), "ms", 30, "<");
+    reportLine("export of the whole history as CSV, median of 3", median(exports), "ms", 2000, "<");
     std::printf("plain 1280x775 window shown to painted, median of %d: %.2f ms (for comparison)\n", runs,
                 median(plain));
     return 0;

@@ -443,7 +443,7 @@ RecordsScreenLayout layoutRecordsScreen(int width, int height)
     const int lowerTop = bandTop + bandHeight + gap + title;
     l.types = {side, lowerTop, leftWidth, listRowHeight + 6 * listRowHeight + 2};
     const int stagesTop = l.types.top + l.types.height + gap + title;
-    l.stages = {side, stagesTop, leftWidth, std::max(height - 16 - stagesTop, 3 * listRowHeight)};
+    l.stages = {side, stagesTop, leftWidth, std::max(height - 24 - stagesTop, 3 * listRowHeight)};
 
     const int rightLeft = side + leftWidth + gap;
     const int rightWidth = width - side - rightLeft;

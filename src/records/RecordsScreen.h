@@ -279,14 +279,14 @@ struct RecordsScreenLayout
     platform::PixelRect btnFinish;
 };
 
-// layoutRecordsScreen for a window of `width` x `height` pixels (1024 x 671
-// at the least, a 1024 x 768 screen under the settings header):
+// layoutRecordsScreen for a window of `width` x `height` pixels (1024 x 743
+// at the least: a 1024 x 768 screen under the settings window's top strip):
 //   the notice's line at the top, 24 pixels in from either side;
 //   under it a band 180 pixels high: the figures on the left, the chart of
 //   wrong digits (260 wide) on the right, the plot between them taking what
 //   is left;
 //   under that, on the left (320 wide), the table of every type (six rows)
-//   and the list of stages down to 16 pixels from the bottom; on the right
+//   and the list of stages down to 24 pixels from the bottom; on the right
 //   the review of the chosen stage, and under it CLEAR, EXPORT and FINISH
 //   (130 x 40, 24 apart) centred under the review.
 // Every part but the figures has its title in the 16 pixels above it.

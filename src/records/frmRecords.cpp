@@ -230,6 +230,10 @@ void frmRecords::composeRecordsScreen()
     for (QWidget *control :
          std::initializer_list<QWidget *>{gFigures, lstTypes, lstStages, btnClear, btnExport, btnFinish})
         control->show();
+    // The keyboard starts in the stage list, where the arrows go through the
+    // stages at once.
+    if (!lstStages->hasFocus() && !focusWidget())
+        lstStages->setFocus(Qt::OtherFocusReason);
 
     // The frames first: their corner pieces reach two pixels inside, where
     // the parts then draw over them as a grid would.
@@ -492,7 +496,7 @@ void frmRecords::drawNotice()
     paintWith([&](QPainter &p) {
         // The line is drawn anew each time: an older notice must not show
         // through a newer one.
-        p.fillRect(line, colour(windowColour));
+        p.fillRect(line, windowColour);
         if (m_notice.empty())
             return;
         p.setFont(font);

@@ -17,7 +17,7 @@ struct Row
 inline constexpr std::string_view title = "KEYS";
 inline constexpr std::string_view closeHint = "Escape, Enter or a click closes this list.";
 
-inline constexpr std::array<Row, 12> rows{{
+inline constexpr std::array<Row, 15> rows{{
     {"Stage", "0 to 9", "type a digit of the answer; the cursor moves one cell in the entry direction"},
     {"Stage", "Backspace", "clear the digit under the cursor (the cursor stays)"},
     {"Stage", "Left and Right arrows", "move the cursor one answer cell while it stands on a digit"},
@@ -32,6 +32,9 @@ inline constexpr std::array<Row, 12> rows{{
     {"Stage", "keypad /",
      "one-line format: circle the next marked digit of the first number and its partner in the second"},
     {"Results", "Enter or Escape", "FINISH"},
+    {"Records", "Up, Down, Page Up, Page Down, Home, End", "in the stage list, review another stage; in the type table, show another type"},
+    {"Records", "Tab or Shift+Tab", "go between the stage list, the type table, CLEAR, EXPORT and FINISH"},
+    {"Records", "Enter or Space", "press the button that has the focus (Enter in a list chooses its row)"},
     {"Records", "Escape", "FINISH"},
     {"Settings", "Ctrl+R", "RECORDS"},
     {"Any window", "F1", "this list of keys"},

@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "records/History.h"
+#include "records/RecordsList.h"
 #include "records/RecordsScreen.h"
 #include "results/ReviewGrid.h"
 #include "results/frmMentalMultiplication_Fin.h"
@@ -57,6 +58,8 @@ StageHistory stageOf(std::int64_t playedAt, int digitCount, int format, std::int
         question.right = q < rightCount;
         question.answer = question.right ? question.product : wrongAnswer;
         question.firstDigitMs = 1000 * q;
+        // 0.4 s of thinking from the second question on.
+        question.firstCurrentMs = std::max(1000 * q - 400, 0);
         question.currentMs = 3000 + 100 * q;
         s.questions.push_back(question);
     }
@@ -134,6 +137,14 @@ private slots:
     void wayIn_data();
     void wayIn();
     void linkBesideTheAddress();
+
+    void stageListAndReview_data();
+    void stageListAndReview();
+    void typesInTheWindow();
+    void keyboardReachesEverything();
+    void exportWritesTheHistory_data();
+    void exportWritesTheHistory();
+    void mistakeBars();
 };
 
 void TestFrmRecords::initTestCase()
@@ -187,6 +198,8 @@ void TestFrmRecords::figures()
     QCOMPARE(w->gFigures->text(FiguresTable::ShareRight, 1), QString("70 %"));
     // 3000 + 100 q over q = 0..9.
     QCOMPARE(w->gFigures->text(FiguresTable::AverageTime, 1), QString("3.45 sec."));
+    // Nine of ten questions thought 0.4 s, the first none.
+    QCOMPARE(w->gFigures->text(FiguresTable::AverageThinking, 1), QString("0.36 sec."));
     w->close();
 }
 
@@ -213,7 +226,7 @@ void TestFrmRecords::plotPoints()
     frmRecords *w = s.open();
     QVERIFY(w);
 
-    const records::PlotGeometry plot = records::plotGeometry(records::layoutRecordsScreen(w->width()).plot, points);
+    const records::PlotGeometry plot = records::plotGeometry(records::layoutRecordsScreen(w->width(), w->height()).plot, points);
     const QImage image = w->persistentImage();
     const QRgb pointColour = rgbColour(frmRecords::plotPoint).rgb();
     for (const records::PlotPoint &p : records::plotPoints(plot, points)) {
@@ -290,7 +303,7 @@ void TestFrmRecords::emptyHistory()
     QVERIFY(w);
     QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString("0"));
     for (int row : {FiguresTable::Best, FiguresTable::LastTen, FiguresTable::LastTenAverage, FiguresTable::ShareRight,
-                    FiguresTable::AverageTime})
+                    FiguresTable::AverageTime, FiguresTable::AverageThinking})
         QCOMPARE(w->gFigures->text(row, 1), QString("-"));
     const QImage image = w->persistentImage();
     const platform::PixelRect a = w->plot().area;
@@ -323,7 +336,7 @@ void TestFrmRecords::unusableHistoryIsSaid()
     if (newer) {
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
     frmRecords *w = s.open();
@@ -589,6 +602,201 @@ void TestFrmRecords::linkBesideTheAddress()
     QCOMPARE(s.window->lbRecordsGolge->palette().color(QPalette::WindowText),
              s.window->lbKucukURLGolge->palette().color(QPalette::WindowText));
     QCOMPARE(link->cursor().shape(), address->cursor().shape());
+}
+
+namespace {
+
+// The key pressed where the keyboard is in the records window.
+void press(frmRecords *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY2(target && target->window() == w, "the keyboard is not in the records window");
+    QTest::keyClick(target, key, modifiers);
+}
+
+}  // namespace
+
+void TestFrmRecords::stageListAndReview_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("row");  // 0 the newest
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("as opened: the newest") << QList<int>{} << 0 << false;
+    QTest::newRow("Down three times") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3 << false;
+    QTest::newRow("End: the oldest, far below the first page")
+        << QList<int>{Qt::Key_End, Qt::Key_Return} << 299 << false;
+    QTest::newRow("Page Down, then Up") << QList<int>{Qt::Key_PageDown, Qt::Key_Up} << -1 << false;
+    QTest::newRow("a click on the fifth row") << QList<int>{} << 4 << true;
+}
+
+// Guards the review showing another stage than the one chosen in the list
+// (the list's rows read in pages: one off at a page's edge), the list out of
+// the newest-first order, and a stage's questions, times or answers not
+// those the history holds for it.
+void TestFrmRecords::stageListAndReview()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QFETCH(bool, byClick);
+    Settings s;
+    std::vector<StageHistory> stages;
+    for (int i = 0; i < 300; ++i) {
+        StageHistory stage = stageOf(firstDay + i * 3600, 4, 1, 1000 + i, i % 11, "12" + std::to_string(i));
+        stage.entryDirection = i % 2;
+        stage.usedHundredths = 5000 + i;
+        stages.push_back(stage);
+    }
+    s.store(stages);
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->lstStages);
+    QCOMPARE(w->lstStages->rowCount(), 300);
+    for (int key : keys)
+        press(w, Qt::Key(key));
+    if (byClick)
+        clickAsUser(w->lstStages, QPoint(40, records::listRowHeight * (row + 1) + 1 + records::listRowHeight / 2));
+    if (row < 0)
+        row = w->lstStages->visibleRows() - 2;
+    QCOMPARE(w->lstStages->currentRow(), row);
+    QVERIFY(w->reviewed());
+    QCOMPARE(*w->reviewed(), stages[std::size_t(299 - row)]);
+    // The list's row says the same stage.
+    QVERIFY(w->lstStages->currentRow() >= w->lstStages->firstVisibleRow());
+    QVERIFY(w->lstStages->currentRow() < w->lstStages->firstVisibleRow() + w->lstStages->visibleRows());
+    w->close();
+}
+
+// Guards the type table leaving the window on the type it was opened with:
+// choosing another type by keyboard or mouse shows its figures, stages and
+// newest stage, and the type table lists every type played with its figures.
+void TestFrmRecords::typesInTheWindow()
+{
+    Settings s(4);
+    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 4, 1, 7000), stageOf(firstDay + 2 * day, 4, 1, 6000),
+             stageOf(firstDay, 6, 2, 8000), stageOf(firstDay + 3 * day, 6, 2, 12565), stageOf(firstDay, 3, 1, 4000)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->types().size(), size_t(3));
+    QCOMPARE(w->types()[1], (records::TypeRecord{4, 1, 3, 7000, 6000, firstDay + 2 * day}));
+    QCOMPARE(w->lstTypes->currentRow(), 1);
+
+    press(w, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->lstTypes);
+    press(w, Qt::Key_Down);
+    QCOMPARE(w->digitCount(), 6);
+    QCOMPARE(w->questionFormat(), 2);
+    QCOMPARE(w->gFigures->text(FiguresTable::QuestionType, 1), QString("6 x 6, on one line"));
+    QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString("2"));
+    QCOMPARE(w->lstStages->rowCount(), 2);
+    QCOMPARE(w->lstStages->currentRow(), 0);
+    QVERIFY(w->reviewed());
+    QCOMPARE(w->reviewed()->scoreThousandths, 12565);
+
+    press(w, Qt::Key_Home);
+    QCOMPARE(w->digitCount(), 3);
+    QCOMPARE(w->lstStages->rowCount(), 1);
+
+    clickAsUser(w->lstTypes, QPoint(40, records::listRowHeight * 2 + 1 + records::listRowHeight / 2));
+    QCOMPARE(w->digitCount(), 4);
+    QCOMPARE(w->reviewed()->scoreThousandths, 6000);
+    w->close();
+}
+
+// Guards a part of the window the keyboard cannot reach: Tab goes round the
+// stage list, the type table and the three buttons, and Enter on FINISH
+// leaves as a click does.
+void TestFrmRecords::keyboardReachesEverything()
+{
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000)});
+    QPointer<frmRecords> w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    const QList<QWidget *> order{w->lstStages, w->lstTypes, w->btnClear, w->btnExport, w->btnFinish, w->lstStages};
+    QCOMPARE(QApplication::focusWidget(), order.front());
+    for (int i = 1; i < order.size(); ++i) {
+        press(w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    press(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->btnFinish);
+    press(w, Qt::Key_Return);
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+}
+
+void TestFrmRecords::exportWritesTheHistory_data()
+{
+    QTest::addColumn<QString>("chosen");  // under the test's folder; "" for a cancelled dialog
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a file named") << "history.csv" << true;
+    QTest::newRow("the dialog cancelled") << "" << false;
+    QTest::newRow("a folder that is not there") << "missing/history.csv" << false;
+}
+
+// Guards EXPORT writing nothing or something else than the whole history,
+// writing when the trainee cancelled, and a failure going unsaid.
+void TestFrmRecords::exportWritesTheHistory()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, written);
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 7, 2, 6000)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString file = chosen.isEmpty() ? QString() : s.dir.filePath(chosen);
+    QString suggested;
+    w->setExportFileChooser([&](QWidget *parent, const QString &suggestion) {
+        suggested = suggestion;
+        return parent == w ? file : QString();
+    });
+    press(w, Qt::Key_Tab);
+    press(w, Qt::Key_Tab);
+    press(w, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->btnExport);
+    press(w, Qt::Key_Space);
+    QVERIFY(suggested.endsWith(".csv"));
+    QCOMPARE(QFileInfo::exists(file), written);
+    if (written) {
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        // A header, a row per question of both stages, and the last line's end.
+        QCOMPARE(lines.size(), 1 + 20 + 1);
+        QVERIFY(lines[0].startsWith("stage,played_at,"));
+        QVERIFY(w->notice().find("exported to " + file.toStdString()) != std::string::npos);
+    } else if (chosen.isEmpty()) {
+        QCOMPARE(w->notice(), std::string());
+    } else {
+        QVERIFY(w->notice().find("could not be exported") != std::string::npos);
+    }
+    w->close();
+}
+
+// Guards the chart of wrong digits counting other positions than those wrong,
+// or reading them from the left: a carry missed into the third digit from the
+// units in every wrong answer gives one full bar there and no other.
+void TestFrmRecords::mistakeBars()
+{
+    Settings s;
+    // 123456 answered 123756 (hundreds wrong) in the wrong questions.
+    s.store({stageOf(firstDay, 4, 1, 5000, 7, "123756"), stageOf(firstDay + day, 4, 1, 6000, 8, "123756")});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QCOMPARE(w->summary().mistakes.wrongDigits, 5);
+    const records::MistakeChart chart = records::mistakeChart(w->layout().mistakes, w->summary().mistakes, 4);
+    const QImage image = w->persistentImage();
+    const QRgb bar = rgbColour(frmRecords::mistakeBar).rgb();
+    for (const records::MistakeChart::Bar &b : chart.barList) {
+        const int x = b.column.left + b.column.width / 2;
+        const int y = b.column.top + b.column.height - 2;
+        QCOMPARE(opaquePixel(image, x, y) == bar, b.position == 3);
+        QCOMPARE(b.bar.height == b.column.height, b.position == 3);
+    }
+    w->close();
 }
 
 QTEST_MAIN(TestFrmRecords)

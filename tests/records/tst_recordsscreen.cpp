@@ -315,10 +315,10 @@ void TestRecordsScreen::layout_data()
     QTest::addColumn<int>("questionsLeft");
     QTest::addColumn<int>("stagesHeight");
 
-    // The smallest: a 1024 x 768 screen under the settings header (97).
-    QTest::newRow("1024 x 671") << 1024 << 671 << 1024 - 24 - 260 - 14 - (24 + 380 + 14) << 358 << 671 - 16 - 440;
-    QTest::newRow("1280 x 703") << 1280 << 703 << 1280 - 24 - 260 - 14 - 418 << 358 + (1280 - 24 - 358 - 642) / 2
-                                << 703 - 16 - 440;
+    // The smallest: a 1024 x 768 screen under the settings window's top strip.
+    QTest::newRow("1024 x 743") << 1024 << 743 << 1024 - 24 - 260 - 14 - (24 + 380 + 14) << 358 << 743 - 24 - 440;
+    QTest::newRow("1280 x 775") << 1280 << 775 << 1280 - 24 - 260 - 14 - 418 << 358 + (1280 - 24 - 358 - 642) / 2
+                                << 775 - 24 - 440;
 }
 
 // Guards parts overlapping each other or leaving the window at the smallest
@@ -347,7 +347,7 @@ void TestRecordsScreen::layout()
                                        l.stages, l.questions, l.btnClear, l.btnExport, l.btnFinish};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const PixelRect &a = parts[i];
-        QVERIFY2(a.left >= 16 && a.top >= 30 && a.left + a.width <= width - 16 && a.top + a.height <= height - 10,
+        QVERIFY2(a.left >= 20 && a.top >= 30 && a.left + a.width <= width - 20 && a.top + a.height <= height - 20,
                  qPrintable(QString("part %1 leaves the window").arg(i)));
         for (std::size_t j = i + 1; j < parts.size(); ++j) {
             const PixelRect &b = parts[j];

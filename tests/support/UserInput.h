@@ -3,11 +3,14 @@
 #include <QWidget>
 #include <QtTest>
 
-// A click as a user makes it: the mouse onto the middle of `button` (which
-// makes a drawn button hot), then a left press and release there.
-inline void clickAsUser(QWidget *button)
+#include <optional>
+
+// A click as a user makes it: the mouse onto `at` in `widget` (by default
+// its middle, which makes a drawn button hot), then a left press and release
+// there.
+inline void clickAsUser(QWidget *widget, std::optional<QPoint> at = std::nullopt)
 {
-    const QPoint centre = button->rect().center();
-    QTest::mouseMove(button, centre);
-    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+    const QPoint point = at.value_or(widget->rect().center());
+    QTest::mouseMove(widget, point);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
 }
