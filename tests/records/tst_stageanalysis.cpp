@@ -1,3 +1,4 @@
+#include "FiguresText.h"
 #include "records/History.h"
 #include "records/StageAnalysis.h"
 
@@ -38,23 +39,6 @@ QString positionsText(const std::vector<int> &positions)
     for (const int p : positions)
         out << QString::number(p);
     return out.join(',');
-}
-
-// "unanswered=0 length=1 digits=0 at=3:1 thinking=2500/1": every count, and
-// the positions with a wrong digit as position:count.
-QString figuresText(const MistakeFigures &figures)
-{
-    QStringList at;
-    for (std::size_t i = 0; i < figures.byPosition.size(); ++i)
-        if (figures.byPosition[i] != 0)
-            at << QString("%1:%2").arg(i + 1).arg(figures.byPosition[i]);
-    return QString("unanswered=%1 length=%2 digits=%3 at=%4 thinking=%5/%6")
-        .arg(figures.unanswered)
-        .arg(figures.wrongLength)
-        .arg(figures.wrongDigits)
-        .arg(at.join(','))
-        .arg(figures.thinkingMsTotal)
-        .arg(figures.thinkingCount);
 }
 
 const std::string twenty = "12345678901234567890";
@@ -122,18 +106,17 @@ void TestStageAnalysis::oneQuestion_data()
                                        << "" << qint64(0) << qint64(700) << "emptied"
                                        << ""
                                        << "unanswered=0 length=1 digits=0 at= thinking=700/1";
-    QTest::newRow("20 digits, the first wrong") << false << QString::fromStdString(twenty)
-                                                << "92345678901234567890" << qint64(0) << qint64(-1) << "wrong digits"
+    QTest::newRow("20 digits, the first wrong") << false << QString::fromStdString(twenty) << "92345678901234567890"
+                                                << qint64(0) << qint64(-1) << "wrong digits"
                                                 << "20"
                                                 << "unanswered=0 length=0 digits=1 at=20:1 thinking=0/0";
-    QTest::newRow("a 21st digit is left out") << false << QString::fromStdString(twenty)
-                                              << QString::fromStdString("5" + twenty) << qint64(0) << qint64(-1)
-                                              << "wrong length"
-                                              << ""
-                                              << "unanswered=0 length=1 digits=0 at= thinking=0/0";
+    QTest::newRow("a 21st digit is left out")
+        << false << QString::fromStdString(twenty) << QString::fromStdString("5" + twenty) << qint64(0) << qint64(-1)
+        << "wrong length"
+        << ""
+        << "unanswered=0 length=1 digits=0 at= thinking=0/0";
     QTest::newRow("digit before first current clamps to 0") << false << "56088"
-                                                            << "56087" << qint64(5000) << qint64(4000)
-                                                            << "wrong digits"
+                                                            << "56087" << qint64(5000) << qint64(4000) << "wrong digits"
                                                             << "1"
                                                             << "unanswered=0 length=0 digits=1 at=1:1 thinking=0/1";
 }
@@ -184,9 +167,9 @@ void TestStageAnalysis::figuresAddUp()
         return q;
     };
     const std::vector<QuestionHistory> questions = {
-        question("56088", "56188", 0, 900),     question("56088", "56088", 1000, 1300),
-        question("56088", "", 2000, -1),        question("56088", "", 3000, 3100),
-        question("56088", "6088", -1, 5000),    question("12100", "12000", 6000, 9000),
+        question("56088", "56188", 0, 900),  question("56088", "56088", 1000, 1300),
+        question("56088", "", 2000, -1),     question("56088", "", 3000, 3100),
+        question("56088", "6088", -1, 5000), question("12100", "12000", 6000, 9000),
     };
     MistakeFigures first;
     MistakeFigures second;
