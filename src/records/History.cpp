@@ -65,7 +65,9 @@ PRAGMA user_version = 1;
 // (NULL); the figures of a migrated file are counted at its first summary.
 // The index also carries each stage's id, score and question figures, so the
 // summary, the lists and the table of types read it alone (a summary of
-// 100,000 stages in two thirds of the time).
+// 100,000 stages in two thirds of the time). The export reads every stage
+// in the order played, through an index of its own rather than sorting a
+// million questions.
 constexpr const char *fromVersion1To2 = R"sql(
 ALTER TABLE questions ADD COLUMN first_current_ms INTEGER;
 CREATE TABLE type_figures (
@@ -83,6 +85,7 @@ CREATE TABLE type_figures (
 DROP INDEX stages_by_type;
 CREATE INDEX stages_by_type ON stages(digit_count, question_format, played_at, id, score_thousandths,
                                       question_count, questions_right, current_ms_total);
+CREATE INDEX stages_by_time ON stages(played_at);
 PRAGMA user_version = 2;
 )sql";
 

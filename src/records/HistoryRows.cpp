@@ -22,20 +22,25 @@ StageHistory stageFrom(const Statement &row, int first)
     return stage;
 }
 
-QuestionHistory questionFrom(const Statement &row, int first)
+void readQuestion(const Statement &row, int first, QuestionHistory &question)
 {
     auto optional = [&](int column) {
         return row.isNull(column) ? std::nullopt : std::optional<std::int64_t>(row.integer(column));
     };
-    QuestionHistory question;
-    question.multiplicand = row.text(first);
-    question.multiplier = row.text(first + 1);
-    question.product = row.text(first + 2);
-    question.answer = row.text(first + 3);
+    question.multiplicand.assign(row.view(first));
+    question.multiplier.assign(row.view(first + 1));
+    question.product.assign(row.view(first + 2));
+    question.answer.assign(row.view(first + 3));
     question.right = row.integer(first + 4) != 0;
     question.firstDigitMs = optional(first + 5);
     question.currentMs = row.integer(first + 6);
     question.firstCurrentMs = optional(first + 7);
+}
+
+QuestionHistory questionFrom(const Statement &row, int first)
+{
+    QuestionHistory question;
+    readQuestion(row, first, question);
     return question;
 }
 
@@ -131,8 +136,11 @@ int countFigures(sqlite3 *db, int digitCount, int questionFormat, MistakeFigures
     rows.bind(2, std::int64_t{questionFormat});
     figures = {};
     int rc = SQLITE_OK;
-    while ((rc = rows.step()) == SQLITE_ROW)
-        figures.add(questionFrom(rows, 0));
+    QuestionHistory question;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        readQuestion(rows, 0, question);
+        figures.add(question);
+    }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 

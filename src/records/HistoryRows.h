@@ -19,6 +19,9 @@ StageHistory stageFrom(const sql::Statement &row, int first);
 inline constexpr const char *questionColumns
     = "multiplicand, multiplier, product, answer, right, first_digit_ms, current_ms, first_current_ms";
 QuestionHistory questionFrom(const sql::Statement &row, int first);
+// The same into `question`, whose texts keep their room: for the many rows
+// of a count or an export.
+void readQuestion(const sql::Statement &row, int first, QuestionHistory &question);
 
 // A read transaction for the whole of a query, so every figure comes from
 // the same stages while another program stores; committed when it goes (a
