@@ -82,6 +82,11 @@ private slots:
     void runThatKeptNothingTouchesNoFile();
     void spareFileNotWholeIsSetAside();
     void damagedHistoryMovedAsideOnceChecked();
+    void readsStoreWaitingFirst_data();
+    // Guards the list, a stage, the types and the export read without the
+    // stages still waiting in memory, and a missing history giving anything
+    // but nothing (or an export said to be done).
+    void readsStoreWaitingFirst();
     void spareTextRoundTrip_data();
     void spareTextRoundTrip();
     void spareTextOfEitherVersion_data();
@@ -310,6 +315,53 @@ void TestHistoryKeeper::damagedHistoryMovedAsideOnceChecked()
     keeper.keep(stageOf(500, 500));
     QCOMPARE(keeper.waitingCount(), size_t{0});
     QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{500});
+}
+
+void TestHistoryKeeper::readsStoreWaitingFirst_data()
+{
+    QTest::addColumn<QByteArray>("use");
+    QTest::addColumn<bool>("history");
+    for (const char *use : {"list", "stage", "types", "export"}) {
+        QTest::newRow((QByteArray(use) + ": with a history").constData()) << QByteArray(use) << true;
+        QTest::newRow((QByteArray(use) + ": none can be opened").constData()) << QByteArray(use) << false;
+    }
+}
+
+void TestHistoryKeeper::readsStoreWaitingFirst()
+{
+    QFETCH(QByteArray, use);
+    QFETCH(bool, history);
+    if (!history)
+        writeFile(m_folder / "kalvoret", "a file where the folder should be");
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.hold(stageOf(7, 700));
+    QString found;
+    if (use == "list") {
+        for (const records::StageListEntry &entry : keeper.stageList(3, 1, 0, 10))
+            found += QString("%1:%2 ").arg(entry.id).arg(entry.scoreThousandths);
+    } else if (use == "stage") {
+        if (const std::optional<StageHistory> stage = keeper.stage(1))
+            found = stage == stageOf(7, 700) ? "the stage held" : "another stage";
+    } else if (use == "types") {
+        for (const records::TypeRecord &type : keeper.typeRecords())
+            found += QString("%1x%2:%3 ").arg(type.digitCount).arg(type.questionFormat).arg(type.stagesPlayed);
+    } else {
+        std::string why;
+        const std::filesystem::path csv = m_folder / "history.csv";
+        const bool exported = keeper.exportCsv(csv, why);
+        const std::string text = readFile(csv);
+        if (exported)
+            found = QString::number(std::count(text.begin(), text.end(), '\n')) + " lines";
+        else
+            found = QString::fromStdString(why).section(' ', 0, 4);
+    }
+    const QMap<QByteArray, QString> stored{{"list", "1:700 "},
+                                           {"stage", "the stage held"},
+                                           {"types", "3x1:1 "},
+                                           {"export", "11 lines"}};
+    QCOMPARE(found, history ? stored[use] : use == "export" ? "the history cannot be opened" : "");
+    QCOMPARE(keeper.waitingCount(), history ? size_t{0} : size_t{1});
 }
 
 void TestHistoryKeeper::spareTextRoundTrip_data()
