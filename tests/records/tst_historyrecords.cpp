@@ -112,6 +112,10 @@ private slots:
     // figures never counted for its old stages, or thinking time made up
     // for questions stored without the time they became current.
     void version1IsMigrated();
+    void version2WithoutItsTablesIsMovedAside_data();
+    // Guards a file claiming version 2 without what version 2 adds being
+    // taken for a history, to fail at every store and summary.
+    void version2WithoutItsTablesIsMovedAside();
     void figuresFollowStores_data();
     // Guards the figures a store keeps: not updated, updated for another
     // type, or counted twice; and the thinking average rounded half up.
@@ -197,6 +201,29 @@ void TestHistoryRecords::version1IsMigrated()
     stages.push_back(played);
     QCOMPARE(figuresText(history.summary(5, 1).mistakes), figuresText(figuresOf(stages, 5, 1)));
     QCOMPARE(storedFigures(m_file), figuresRow(fives + 1, figuresOf(stages, 5, 1)));
+}
+
+void TestHistoryRecords::version2WithoutItsTablesIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("added");
+    QTest::newRow("no figures table") << QByteArray("ALTER TABLE questions ADD COLUMN first_current_ms INTEGER;");
+    QTest::newRow("no first current column")
+        << QByteArray("CREATE TABLE type_figures (digit_count, question_format, stages, unanswered, wrong_length, "
+                      "wrong_digits, thinking_ms_total, thinking_count, wrong_positions);");
+}
+
+void TestHistoryRecords::version2WithoutItsTablesIsMovedAside()
+{
+    QFETCH(QByteArray, added);
+    {
+        RawFile raw(m_file);
+        const std::string schema = version1Schema + added.toStdString() + "PRAGMA user_version = 2;";
+        QCOMPARE(sqlite3_exec(raw.db, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    records::HistoryDatabase history(m_file, HistoryDatabase::defaultBusyTimeoutMs, [](const std::string &) {});
+    QVERIFY(history.isOpen());
+    QVERIFY(!history.movedAside().empty());
+    QVERIFY(history.store(stageWith(5, 1, 10, 1, "rrrrrrrrrr")));
 }
 
 void TestHistoryRecords::figuresFollowStores_data()
