@@ -2,6 +2,7 @@
 #include "records/History.h"
 #include "records/HistoryRows.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -47,7 +48,11 @@ public:
     // line end, its quotes doubled.
     void text(std::string_view field)
     {
-        if (field.find_first_of(", \"\r\n") == std::string_view::npos) {
+        // One pass over the field: this runs for millions of them.
+        const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+            return c == ',' || c == '"' || c == ' ' || c == '\r' || c == '\n';
+        });
+        if (plain) {
             m_buffer.append(field);
         } else {
             m_buffer += '"';
