@@ -1,5 +1,6 @@
-// The training history's costs: storing one stage, and opening a history of
-// 10,000 stages and reading the records window's summary from it. Prints
+// The training history's costs: storing one stage, opening a history of
+// 10,000 stages and reading the records window's summary from it, and
+// exporting it as CSV. Prints
 // "figure: value unit (target ...)" lines.
 #include "SampleStages.h"
 #include "records/History.h"
@@ -103,6 +104,21 @@ int main()
         }(),
         "ms", "records window target < 100 ms");
     figure("summary of 10000 stages again, median of 50", median(summaries), "ms", "target < 100 ms");
+
+    // The CSV export of the whole history: 100,000 questions.
+    {
+        records::HistoryDatabase history(file);
+        std::vector<double> exports;
+        for (int round = 0; round < 5; ++round) {
+            const Clock::time_point start = Clock::now();
+            std::string why;
+            if (!history.exportCsv(folder / "history.csv", why))
+                return 1;
+            exports.push_back(millisecondsSince(start));
+        }
+        figure("CSV export of 10000 stages, median of 5", median(exports), "ms",
+               "100,000 stages must take well under 2 s: target < 150 ms");
+    }
 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -23,20 +23,6 @@ FileResult failure(std::string why)
     return FileResult{false, std::move(why)};
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 std::string kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -211,6 +197,20 @@ int removeStaleTemporaries(const std::filesystem::path &path)
     return target.empty() ? 0 : removeStaleIn(folderOf(target), target.filename().string());
 }
 
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 FileResult writeFileAtomically(const std::filesystem::path &path, std::string_view bytes)
 {
     return writeFileAtomically(path, bytes, writeAll);
@@ -224,6 +224,11 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
 FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, std::string_view bytes)
 {
     return replaceFile(path, bytes, writeAll, true);
+}
+
+FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, const ContentWriter &write)
+{
+    return replaceFile(path, {}, write, true);
 }
 
 namespace {

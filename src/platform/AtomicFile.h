@@ -63,6 +63,13 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
 // The same for a file only its owner may read or write: the new file gets
 // mode 0600 whatever the old one had, before any of `bytes` is written.
 FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, std::string_view bytes);
+// The same with the whole content written by `write` (given no bytes): for a
+// file too large to hold in memory first.
+FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, const ContentWriter &write);
+
+// Writes all of `bytes` to `fd`, again after an interruption. False on an
+// error (errno says which).
+bool writeAll(int fd, std::string_view bytes);
 
 // The name our temporary files for `fileName` start with; a full name adds six
 // letters or digits and ".tmp": ".settings.xml.kalvoret-Ab3dE9.tmp".

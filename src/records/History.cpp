@@ -58,13 +58,48 @@ CREATE INDEX stages_by_type ON stages(digit_count, question_format, played_at);
 PRAGMA user_version = 1;
 )sql";
 
-// Every column this program reads or writes; a file that cannot answer it is
-// not a history of ours.
-constexpr const char *everyColumn
+// Version 2: each question also keeps when it first became current, so its
+// thinking time is known, and the figures of every question of a type are
+// kept up to date by each store, so the records never read all the
+// questions of years of stages. Version 1's stages have no first current time
+// (NULL); the figures of a migrated file are counted at its first summary.
+// The index also carries each stage's id, score and question figures, so the
+// summary, the lists and the table of types read it alone (a summary of
+// 100,000 stages in two thirds of the time). The export reads every stage
+// in the order played, through an index of its own rather than sorting a
+// million questions.
+constexpr const char *fromVersion1To2 = R"sql(
+ALTER TABLE questions ADD COLUMN first_current_ms INTEGER;
+CREATE TABLE type_figures (
+    digit_count INTEGER NOT NULL,
+    question_format INTEGER NOT NULL,
+    stages INTEGER NOT NULL,
+    unanswered INTEGER NOT NULL,
+    wrong_length INTEGER NOT NULL,
+    wrong_digits INTEGER NOT NULL,
+    thinking_ms_total INTEGER NOT NULL,
+    thinking_count INTEGER NOT NULL,
+    wrong_positions TEXT NOT NULL,
+    PRIMARY KEY (digit_count, question_format)
+) WITHOUT ROWID;
+DROP INDEX stages_by_type;
+CREATE INDEX stages_by_type ON stages(digit_count, question_format, played_at, id, score_thousandths,
+                                      question_count, questions_right, current_ms_total);
+CREATE INDEX stages_by_time ON stages(played_at);
+PRAGMA user_version = 2;
+)sql";
+
+// Every column this program reads or writes, at each version; a file that
+// cannot answer its version's is not a history of ours.
+constexpr const char *everyColumnVersion1
     = "SELECT s.id, s.played_at, s.digit_count, s.question_format, s.entry_direction, s.time_limit, "
       "s.used_hundredths, s.right_count, s.score_thousandths, s.question_count, s.questions_right, "
       "s.current_ms_total, q.stage_id, q.position, q.multiplicand, q.multiplier, "
       "q.product, q.answer, q.right, q.first_digit_ms, q.current_ms FROM stages s, questions q LIMIT 0";
+constexpr const char *everyColumnVersion2
+    = "SELECT q.first_current_ms, f.digit_count, f.question_format, f.stages, f.unanswered, f.wrong_length, "
+      "f.wrong_digits, f.thinking_ms_total, f.thinking_count, f.wrong_positions "
+      "FROM questions q, type_figures f LIMIT 0";
 
 }  // namespace
 
@@ -127,7 +162,7 @@ std::string newerWhy(const std::string &version)
     return "it was written by a newer version of the program (schema " + version + ")";
 }
 
-// Opens `file`, sets the connection up and brings its schema to version 1.
+// Opens `file`, sets the connection up and brings its schema to version 2.
 // `why` says what went wrong.
 Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool checkWholeFile, sqlite3 *&db,
                    std::string &why)
@@ -205,15 +240,20 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool ch
         why = "it is another kind of database";
         return Opened::Broken;
     }
-    auto hasOurTables = [&]() {
-        Statement columns(db, everyColumn);
-        if (columns.prepared())
-            return Opened::Ready;
-        why = "it does not hold the history's tables (" + sql::message(db, columns.prepareCode()) + ")";
-        return isBusy(columns.prepareCode()) ? Opened::Busy : Opened::Broken;
+    auto hasOurTables = [&](const std::string &atVersion) {
+        for (const char *columns : {everyColumnVersion1, everyColumnVersion2}) {
+            Statement reading(db, columns);
+            if (!reading.prepared()) {
+                why = "it does not hold the history's tables (" + sql::message(db, reading.prepareCode()) + ")";
+                return isBusy(reading.prepareCode()) ? Opened::Busy : Opened::Broken;
+            }
+            if (atVersion == "1")
+                break;
+        }
+        return Opened::Ready;
     };
     if (*version != "0") {
-        if (const Opened tables = hasOurTables(); tables != Opened::Ready)
+        if (const Opened tables = hasOurTables(*version); tables != Opened::Ready)
             return tables;
     }
 
@@ -234,10 +274,11 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool ch
     if ((rc = execute(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON")) != SQLITE_OK)
         return outcome(rc);
 
-    if (*version == "0") {
-        // Migration from nothing: a new file gets its tables. The version is
-        // read again inside the write transaction, since another program
-        // opening the same new file may have done it first.
+    if (std::to_string(HistoryDatabase::schemaVersion) != *version) {
+        // Migration, from nothing for a new file: the version is read again
+        // inside the write transaction, since another program opening the
+        // same file may have done it first. A new file goes through every
+        // version at once.
         if ((rc = execute(db, "BEGIN IMMEDIATE")) != SQLITE_OK)
             return outcome(rc);
         const std::optional<std::string> again = firstText(db, "PRAGMA user_version", rc);
@@ -245,17 +286,14 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool ch
             execute(db, "ROLLBACK");
             return outcome(rc);
         }
-        if (*again == "0" && (rc = execute(db, schemaVersion1)) != SQLITE_OK) {
+        if ((*again == "0" && (rc = execute(db, schemaVersion1)) != SQLITE_OK)
+            || ((*again == "0" || *again == "1") && (rc = execute(db, fromVersion1To2)) != SQLITE_OK)
+            || (rc = execute(db, "COMMIT")) != SQLITE_OK) {
             const Opened failed = outcome(rc);
             execute(db, "ROLLBACK");
             return failed;
         }
-        if ((rc = execute(db, "COMMIT")) != SQLITE_OK) {
-            const Opened failed = outcome(rc);
-            execute(db, "ROLLBACK");
-            return failed;
-        }
-        return hasOurTables();
+        return hasOurTables(std::to_string(HistoryDatabase::schemaVersion));
     }
     return Opened::Ready;
 }

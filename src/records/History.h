@@ -227,6 +227,8 @@ private:
     // given up for the one now at its path (a new one when there is none).
     void followTheFile();
     void report(const std::string &message) const;
+    // Says that reading `what` failed, with SQLite's words.
+    void readFailed(const char *what) const;
 
     std::filesystem::path m_file;
     std::filesystem::path m_movedAside;

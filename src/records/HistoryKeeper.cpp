@@ -145,6 +145,40 @@ RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
     return db ? db->summary(digitCount, questionFormat) : RecordsSummary{};
 }
 
+std::vector<StageListEntry> HistoryKeeper::stageList(int digitCount, int questionFormat, int offset, int count)
+{
+    storeWaiting();
+    HistoryDatabase *db = database();
+    return db ? db->stageList(digitCount, questionFormat, offset, count) : std::vector<StageListEntry>{};
+}
+
+std::optional<StageHistory> HistoryKeeper::stage(std::int64_t id)
+{
+    storeWaiting();
+    HistoryDatabase *db = database();
+    return db ? db->stage(id) : std::nullopt;
+}
+
+std::vector<TypeRecord> HistoryKeeper::typeRecords()
+{
+    storeWaiting();
+    HistoryDatabase *db = database();
+    return db ? db->typeRecords() : std::vector<TypeRecord>{};
+}
+
+bool HistoryKeeper::exportCsv(const std::filesystem::path &file, std::string &why)
+{
+    storeWaiting();
+    HistoryDatabase *db = database();
+    if (!db) {
+        why = "the history cannot be opened";
+        if (!problemWhy().empty())
+            why += " (" + problemWhy() + ")";
+        return false;
+    }
+    return db->exportCsv(file, why);
+}
+
 bool HistoryKeeper::clear()
 {
     m_waiting.clear();

@@ -1,9 +1,11 @@
 #include "records/History.h"
+#include "records/HistoryRows.h"
 #include "records/SqliteStatement.h"
 
+#include <algorithm>
 #include <utility>
 
-// The history's store and summary queries and its clearing.
+// The history's store, the records' queries and its clearing.
 namespace records {
 
 using sql::execute;
@@ -21,6 +23,36 @@ std::int64_t roundedQuotient(std::int64_t x, std::int64_t n)
     if (twice % divisor != 0 && twice < 0)
         --quotient;
     return quotient;
+}
+
+// The stage stored under `id` with its questions in order; nullopt with
+// `rc` SQLITE_OK when there is none, or with the error's code.
+std::optional<StageHistory> readStage(sqlite3 *db, std::int64_t id, int &rc)
+{
+    const std::string stageQuery = std::string("SELECT ") + rows::stageColumns + " FROM stages WHERE id = ?1";
+    Statement stageRow(db, stageQuery.c_str());
+    const std::string questionQuery
+        = std::string("SELECT ") + rows::questionColumns + " FROM questions WHERE stage_id = ?1 ORDER BY position";
+    Statement questions(db, questionQuery.c_str());
+    if (!stageRow.prepared() || !questions.prepared()) {
+        rc = sqlite3_errcode(db);
+        return std::nullopt;
+    }
+    stageRow.bind(1, id);
+    rc = stageRow.step();
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+        return std::nullopt;
+    }
+    StageHistory stage = rows::stageFrom(stageRow, 0);
+    questions.bind(1, id);
+    while ((rc = questions.step()) == SQLITE_ROW)
+        stage.questions.push_back(rows::questionFrom(questions, 0));
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    rc = SQLITE_OK;
+    return stage;
 }
 
 }  // namespace
@@ -61,8 +93,8 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         Statement insertQuestion(m_db,
                                  "INSERT INTO questions (stage_id, position, multiplicand, multiplier, product, "
-                                 "answer, right, first_digit_ms, current_ms) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                                 "answer, right, first_digit_ms, current_ms, first_current_ms) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
         if (!insertStage.prepared() || !insertQuestion.prepared())
             return fail("preparing");
         insertStage.bind(1, stage.playedAt);
@@ -96,10 +128,21 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
             insertQuestion.bind(7, std::int64_t{question.right ? 1 : 0});
             insertQuestion.bind(8, question.firstDigitMs);
             insertQuestion.bind(9, question.currentMs);
+            insertQuestion.bind(10, question.firstCurrentMs);
             if (insertQuestion.step() != SQLITE_DONE)
                 return fail("storing a question");
             insertQuestion.reset();
         }
+        // The type's figures, in the same transaction: they always count
+        // exactly the stages stored.
+        std::int64_t stages = 0;
+        MistakeFigures figures;
+        if (rows::readFigures(m_db, stage.digitCount, stage.questionFormat, stages, figures) != SQLITE_OK)
+            return fail("reading the type's figures");
+        for (const QuestionHistory &question : stage.questions)
+            figures.add(question);
+        if (rows::writeFigures(m_db, stage.digitCount, stage.questionFormat, stages + 1, figures) != SQLITE_OK)
+            return fail("storing the type's figures");
         if (execute(m_db, "COMMIT") != SQLITE_OK)
             return fail("committing");
         return true;
@@ -118,19 +161,12 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     if (!m_db)
         return records;
     auto failed = [&](const char *what) {
-        report(std::string("kalvoret: could not read the training history (") + what + ": " + sqlite3_errmsg(m_db)
-               + ")");
+        readFailed(what);
         return RecordsSummary{};
     };
-    // One read transaction, so the figures all come from the same stages
-    // while another program stores.
-    if (execute(m_db, "BEGIN") != SQLITE_OK)
+    const rows::ReadTransaction reading(m_db);
+    if (!reading.begun())
         return failed("beginning");
-    struct EndRead
-    {
-        sqlite3 *db;
-        ~EndRead() { execute(db, "COMMIT"); }
-    } endRead{m_db};
     // Prepared, and given the question type and format as ?1 and ?2.
     auto ofTheType = [&](Statement &statement) {
         if (!statement.prepared())
@@ -181,45 +217,121 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     }
 
     Statement last(m_db,
-                   "SELECT id, played_at, digit_count, question_format, entry_direction, time_limit, "
-                   "used_hundredths, right_count, score_thousandths FROM stages "
-                   "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at DESC, id DESC LIMIT 1");
-    if (!ofTheType(last))
+                   "SELECT id FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
+                   "ORDER BY played_at DESC, id DESC LIMIT 1");
+    if (!ofTheType(last) || last.step() != SQLITE_ROW)
         return failed("last stage");
-    if (last.step() != SQLITE_ROW)
-        return failed("last stage");
-    StageHistory stage;
-    stage.playedAt = last.integer(1);
-    stage.digitCount = static_cast<int>(last.integer(2));
-    stage.questionFormat = static_cast<int>(last.integer(3));
-    stage.entryDirection = static_cast<int>(last.integer(4));
-    stage.timeLimit = static_cast<int>(last.integer(5));
-    stage.usedHundredths = last.integer(6);
-    stage.rightCount = static_cast<int>(last.integer(7));
-    stage.scoreThousandths = last.integer(8);
+    records.lastStageId = last.integer(0);
+    records.lastStage = readStage(m_db, records.lastStageId, rc);
+    if (!records.lastStage)
+        return failed("last stage's questions");
 
-    Statement questions(m_db,
-                        "SELECT multiplicand, multiplier, product, answer, right, first_digit_ms, current_ms "
-                        "FROM questions WHERE stage_id = ?1 ORDER BY position");
-    if (!questions.prepared())
-        return failed("last stage's questions");
-    questions.bind(1, last.integer(0));
-    while ((rc = questions.step()) == SQLITE_ROW) {
-        QuestionHistory question;
-        question.multiplicand = questions.text(0);
-        question.multiplier = questions.text(1);
-        question.product = questions.text(2);
-        question.answer = questions.text(3);
-        question.right = questions.integer(4) != 0;
-        if (!questions.isNull(5))
-            question.firstDigitMs = questions.integer(5);
-        question.currentMs = questions.integer(6);
-        stage.questions.push_back(std::move(question));
+    std::int64_t figuresStages = 0;
+    if (rows::readFigures(m_db, digitCount, questionFormat, figuresStages, records.mistakes) != SQLITE_OK)
+        return failed("the type's figures");
+    if (figuresStages != records.stagesPlayed) {
+        // Figures that do not count the stages there are (a file from before
+        // they were kept, stages another program wrote): counted again from
+        // the questions, and kept when the file lets us write at once. In
+        // this read's snapshot, so they count exactly its stages; a write
+        // that cannot be had at once, or a snapshot another program has
+        // since written past, leaves them to be counted another time.
+        if (rows::countFigures(m_db, digitCount, questionFormat, records.mistakes) != SQLITE_OK)
+            return failed("counting the type's figures");
+        rows::writeFigures(m_db, digitCount, questionFormat, records.stagesPlayed, records.mistakes);
     }
-    if (rc != SQLITE_DONE)
-        return failed("last stage's questions");
-    records.lastStage = std::move(stage);
+    if (records.mistakes.thinkingCount > 0)
+        records.averageThinkingMs = roundedQuotient(records.mistakes.thinkingMsTotal, records.mistakes.thinkingCount);
     return records;
+}
+
+std::vector<StageListEntry> HistoryDatabase::stageList(int digitCount, int questionFormat, int offset, int count)
+{
+    followTheFile();
+    std::vector<StageListEntry> list;
+    if (!m_db || count <= 0)
+        return list;
+    const rows::ReadTransaction reading(m_db);
+    Statement page(m_db,
+                   "SELECT id, played_at, score_thousandths, right_count, used_hundredths, time_limit, "
+                   "entry_direction FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
+                   "ORDER BY played_at DESC, id DESC LIMIT ?3 OFFSET ?4");
+    if (!reading.begun() || !page.prepared()) {
+        readFailed("the list of stages");
+        return list;
+    }
+    page.bind(1, std::int64_t{digitCount});
+    page.bind(2, std::int64_t{questionFormat});
+    page.bind(3, std::int64_t{count});
+    page.bind(4, std::int64_t{std::max(offset, 0)});
+    int rc = SQLITE_OK;
+    while ((rc = page.step()) == SQLITE_ROW)
+        list.push_back({page.integer(0), page.integer(1), page.integer(2), static_cast<int>(page.integer(3)),
+                        page.integer(4), static_cast<int>(page.integer(5)), static_cast<int>(page.integer(6))});
+    if (rc != SQLITE_DONE) {
+        readFailed("the list of stages");
+        list.clear();
+    }
+    return list;
+}
+
+std::optional<StageHistory> HistoryDatabase::stage(std::int64_t id)
+{
+    followTheFile();
+    if (!m_db)
+        return std::nullopt;
+    const rows::ReadTransaction reading(m_db);
+    int rc = reading.begun() ? SQLITE_OK : sqlite3_errcode(m_db);
+    std::optional<StageHistory> stored = rc == SQLITE_OK ? readStage(m_db, id, rc) : std::nullopt;
+    if (rc != SQLITE_OK)
+        readFailed("a stage");
+    return stored;
+}
+
+std::vector<TypeRecord> HistoryDatabase::typeRecords()
+{
+    followTheFile();
+    std::vector<TypeRecord> types;
+    if (!m_db)
+        return types;
+    const rows::ReadTransaction reading(m_db);
+    Statement each(m_db,
+                   "SELECT digit_count, question_format, count(*), max(score_thousandths), max(played_at) "
+                   "FROM stages GROUP BY digit_count, question_format ORDER BY digit_count, question_format");
+    Statement lastTen(m_db,
+                      "SELECT sum(score_thousandths), count(*) FROM (SELECT score_thousandths FROM stages "
+                      "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at DESC, id DESC LIMIT 10)");
+    if (!reading.begun() || !each.prepared() || !lastTen.prepared()) {
+        readFailed("the table of types");
+        return types;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = each.step()) == SQLITE_ROW) {
+        TypeRecord type{static_cast<int>(each.integer(0)),
+                        static_cast<int>(each.integer(1)),
+                        static_cast<int>(each.integer(2)),
+                        each.integer(3),
+                        0,
+                        each.integer(4)};
+        lastTen.bind(1, std::int64_t{type.digitCount});
+        lastTen.bind(2, std::int64_t{type.questionFormat});
+        if ((rc = lastTen.step()) != SQLITE_ROW)
+            break;
+        type.lastTenAverageThousandths
+            = roundedQuotient(lastTen.integer(0), std::max<std::int64_t>(lastTen.integer(1), 1));
+        lastTen.reset();
+        types.push_back(type);
+    }
+    if (rc != SQLITE_DONE) {
+        readFailed("the table of types");
+        types.clear();
+    }
+    return types;
+}
+
+void HistoryDatabase::readFailed(const char *what) const
+{
+    report(std::string("kalvoret: could not read the training history (") + what + ": " + sqlite3_errmsg(m_db) + ")");
 }
 
 void HistoryDatabase::setBusyTimeoutMs(int milliseconds)
@@ -233,7 +345,8 @@ bool HistoryDatabase::clear()
     followTheFile();
     if (!m_db)
         return false;
-    if (execute(m_db, "BEGIN IMMEDIATE; DELETE FROM questions; DELETE FROM stages; COMMIT") == SQLITE_OK) {
+    if (execute(m_db, "BEGIN IMMEDIATE; DELETE FROM questions; DELETE FROM stages; DELETE FROM type_figures; COMMIT")
+        == SQLITE_OK) {
         // The deleted stages would otherwise linger in free pages and the
         // log until overwritten; when another program reads at this moment
         // they go at a later clear or checkpoint instead.

@@ -64,6 +64,21 @@ std::optional<std::int64_t> number(std::string_view field)
     return value;
 }
 
+// A time that may be unknown ("-"); false when the field is neither.
+bool optionalNumber(std::string_view field, std::optional<std::int64_t> &value)
+{
+    value = field == "-" ? std::nullopt : number(field);
+    return field == "-" || value;
+}
+
+void writeOptional(std::ostringstream &out, const std::optional<std::int64_t> &value)
+{
+    if (value)
+        out << *value;
+    else
+        out << '-';
+}
+
 std::vector<std::string_view> fieldsOf(std::string_view line)
 {
     std::vector<std::string_view> fields;
@@ -102,7 +117,8 @@ std::optional<StageHistory> stageFrom(const std::vector<std::string_view> &field
 
 std::optional<QuestionHistory> questionFrom(const std::vector<std::string_view> &fields)
 {
-    if (fields.size() != 8)
+    // Eight fields in files of the version before first current times.
+    if (fields.size() != 8 && fields.size() != 9)
         return std::nullopt;
     QuestionHistory question;
     const auto multiplicand = decoded(fields[1]);
@@ -113,11 +129,9 @@ std::optional<QuestionHistory> questionFrom(const std::vector<std::string_view> 
     const auto currentMs = number(fields[7]);
     if (!multiplicand || !multiplier || !product || !answer || !right || (*right != 0 && *right != 1) || !currentMs)
         return std::nullopt;
-    if (fields[6] != "-") {
-        question.firstDigitMs = number(fields[6]);
-        if (!question.firstDigitMs)
-            return std::nullopt;
-    }
+    if (!optionalNumber(fields[6], question.firstDigitMs)
+        || (fields.size() == 9 && !optionalNumber(fields[8], question.firstCurrentMs)))
+        return std::nullopt;
     question.multiplicand = *multiplicand;
     question.multiplier = *multiplier;
     question.product = *product;
@@ -141,11 +155,10 @@ std::string spareText(const std::vector<StageHistory> &stages)
             out << "question " << encoded(question.multiplicand) << ' ' << encoded(question.multiplier) << ' '
                 << encoded(question.product) << ' ' << encoded(question.answer) << ' ' << (question.right ? 1 : 0)
                 << ' ';
-            if (question.firstDigitMs)
-                out << *question.firstDigitMs;
-            else
-                out << '-';
-            out << ' ' << question.currentMs << '\n';
+            writeOptional(out, question.firstDigitMs);
+            out << ' ' << question.currentMs << ' ';
+            writeOptional(out, question.firstCurrentMs);
+            out << '\n';
         }
     }
     out << "end\n";

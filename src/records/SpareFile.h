@@ -14,7 +14,7 @@
 //
 //   kalvoret-unstored-stages 1
 //   stage PLAYED_AT DIGITS FORMAT DIRECTION LIMIT USED_HUNDREDTHS RIGHT SCORE_THOUSANDTHS
-//   question MULTIPLICAND MULTIPLIER PRODUCT ANSWER RIGHT FIRST_DIGIT_MS CURRENT_MS
+//   question MULTIPLICAND MULTIPLIER PRODUCT ANSWER RIGHT FIRST_DIGIT_MS CURRENT_MS FIRST_CURRENT_MS
 //   ...
 //   end
 //
@@ -23,7 +23,8 @@
 // so a cut file is never taken for a whole one. Numbers are decimal; a text
 // is "-" when empty, and any byte other than a letter or digit is written
 // %XX (two hex digits); RIGHT is 0 or 1; FIRST_DIGIT_MS is "-" when no digit
-// was typed.
+// was typed, FIRST_CURRENT_MS "-" when unknown. Files of the version before
+// had no FIRST_CURRENT_MS: their question lines still read, with it unknown.
 namespace records {
 
 std::string spareText(const std::vector<StageHistory> &stages);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 
 // The little of SQLite's C API the history uses, with a prepared statement
 // that finalizes itself, so no early return leaks one.
@@ -44,6 +45,13 @@ public:
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    // The text of `column`, valid until the next step.
+    std::string_view view(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)))
+                     : std::string_view();
+    }
     std::string text(int column) const
     {
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));

@@ -23,9 +23,8 @@ std::vector<int> wrongPositions(std::string_view product, std::string_view answe
     const std::size_t longer = std::min<std::size_t>(std::max(product.size(), answer.size()), maxPositions);
     // Position p is the p-th character from the end; a side too short for it
     // has no digit there.
-    auto digitAt = [](std::string_view digits, std::size_t p) {
-        return p <= digits.size() ? digits[digits.size() - p] : '\0';
-    };
+    auto digitAt
+        = [](std::string_view digits, std::size_t p) { return p <= digits.size() ? digits[digits.size() - p] : '\0'; };
     for (std::size_t p = 1; p <= longer; ++p)
         if (digitAt(product, p) != digitAt(answer, p))
             positions.push_back(static_cast<int>(p));

@@ -177,7 +177,7 @@ void TestHistory::schemaFromNothing_data()
 }
 
 // Guards the migration from nothing: a missing folder and file are made
-// (owner only), an empty or missing file gets version 1 with both tables, the foreign key,
+// (owner only), an empty or missing file gets the current version with its tables, the foreign key,
 // the records index and a write-ahead log, and nothing is moved aside.
 void TestHistory::schemaFromNothing()
 {
@@ -209,7 +209,8 @@ void TestHistory::schemaFromNothing()
     QCOMPARE(rawValue(m_file, "PRAGMA user_version"), std::to_string(HistoryDatabase::schemaVersion));
     QCOMPARE(rawValue(m_file, "PRAGMA journal_mode"), "wal");
     QCOMPARE(rawValue(m_file, "SELECT group_concat(name, ',') FROM pragma_index_info('stages_by_type')"),
-             "digit_count,question_format,played_at");
+             "digit_count,question_format,played_at,id,score_thousandths,question_count,questions_right,"
+             "current_ms_total");
     QCOMPARE(rawValue(m_file, "SELECT \"table\" || '.' || \"to\" FROM pragma_foreign_key_list('questions')"),
              "stages.id");
     QCOMPARE(rawValue(m_file, "SELECT count(*) FROM questions"), "10");
@@ -455,7 +456,7 @@ void TestHistory::brokenFileIsMovedAside()
 
     QVERIFY(history.store(stageOf({3, 1, 5, 777})));
     QCOMPARE(history.summary(3, 1).stagesPlayed, 1);
-    QCOMPARE(rawValue(m_file, "PRAGMA user_version"), "1");
+    QCOMPARE(rawValue(m_file, "PRAGMA user_version"), std::to_string(HistoryDatabase::schemaVersion));
 }
 
 void TestHistory::existingHistoryKeptToItsOwner_data()
@@ -523,7 +524,7 @@ void TestHistory::newerHistoryIsLeftAsItIs()
     makeDatabase(m_file,
                  "PRAGMA journal_mode=" + journal.toStdString()
                      + "; CREATE TABLE stages (id INTEGER PRIMARY KEY, future TEXT);"
-                       " INSERT INTO stages VALUES (1, 'kept'); PRAGMA user_version = 2;");
+                       " INSERT INTO stages VALUES (1, 'kept'); PRAGMA user_version = 3;");
     const std::string before = readFile(m_file);
     const std::vector<std::string> namesBefore = entryNames(m_file.parent_path());
 

@@ -18,7 +18,8 @@ using records::StageHistory;
 namespace {
 
 // A stage of `digitCount` x `digitCount` played at `playedAt` scoring `score`,
-// with a question never typed into and one with leading zeros.
+// with a question never typed into, one with leading zeros, and one whose
+// first current time is unknown.
 StageHistory stageOf(std::int64_t playedAt, std::int64_t score, int digitCount = 3)
 {
     StageHistory stage;
@@ -38,6 +39,8 @@ StageHistory stageOf(std::int64_t playedAt, std::int64_t score, int digitCount =
         if (i != 1)
             question.firstDigitMs = i * 100;
         question.currentMs = 1000 + i;
+        if (i != 2)
+            question.firstCurrentMs = i * 90;
         stage.questions.push_back(question);
     }
     return stage;
@@ -79,8 +82,15 @@ private slots:
     void runThatKeptNothingTouchesNoFile();
     void spareFileNotWholeIsSetAside();
     void damagedHistoryMovedAsideOnceChecked();
+    void readsStoreWaitingFirst_data();
+    // Guards the list, a stage, the types and the export read without the
+    // stages still waiting in memory, and a missing history giving anything
+    // but nothing (or an export said to be done).
+    void readsStoreWaitingFirst();
     void spareTextRoundTrip_data();
     void spareTextRoundTrip();
+    void spareTextOfEitherVersion_data();
+    void spareTextOfEitherVersion();
     void spareTextNotWhole_data();
     void spareTextNotWhole();
 
@@ -307,6 +317,53 @@ void TestHistoryKeeper::damagedHistoryMovedAsideOnceChecked()
     QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{500});
 }
 
+void TestHistoryKeeper::readsStoreWaitingFirst_data()
+{
+    QTest::addColumn<QByteArray>("use");
+    QTest::addColumn<bool>("history");
+    for (const char *use : {"list", "stage", "types", "export"}) {
+        QTest::newRow((QByteArray(use) + ": with a history").constData()) << QByteArray(use) << true;
+        QTest::newRow((QByteArray(use) + ": none can be opened").constData()) << QByteArray(use) << false;
+    }
+}
+
+void TestHistoryKeeper::readsStoreWaitingFirst()
+{
+    QFETCH(QByteArray, use);
+    QFETCH(bool, history);
+    if (!history)
+        writeFile(m_folder / "kalvoret", "a file where the folder should be");
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.hold(stageOf(7, 700));
+    QString found;
+    if (use == "list") {
+        for (const records::StageListEntry &entry : keeper.stageList(3, 1, 0, 10))
+            found += QString("%1:%2 ").arg(entry.id).arg(entry.scoreThousandths);
+    } else if (use == "stage") {
+        if (const std::optional<StageHistory> stage = keeper.stage(1))
+            found = stage == stageOf(7, 700) ? "the stage held" : "another stage";
+    } else if (use == "types") {
+        for (const records::TypeRecord &type : keeper.typeRecords())
+            found += QString("%1x%2:%3 ").arg(type.digitCount).arg(type.questionFormat).arg(type.stagesPlayed);
+    } else {
+        std::string why;
+        const std::filesystem::path csv = m_folder / "history.csv";
+        const bool exported = keeper.exportCsv(csv, why);
+        const std::string text = readFile(csv);
+        if (exported)
+            found = QString::number(std::count(text.begin(), text.end(), '\n')) + " lines";
+        else
+            found = QString::fromStdString(why).section(' ', 0, 4);
+    }
+    const QMap<QByteArray, QString> stored{{"list", "1:700 "},
+                                           {"stage", "the stage held"},
+                                           {"types", "3x1:1 "},
+                                           {"export", "11 lines"}};
+    QCOMPARE(found, history ? stored[use] : use == "export" ? "the history cannot be opened" : "");
+    QCOMPARE(keeper.waitingCount(), history ? size_t{0} : size_t{1});
+}
+
 void TestHistoryKeeper::spareTextRoundTrip_data()
 {
     QTest::addColumn<std::vector<StageHistory>>("stages");
@@ -332,6 +389,32 @@ void TestHistoryKeeper::spareTextRoundTrip()
     QCOMPARE(records::stagesFromSpareText(text), std::optional(stages));
 }
 
+void TestHistoryKeeper::spareTextOfEitherVersion_data()
+{
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QString>("times");  // first digit, current, first current
+    QTest::newRow("eight fields, as the version before wrote")
+        << QByteArray("question 12 3 36 36 1 700 900") << "700 900 -";
+    QTest::newRow("nine fields with a first current time")
+        << QByteArray("question 12 3 36 36 1 700 900 250") << "700 900 250";
+    QTest::newRow("nine fields, both times unknown") << QByteArray("question 12 3 36 - 0 - 900 -") << "- 900 -";
+}
+
+// Guards a spare file of the version before (eight fields a question) taken
+// for not whole and set aside, and the ninth field read into another time.
+void TestHistoryKeeper::spareTextOfEitherVersion()
+{
+    QFETCH(QByteArray, question);
+    QFETCH(QString, times);
+    const std::optional<std::vector<StageHistory>> stages = records::stagesFromSpareText(
+        "kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\n" + question.toStdString() + "\nend\n");
+    QVERIFY(stages && stages->size() == 1 && stages->front().questions.size() == 1);
+    const QuestionHistory &read = stages->front().questions.front();
+    auto text = [](const std::optional<std::int64_t> &ms) { return ms ? QString::number(*ms) : QString("-"); };
+    QCOMPARE(QString("%1 %2 %3").arg(text(read.firstDigitMs)).arg(read.currentMs).arg(text(read.firstCurrentMs)),
+             times);
+}
+
 void TestHistoryKeeper::spareTextNotWhole_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -347,6 +430,10 @@ void TestHistoryKeeper::spareTextNotWhole_data()
     QTest::newRow("a number with a letter") << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 6O 1 1 1\nend\n");
     QTest::newRow("right neither 0 nor 1")
         << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 2 2 - 5\nend\n");
+    QTest::newRow("a first current time with a letter")
+        << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 2 1 - 5 7x\nend\n");
+    QTest::newRow("a tenth question field")
+        << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 2 1 - 5 7 8\nend\n");
     QTest::newRow("a cut escape") << QByteArray(
         "kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1\nquestion 1 2 2 %4 1 - 5\nend\n");
 }

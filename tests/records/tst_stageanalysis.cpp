@@ -1,3 +1,4 @@
+#include "FiguresText.h"
 #include "records/History.h"
 #include "records/StageAnalysis.h"
 
@@ -15,23 +16,6 @@ std::optional<std::int64_t> known(qint64 ms)
     return ms < 0 ? std::nullopt : std::optional<std::int64_t>(ms);
 }
 
-QString kindName(AnswerKind kind)
-{
-    switch (kind) {
-    case AnswerKind::Right:
-        return "right";
-    case AnswerKind::Unanswered:
-        return "unanswered";
-    case AnswerKind::Emptied:
-        return "emptied";
-    case AnswerKind::WrongLength:
-        return "wrong length";
-    case AnswerKind::WrongDigits:
-        return "wrong digits";
-    }
-    return "?";
-}
-
 QString positionsText(const std::vector<int> &positions)
 {
     QStringList out;
@@ -40,26 +24,11 @@ QString positionsText(const std::vector<int> &positions)
     return out.join(',');
 }
 
-// "unanswered=0 length=1 digits=0 at=3:1 thinking=2500/1": every count, and
-// the positions with a wrong digit as position:count.
-QString figuresText(const MistakeFigures &figures)
-{
-    QStringList at;
-    for (std::size_t i = 0; i < figures.byPosition.size(); ++i)
-        if (figures.byPosition[i] != 0)
-            at << QString("%1:%2").arg(i + 1).arg(figures.byPosition[i]);
-    return QString("unanswered=%1 length=%2 digits=%3 at=%4 thinking=%5/%6")
-        .arg(figures.unanswered)
-        .arg(figures.wrongLength)
-        .arg(figures.wrongDigits)
-        .arg(at.join(','))
-        .arg(figures.thinkingMsTotal)
-        .arg(figures.thinkingCount);
-}
-
 const std::string twenty = "12345678901234567890";
 
 }  // namespace
+
+Q_DECLARE_METATYPE(AnswerKind)
 
 class TestStageAnalysis : public QObject
 {
@@ -86,56 +55,48 @@ void TestStageAnalysis::oneQuestion_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<qint64>("firstCurrent");
     QTest::addColumn<qint64>("firstDigit");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<AnswerKind>("kind");
     QTest::addColumn<QString>("positions");
     QTest::addColumn<QString>("figures");
 
     QTest::newRow("right") << true << "56088"
-                           << "56088" << qint64(1000) << qint64(3500) << "right"
-                           << ""
+                           << "56088" << qint64(1000) << qint64(3500) << AnswerKind::Right << ""
                            << "unanswered=0 length=0 digits=0 at= thinking=2500/1";
-    QTest::newRow("carry error in the middle digit") << false << "56088"
-                                                     << "56188" << qint64(0) << qint64(4000) << "wrong digits"
-                                                     << "3"
-                                                     << "unanswered=0 length=0 digits=1 at=3:1 thinking=4000/1";
-    QTest::newRow("one digit short on the left") << false << "56088"
-                                                 << "6088" << qint64(-1) << qint64(4000) << "wrong length"
-                                                 << "5"
-                                                 << "unanswered=0 length=1 digits=0 at=5:1 thinking=0/0";
+    QTest::newRow("carry error in the middle digit")
+        << false << "56088"
+        << "56188" << qint64(0) << qint64(4000) << AnswerKind::WrongDigits << "3"
+        << "unanswered=0 length=0 digits=1 at=3:1 thinking=4000/1";
+    QTest::newRow("one digit short on the left")
+        << false << "56088"
+        << "6088" << qint64(-1) << qint64(4000) << AnswerKind::WrongLength << "5"
+        << "unanswered=0 length=1 digits=0 at=5:1 thinking=0/0";
     QTest::newRow("one digit too long") << false << "56088"
-                                        << "156088" << qint64(2000) << qint64(2000) << "wrong length"
-                                        << "6"
+                                        << "156088" << qint64(2000) << qint64(2000) << AnswerKind::WrongLength << "6"
                                         << "unanswered=0 length=1 digits=0 at=6:1 thinking=0/1";
-    QTest::newRow("short and wrong at the units") << false << "56088"
-                                                  << "6087" << qint64(0) << qint64(10) << "wrong length"
-                                                  << "1,5"
-                                                  << "unanswered=0 length=1 digits=0 at=1:1,5:1 thinking=10/1";
+    QTest::newRow("short and wrong at the units")
+        << false << "56088"
+        << "6087" << qint64(0) << qint64(10) << AnswerKind::WrongLength << "1,5"
+        << "unanswered=0 length=1 digits=0 at=1:1,5:1 thinking=10/1";
     QTest::newRow("all wrong") << false << "56088"
-                               << "67199" << qint64(0) << qint64(-1) << "wrong digits"
-                               << "1,2,3,4,5"
+                               << "67199" << qint64(0) << qint64(-1) << AnswerKind::WrongDigits << "1,2,3,4,5"
                                << "unanswered=0 length=0 digits=1 at=1:1,2:1,3:1,4:1,5:1 thinking=0/0";
     QTest::newRow("unanswered") << false << "56088"
-                                << "" << qint64(0) << qint64(-1) << "unanswered"
-                                << ""
+                                << "" << qint64(0) << qint64(-1) << AnswerKind::Unanswered << ""
                                 << "unanswered=1 length=0 digits=0 at= thinking=0/0";
     QTest::newRow("emptied: 00 typed") << false << "56088"
-                                       << "" << qint64(0) << qint64(700) << "emptied"
-                                       << ""
+                                       << "" << qint64(0) << qint64(700) << AnswerKind::Emptied << ""
                                        << "unanswered=0 length=1 digits=0 at= thinking=700/1";
-    QTest::newRow("20 digits, the first wrong") << false << QString::fromStdString(twenty)
-                                                << "92345678901234567890" << qint64(0) << qint64(-1) << "wrong digits"
-                                                << "20"
+    QTest::newRow("20 digits, the first wrong") << false << QString::fromStdString(twenty) << "92345678901234567890"
+                                                << qint64(0) << qint64(-1) << AnswerKind::WrongDigits << "20"
                                                 << "unanswered=0 length=0 digits=1 at=20:1 thinking=0/0";
-    QTest::newRow("a 21st digit is left out") << false << QString::fromStdString(twenty)
-                                              << QString::fromStdString("5" + twenty) << qint64(0) << qint64(-1)
-                                              << "wrong length"
-                                              << ""
-                                              << "unanswered=0 length=1 digits=0 at= thinking=0/0";
-    QTest::newRow("digit before first current clamps to 0") << false << "56088"
-                                                            << "56087" << qint64(5000) << qint64(4000)
-                                                            << "wrong digits"
-                                                            << "1"
-                                                            << "unanswered=0 length=0 digits=1 at=1:1 thinking=0/1";
+    QTest::newRow("a 21st digit is left out")
+        << false << QString::fromStdString(twenty) << QString::fromStdString("5" + twenty) << qint64(0) << qint64(-1)
+        << AnswerKind::WrongLength << ""
+        << "unanswered=0 length=1 digits=0 at= thinking=0/0";
+    QTest::newRow("digit before first current clamps to 0")
+        << false << "56088"
+        << "56087" << qint64(5000) << qint64(4000) << AnswerKind::WrongDigits << "1"
+        << "unanswered=0 length=0 digits=1 at=1:1 thinking=0/1";
 }
 
 void TestStageAnalysis::oneQuestion()
@@ -145,7 +106,7 @@ void TestStageAnalysis::oneQuestion()
     QFETCH(QString, answer);
     QFETCH(qint64, firstCurrent);
     QFETCH(qint64, firstDigit);
-    QFETCH(QString, kind);
+    QFETCH(AnswerKind, kind);
     QFETCH(QString, positions);
     QFETCH(QString, figures);
 
@@ -156,7 +117,7 @@ void TestStageAnalysis::oneQuestion()
     question.firstCurrentMs = known(firstCurrent);
     question.firstDigitMs = known(firstDigit);
 
-    QCOMPARE(kindName(records::answerKind(question)), kind);
+    QCOMPARE(records::answerKind(question), kind);
     QCOMPARE(positionsText(records::wrongPositions(question.product, question.answer)), positions);
     MistakeFigures counted;
     counted.add(question);
@@ -184,9 +145,9 @@ void TestStageAnalysis::figuresAddUp()
         return q;
     };
     const std::vector<QuestionHistory> questions = {
-        question("56088", "56188", 0, 900),     question("56088", "56088", 1000, 1300),
-        question("56088", "", 2000, -1),        question("56088", "", 3000, 3100),
-        question("56088", "6088", -1, 5000),    question("12100", "12000", 6000, 9000),
+        question("56088", "56188", 0, 900),  question("56088", "56088", 1000, 1300),
+        question("56088", "", 2000, -1),     question("56088", "", 3000, 3100),
+        question("56088", "6088", -1, 5000), question("12100", "12000", 6000, 9000),
     };
     MistakeFigures first;
     MistakeFigures second;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "records/History.h"
+#include "records/SqliteStatement.h"
+
+#include <cstdint>
+#include <string>
+
+// What the history's queries share: a stage's and a question's columns read
+// into their structs, one read transaction, and the per-type figures table.
+namespace records::rows {
+
+// A stage's columns in the order stageFrom reads them, from column `first`.
+inline constexpr const char *stageColumns = "played_at, digit_count, question_format, entry_direction, time_limit, "
+                                            "used_hundredths, right_count, score_thousandths";
+StageHistory stageFrom(const sql::Statement &row, int first);
+
+// A question's columns in the order questionFrom reads them.
+inline constexpr const char *questionColumns
+    = "multiplicand, multiplier, product, answer, right, first_digit_ms, current_ms, first_current_ms";
+QuestionHistory questionFrom(const sql::Statement &row, int first);
+// The same into `question`, whose texts keep their room: for the many rows
+// of a count or an export.
+void readQuestion(const sql::Statement &row, int first, QuestionHistory &question);
+
+// A read transaction for the whole of a query, so every figure comes from
+// the same stages while another program stores; committed when it goes (a
+// write made in it, too).
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(sqlite3 *db) : m_db(db), m_begun(sql::execute(db, "BEGIN") == SQLITE_OK) {}
+    ~ReadTransaction()
+    {
+        if (m_begun)
+            sql::execute(m_db, "COMMIT");
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    bool begun() const { return m_begun; }
+
+private:
+    sqlite3 *m_db;
+    bool m_begun;
+};
+
+// The type_figures row of a type: how many stages it counts and their
+// figures (none and 0 without a row). The SQLite code: SQLITE_OK or an error.
+int readFigures(sqlite3 *db, int digitCount, int questionFormat, std::int64_t &stages, MistakeFigures &figures);
+// Replaces the row of a type.
+int writeFigures(sqlite3 *db, int digitCount, int questionFormat, std::int64_t stages, const MistakeFigures &figures);
+// The figures of every question stored of a type, counted from the questions.
+int countFigures(sqlite3 *db, int digitCount, int questionFormat, MistakeFigures &figures);
+
+}  // namespace records::rows
