@@ -349,11 +349,14 @@ void TestFrmRecords::unusableHistoryIsSaid()
     const platform::PixelRect r = w->layout().notice;
     int red = 0;
     for (int y = r.top; y < r.top + r.height; ++y)
-        for (int x = r.left; x < r.left + r.width; ++x)
-            red += opaquePixel(image, x, y) == rgbColour(results::colours::answerText).rgb() ? 1 : 0;
-    // Only the glyphs' fully inked pixels have the exact colour, and how many
-    // depends on the line's text, which holds a temporary folder's random
-    // name: a margin well below a line's worth, well above none.
+        for (int x = r.left; x < r.left + r.width; ++x) {
+            // The glyphs' edges blend the red ink into the window's blue:
+            // any pixel far redder than the background counts.
+            const QColor c(opaquePixel(image, x, y));
+            red += c.red() > c.blue() + 60 && c.red() > c.green() + 60 ? 1 : 0;
+        }
+    // How many depends on the line's text, which holds a temporary folder's
+    // random name: a margin well below a line's worth, well above none.
     if (newer)
         QVERIFY2(red > 20, qPrintable(QString::number(red)));
     else
@@ -626,6 +629,8 @@ void TestFrmRecords::stageListAndReview_data()
     QTest::newRow("End: the oldest, far below the first page")
         << QList<int>{Qt::Key_End, Qt::Key_Return} << 299 << false;
     QTest::newRow("Page Down, then Up") << QList<int>{Qt::Key_PageDown, Qt::Key_Up} << -1 << false;
+    QTest::newRow("End, then Page Up: inside a later page of the list")
+        << QList<int>{Qt::Key_End, Qt::Key_PageUp} << -2 << false;
     QTest::newRow("a click on the fifth row") << QList<int>{} << 4 << true;
 }
 
@@ -656,8 +661,11 @@ void TestFrmRecords::stageListAndReview()
         press(w, Qt::Key(key));
     if (byClick)
         clickAsUser(w->lstStages, QPoint(40, records::listRowHeight * (row + 1) + 1 + records::listRowHeight / 2));
-    if (row < 0)
+    // -1: a page down and one up; -2: a page up from the end.
+    if (row == -1)
         row = w->lstStages->visibleRows() - 2;
+    if (row == -2)
+        row = 299 - (w->lstStages->visibleRows() - 1);
     QCOMPARE(w->lstStages->currentRow(), row);
     QVERIFY(w->reviewed());
     QCOMPARE(*w->reviewed(), stages[std::size_t(299 - row)]);

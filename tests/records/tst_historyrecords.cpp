@@ -325,7 +325,8 @@ void TestHistoryRecords::stageList()
     std::map<std::int64_t, StageHistory> byId;
     std::int64_t id = 0;
     for (const auto &[digits, at] : {std::pair{5, 10}, {5, 20}, {5, 20}, {5, 30}, {6, 40}, {5, 20}}) {
-        byId[++id] = stageWith(digits, 1, at, 1000 + id, "rrrrrrrdus");
+        ++id;
+        byId[id] = stageWith(digits, 1, at, 1000 + id, "rrrrrrrdus");
         QVERIFY(history.store(byId[id]));
     }
     QStringList listed;
