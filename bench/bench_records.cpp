@@ -9,7 +9,9 @@
 //       - from a Down in the stage list to the window's repaint with the
 //         next stage reviewed;
 //       - from a key in the type table to the repaint with another type
-//         shown: to a small type, and back to the large one;
+//         shown: to a small type, back to the large one (read before, kept
+//         by the window), and to the large one from records opened on a
+//         small type (read from the history then);
 //       - the whole history exported as CSV (1,000,000 rows).
 //       Median and worst of `runs`, against the show-to-paint time of a
 //       plain widget of the window's size (targets: opening under 100 ms,
@@ -29,6 +31,7 @@
 #include "stage/frmMentalMultiplication_Main.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,15 +85,16 @@ void press(QWidget *widget, Qt::Key key)
 
 struct Timings
 {
-    std::vector<double> opening, stage, smallType, largeType;
+    std::vector<double> opening, stage, smallType, largeTypeKept, largeTypeRead;
 };
 
-void recordsRun(frmMain &settings, const std::filesystem::path &history, Timings &t)
+// The records opened by a click on the link, on a history opened afresh as
+// at the first records of a run; milliseconds to the first paint.
+QPointer<frmRecords> openRecords(frmMain &settings, const std::filesystem::path &history, double &ms)
 {
-    // Opened afresh, as at the first records of a run.
     settings.flow().setHistoryPath(history);
     QPointer<frmRecords> records;
-    t.opening.push_back(untilRepainted([&] {
+    ms = untilRepainted([&] {
         const QPointF at(2, 2);
         QMouseEvent release(QEvent::MouseButtonRelease, at, settings.lbRecords->mapToGlobal(at), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
@@ -98,8 +102,24 @@ void recordsRun(frmMain &settings, const std::filesystem::path &history, Timings
         records = settings.flow().recordsWindow();
         if (!records)
             std::exit(1);
-    }));
-    if (records->summary().stagesPlayed != openedTypeStages || records->types().size() != 5)
+    });
+    if (records->types().size() != 5)
+        std::exit(1);
+    return records;
+}
+
+void leave(QPointer<frmRecords> &records)
+{
+    records->returnToSettings();
+    processUntil([&] { return records.isNull(); });
+}
+
+void recordsRun(frmMain &settings, const std::filesystem::path &history, Timings &t)
+{
+    double ms = 0;
+    QPointer<frmRecords> records = openRecords(settings, history, ms);
+    t.opening.push_back(ms);
+    if (records->summary().stagesPlayed != openedTypeStages)
         std::exit(1);
     t.stage.push_back(untilRepainted([&] { press(records->lstStages, Qt::Key_Down); }));
     if (records->lstStages->currentRow() != 1)
@@ -107,11 +127,19 @@ void recordsRun(frmMain &settings, const std::filesystem::path &history, Timings
     t.smallType.push_back(untilRepainted([&] { press(records->lstTypes, Qt::Key_Up); }));
     if (records->summary().stagesPlayed != historyStages / 20)
         std::exit(1);
-    t.largeType.push_back(untilRepainted([&] { press(records->lstTypes, Qt::Key_Down); }));
+    t.largeTypeKept.push_back(untilRepainted([&] { press(records->lstTypes, Qt::Key_Down); }));
     if (records->summary().stagesPlayed != openedTypeStages)
         std::exit(1);
-    records->returnToSettings();
-    processUntil([&] { return records.isNull(); });
+    leave(records);
+
+    // Opened on 5 x 5, then 7 x 7 chosen in the window.
+    settings.cmbSoruTipi->setCurrentIndex(5 - 3);
+    records = openRecords(settings, history, ms);
+    t.largeTypeRead.push_back(untilRepainted([&] { press(records->lstTypes, Qt::Key_Down); }));
+    if (records->summary().stagesPlayed != openedTypeStages)
+        std::exit(1);
+    leave(records);
+    settings.cmbSoruTipi->setCurrentIndex(7 - 3);
 }
 
 double worst(const std::vector<double> &v)
@@ -173,8 +201,10 @@ int main(int argc, char *argv[])
     reportLine("records, next stage chosen to repaint, worst", worst(t.stage), "ms", 30, "<");
     reportLine("records, small type chosen to repaint, median", median(t.smallType), "ms", 30, "<");
     reportLine("records, small type chosen to repaint, worst", worst(t.smallType), "ms", 30, "<");
-    reportLine("records, 80,000-stage type chosen to repaint, median", median(t.largeType), "ms", 30, "<");
-    reportLine("records, 80,000-stage type chosen to repaint, worst", worst(t.largeType), "ms", 30, "<");
+    reportLine("records, 80,000-stage type chosen again to repaint, median", median(t.largeTypeKept), "ms", 30, "<");
+    reportLine("records, 80,000-stage type chosen again to repaint, worst", worst(t.largeTypeKept), "ms", 30, "<");
+    reportLine("records, 80,000-stage type read and shown, median", median(t.largeTypeRead), "ms", 30, "<");
+    reportLine("records, 80,000-stage type read and shown, worst", worst(t.largeTypeRead), "ms", 30, "<");
     reportLine("export of the whole history as CSV, median of 3", median(exports), "ms", 2000, "<");
     std::printf("plain 1280x775 window shown to painted, median of %d: %.2f ms (for comparison)\n", runs,
                 median(plain));

@@ -61,11 +61,12 @@ PRAGMA user_version = 1;
 // Version 2: each question also keeps when it first became current, so its
 // thinking time is known, and the figures of every question of a type are
 // kept up to date by each store, so the records never read all the
-// questions of years of stages. Version 1's stages have no first current time
+// questions of years of stages; with the count of stages and the best score
+// they give the table of every type at once. Version 1's stages have no first current time
 // (NULL); the figures of a migrated file are counted at its first summary.
-// The index also carries each stage's id, score and question figures, so the
-// summary, the lists and the table of types read it alone (a summary of
-// 100,000 stages in two thirds of the time). The export reads every stage
+// The index also carries each stage's id and score, so the plot of a type
+// reads it alone, and no more (each column read costs: a summary of 80,000
+// stages in half the time). The export reads every stage
 // in the order played, through an index of its own rather than sorting a
 // million questions.
 constexpr const char *fromVersion1To2 = R"sql(
@@ -74,6 +75,10 @@ CREATE TABLE type_figures (
     digit_count INTEGER NOT NULL,
     question_format INTEGER NOT NULL,
     stages INTEGER NOT NULL,
+    best_thousandths INTEGER NOT NULL,
+    questions INTEGER NOT NULL,
+    questions_right INTEGER NOT NULL,
+    current_ms_total INTEGER NOT NULL,
     unanswered INTEGER NOT NULL,
     wrong_length INTEGER NOT NULL,
     wrong_digits INTEGER NOT NULL,
@@ -83,8 +88,7 @@ CREATE TABLE type_figures (
     PRIMARY KEY (digit_count, question_format)
 ) WITHOUT ROWID;
 DROP INDEX stages_by_type;
-CREATE INDEX stages_by_type ON stages(digit_count, question_format, played_at, id, score_thousandths,
-                                      question_count, questions_right, current_ms_total);
+CREATE INDEX stages_by_type ON stages(digit_count, question_format, played_at, id, score_thousandths);
 CREATE INDEX stages_by_time ON stages(played_at);
 PRAGMA user_version = 2;
 )sql";

@@ -135,13 +135,11 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
         }
         // The type's figures, in the same transaction: they always count
         // exactly the stages stored.
-        std::int64_t stages = 0;
-        MistakeFigures figures;
-        if (rows::readFigures(m_db, stage.digitCount, stage.questionFormat, stages, figures) != SQLITE_OK)
+        rows::TypeFigures type;
+        if (rows::readFigures(m_db, stage.digitCount, stage.questionFormat, type) != SQLITE_OK)
             return fail("reading the type's figures");
-        for (const QuestionHistory &question : stage.questions)
-            figures.add(question);
-        if (rows::writeFigures(m_db, stage.digitCount, stage.questionFormat, stages + 1, figures) != SQLITE_OK)
+        type.add(stage);
+        if (rows::writeFigures(m_db, stage.digitCount, stage.questionFormat, type) != SQLITE_OK)
             return fail("storing the type's figures");
         if (execute(m_db, "COMMIT") != SQLITE_OK)
             return fail("committing");
@@ -176,20 +174,15 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
         return true;
     };
 
-    Statement scores(
-        m_db,
-        "SELECT played_at, score_thousandths, question_count, questions_right, current_ms_total FROM stages "
-        "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at, id");
+    // The plot's every score, and nothing more: each column read from a
+    // stage costs on a long history.
+    Statement scores(m_db,
+                     "SELECT played_at, score_thousandths FROM stages "
+                     "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at, id");
     if (!ofTheType(scores))
         return failed("scores");
     int rc = SQLITE_OK;
-    std::int64_t questionCount = 0;
-    std::int64_t questionsRight = 0;
-    std::int64_t currentMsTotal = 0;
     while ((rc = scores.step()) == SQLITE_ROW) {
-        questionCount += scores.integer(2);
-        questionsRight += scores.integer(3);
-        currentMsTotal += scores.integer(4);
         const ScorePoint point{scores.integer(0), scores.integer(1)};
         records.allScores.push_back(point);
         // Strictly greater: of equal best scores the earliest stays.
@@ -211,11 +204,6 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     records.lastTenAverageThousandths
         = roundedQuotient(lastTenSum, static_cast<std::int64_t>(records.lastTenScores.size()));
 
-    if (questionCount > 0) {
-        records.shareRight = static_cast<double>(questionsRight) / static_cast<double>(questionCount);
-        records.averageQuestionMs = roundedQuotient(currentMsTotal, questionCount);
-    }
-
     Statement last(m_db,
                    "SELECT id FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
                    "ORDER BY played_at DESC, id DESC LIMIT 1");
@@ -226,19 +214,24 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     if (!records.lastStage)
         return failed("last stage's questions");
 
-    std::int64_t figuresStages = 0;
-    if (rows::readFigures(m_db, digitCount, questionFormat, figuresStages, records.mistakes) != SQLITE_OK)
+    rows::TypeFigures type;
+    if (rows::readFigures(m_db, digitCount, questionFormat, type) != SQLITE_OK)
         return failed("the type's figures");
-    if (figuresStages != records.stagesPlayed) {
+    if (type.stages != records.stagesPlayed || type.bestThousandths != records.best->scoreThousandths) {
         // Figures that do not count the stages there are (a file from before
         // they were kept, stages another program wrote): counted again from
         // the questions, and kept when the file lets us write at once. In
         // this read's snapshot, so they count exactly its stages; a write
         // that cannot be had at once, or a snapshot another program has
         // since written past, leaves them to be counted another time.
-        if (rows::countFigures(m_db, digitCount, questionFormat, records.mistakes) != SQLITE_OK)
+        if (rows::countFigures(m_db, digitCount, questionFormat, type) != SQLITE_OK)
             return failed("counting the type's figures");
-        rows::writeFigures(m_db, digitCount, questionFormat, records.stagesPlayed, records.mistakes);
+        rows::writeFigures(m_db, digitCount, questionFormat, type);
+    }
+    records.mistakes = type.figures;
+    if (type.questions > 0) {
+        records.shareRight = static_cast<double>(type.questionsRight) / static_cast<double>(type.questions);
+        records.averageQuestionMs = roundedQuotient(type.currentMsTotal, type.questions);
     }
     if (records.mistakes.thinkingCount > 0)
         records.averageThinkingMs = roundedQuotient(records.mistakes.thinkingMsTotal, records.mistakes.thinkingCount);
@@ -295,32 +288,51 @@ std::vector<TypeRecord> HistoryDatabase::typeRecords()
     if (!m_db)
         return types;
     const rows::ReadTransaction reading(m_db);
-    Statement each(m_db,
-                   "SELECT digit_count, question_format, count(*), max(score_thousandths), max(played_at) "
-                   "FROM stages GROUP BY digit_count, question_format ORDER BY digit_count, question_format");
+    // The stages and best score of each type come from its figures while
+    // they count every stage there is (each store keeps them so); otherwise
+    // (a file from before they were kept, stages another program wrote) from
+    // a pass over every stage.
+    Statement kept(m_db,
+                   "SELECT digit_count, question_format, stages, best_thousandths, "
+                   "(SELECT count(*) FROM stages) - (SELECT total(stages) FROM type_figures) FROM type_figures "
+                   "ORDER BY digit_count, question_format");
+    Statement counted(m_db,
+                      "SELECT digit_count, question_format, count(*), max(score_thousandths) "
+                      "FROM stages GROUP BY digit_count, question_format ORDER BY digit_count, question_format");
     Statement lastTen(m_db,
-                      "SELECT sum(score_thousandths), count(*) FROM (SELECT score_thousandths FROM stages "
-                      "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at DESC, id DESC LIMIT 10)");
-    if (!reading.begun() || !each.prepared() || !lastTen.prepared()) {
+                      "SELECT played_at, score_thousandths FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
+                      "ORDER BY played_at DESC, id DESC LIMIT 10");
+    if (!reading.begun() || !kept.prepared() || !counted.prepared() || !lastTen.prepared()) {
         readFailed("the table of types");
         return types;
     }
     int rc = SQLITE_OK;
-    while ((rc = each.step()) == SQLITE_ROW) {
-        TypeRecord type{static_cast<int>(each.integer(0)),
-                        static_cast<int>(each.integer(1)),
-                        static_cast<int>(each.integer(2)),
-                        each.integer(3),
-                        0,
-                        each.integer(4)};
+    bool whole = true;
+    while ((rc = kept.step()) == SQLITE_ROW) {
+        whole = whole && kept.integer(4) == 0;
+        types.push_back({static_cast<int>(kept.integer(0)), static_cast<int>(kept.integer(1)),
+                         static_cast<int>(kept.integer(2)), kept.integer(3), 0, 0});
+    }
+    if (rc == SQLITE_DONE && (!whole || types.empty())) {
+        types.clear();
+        while ((rc = counted.step()) == SQLITE_ROW)
+            types.push_back({static_cast<int>(counted.integer(0)), static_cast<int>(counted.integer(1)),
+                             static_cast<int>(counted.integer(2)), counted.integer(3), 0, 0});
+    }
+    for (TypeRecord &type : types) {
+        if (rc != SQLITE_DONE)
+            break;
         lastTen.bind(1, std::int64_t{type.digitCount});
         lastTen.bind(2, std::int64_t{type.questionFormat});
-        if ((rc = lastTen.step()) != SQLITE_ROW)
-            break;
-        type.lastTenAverageThousandths
-            = roundedQuotient(lastTen.integer(0), std::max<std::int64_t>(lastTen.integer(1), 1));
+        std::int64_t sum = 0;
+        std::int64_t count = 0;
+        while ((rc = lastTen.step()) == SQLITE_ROW) {
+            if (count++ == 0)
+                type.lastPlayedAt = lastTen.integer(0);
+            sum += lastTen.integer(1);
+        }
         lastTen.reset();
-        types.push_back(type);
+        type.lastTenAverageThousandths = roundedQuotient(sum, std::max<std::int64_t>(count, 1));
     }
     if (rc != SQLITE_DONE) {
         readFailed("the table of types");

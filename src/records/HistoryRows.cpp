@@ -80,66 +80,104 @@ void positionsFrom(std::string_view text, MistakeFigures &figures)
 
 }  // namespace
 
-int readFigures(sqlite3 *db, int digitCount, int questionFormat, std::int64_t &stages, MistakeFigures &figures)
+int readFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &type)
 {
     Statement row(db,
-                  "SELECT stages, unanswered, wrong_length, wrong_digits, thinking_ms_total, thinking_count, "
-                  "wrong_positions FROM type_figures WHERE digit_count = ?1 AND question_format = ?2");
+                  "SELECT stages, best_thousandths, questions, questions_right, current_ms_total, unanswered, "
+                  "wrong_length, wrong_digits, thinking_ms_total, thinking_count, wrong_positions FROM type_figures "
+                  "WHERE digit_count = ?1 AND question_format = ?2");
     if (!row.prepared())
         return row.prepareCode();
     row.bind(1, std::int64_t{digitCount});
     row.bind(2, std::int64_t{questionFormat});
-    stages = 0;
-    figures = {};
+    type = {};
     const int rc = row.step();
     if (rc != SQLITE_ROW)
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    stages = row.integer(0);
-    figures.unanswered = row.integer(1);
-    figures.wrongLength = row.integer(2);
-    figures.wrongDigits = row.integer(3);
-    figures.thinkingMsTotal = row.integer(4);
-    figures.thinkingCount = row.integer(5);
-    positionsFrom(row.text(6), figures);
+    type.stages = row.integer(0);
+    type.bestThousandths = row.integer(1);
+    type.questions = row.integer(2);
+    type.questionsRight = row.integer(3);
+    type.currentMsTotal = row.integer(4);
+    MistakeFigures &figures = type.figures;
+    figures.unanswered = row.integer(5);
+    figures.wrongLength = row.integer(6);
+    figures.wrongDigits = row.integer(7);
+    figures.thinkingMsTotal = row.integer(8);
+    figures.thinkingCount = row.integer(9);
+    positionsFrom(row.text(10), figures);
     return SQLITE_OK;
 }
 
-int writeFigures(sqlite3 *db, int digitCount, int questionFormat, std::int64_t stages, const MistakeFigures &figures)
+int writeFigures(sqlite3 *db, int digitCount, int questionFormat, const TypeFigures &type)
 {
     Statement row(db,
-                  "INSERT OR REPLACE INTO type_figures (digit_count, question_format, stages, unanswered, "
-                  "wrong_length, wrong_digits, thinking_ms_total, thinking_count, wrong_positions) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                  "INSERT OR REPLACE INTO type_figures (digit_count, question_format, stages, best_thousandths, "
+                  "questions, questions_right, current_ms_total, unanswered, wrong_length, wrong_digits, "
+                  "thinking_ms_total, thinking_count, wrong_positions) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
     if (!row.prepared())
         return row.prepareCode();
+    const MistakeFigures &figures = type.figures;
     row.bind(1, std::int64_t{digitCount});
     row.bind(2, std::int64_t{questionFormat});
-    row.bind(3, stages);
-    row.bind(4, figures.unanswered);
-    row.bind(5, figures.wrongLength);
-    row.bind(6, figures.wrongDigits);
-    row.bind(7, figures.thinkingMsTotal);
-    row.bind(8, figures.thinkingCount);
-    row.bind(9, positionsText(figures));
+    row.bind(3, type.stages);
+    row.bind(4, type.bestThousandths);
+    row.bind(5, type.questions);
+    row.bind(6, type.questionsRight);
+    row.bind(7, type.currentMsTotal);
+    row.bind(8, figures.unanswered);
+    row.bind(9, figures.wrongLength);
+    row.bind(10, figures.wrongDigits);
+    row.bind(11, figures.thinkingMsTotal);
+    row.bind(12, figures.thinkingCount);
+    row.bind(13, positionsText(figures));
     const int rc = row.step();
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int countFigures(sqlite3 *db, int digitCount, int questionFormat, MistakeFigures &figures)
+void TypeFigures::add(const StageHistory &stage)
 {
+    bestThousandths = stages == 0 ? stage.scoreThousandths : std::max(bestThousandths, stage.scoreThousandths);
+    ++stages;
+    for (const QuestionHistory &question : stage.questions) {
+        ++questions;
+        questionsRight += question.right ? 1 : 0;
+        currentMsTotal += question.currentMs;
+        figures.add(question);
+    }
+}
+
+int countFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &type)
+{
+    type = {};
+    Statement stages(db,
+                     "SELECT count(*), coalesce(max(score_thousandths), 0), coalesce(sum(question_count), 0), "
+                     "coalesce(sum(questions_right), 0), coalesce(sum(current_ms_total), 0) FROM stages "
+                     "WHERE digit_count = ?1 AND question_format = ?2");
     const std::string query = std::string("SELECT ") + questionColumns
         + " FROM stages s JOIN questions q ON q.stage_id = s.id WHERE s.digit_count = ?1 AND s.question_format = ?2";
     Statement rows(db, query.c_str());
+    if (!stages.prepared())
+        return stages.prepareCode();
     if (!rows.prepared())
         return rows.prepareCode();
+    stages.bind(1, std::int64_t{digitCount});
+    stages.bind(2, std::int64_t{questionFormat});
+    int rc = stages.step();
+    if (rc != SQLITE_ROW)
+        return rc;
+    type.stages = stages.integer(0);
+    type.bestThousandths = stages.integer(1);
+    type.questions = stages.integer(2);
+    type.questionsRight = stages.integer(3);
+    type.currentMsTotal = stages.integer(4);
     rows.bind(1, std::int64_t{digitCount});
     rows.bind(2, std::int64_t{questionFormat});
-    figures = {};
-    int rc = SQLITE_OK;
     QuestionHistory question;
     while ((rc = rows.step()) == SQLITE_ROW) {
         readQuestion(rows, 0, question);
-        figures.add(question);
+        type.figures.add(question);
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }

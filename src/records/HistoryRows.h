@@ -44,12 +44,26 @@ private:
     bool m_begun;
 };
 
-// The type_figures row of a type: how many stages it counts and their
-// figures (none and 0 without a row). The SQLite code: SQLITE_OK or an error.
-int readFigures(sqlite3 *db, int digitCount, int questionFormat, std::int64_t &stages, MistakeFigures &figures);
+// The type_figures row of a type: how many stages it counts, their best
+// score, how many questions they had, how many right and how long they were
+// current in all, and their questions' figures (none and 0 without a row).
+struct TypeFigures
+{
+    std::int64_t stages = 0;
+    std::int64_t bestThousandths = 0;
+    std::int64_t questions = 0;
+    std::int64_t questionsRight = 0;
+    std::int64_t currentMsTotal = 0;
+    MistakeFigures figures;
+
+    // Counts `stage` in.
+    void add(const StageHistory &stage);
+};
+// The SQLite code: SQLITE_OK or an error.
+int readFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &row);
 // Replaces the row of a type.
-int writeFigures(sqlite3 *db, int digitCount, int questionFormat, std::int64_t stages, const MistakeFigures &figures);
-// The figures of every question stored of a type, counted from the questions.
-int countFigures(sqlite3 *db, int digitCount, int questionFormat, MistakeFigures &figures);
+int writeFigures(sqlite3 *db, int digitCount, int questionFormat, const TypeFigures &row);
+// The row of a type counted from its stages and questions.
+int countFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &type);
 
 }  // namespace records::rows

@@ -155,7 +155,14 @@ void frmRecords::readTypes()
 
 void frmRecords::readType()
 {
-    m_summary = m_history.summary(m_digitCount, m_questionFormat);
+    const std::pair<int, int> type(m_digitCount, m_questionFormat);
+    const auto known = m_summaries.find(type);
+    if (known != m_summaries.end()) {
+        m_summary = known->second;
+    } else {
+        m_summary = m_history.summary(m_digitCount, m_questionFormat);
+        m_summaries.emplace(type, m_summary);
+    }
     m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
     m_noticeIsTrouble = true;
     m_reviewed = m_summary.lastStage;
@@ -555,6 +562,7 @@ void frmRecords::askToClear()
     if (answer != modMsgBox::idYes)
         return;
     m_history.clear();
+    m_summaries.clear();
     readTypes();
     readType();
     composeType();

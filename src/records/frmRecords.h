@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -134,6 +135,9 @@ private:
     bool m_loaded = false;
     bool m_left = false;
     records::RecordsSummary m_summary;
+    // Every type's records read while the window is open: going back to a
+    // type shown before reads nothing again.
+    std::map<std::pair<int, int>, records::RecordsSummary> m_summaries;
     std::vector<records::TypeRecord> m_types;
     std::optional<records::StageHistory> m_reviewed;
     // The stage list's rows around the last one drawn, read a page at a time.

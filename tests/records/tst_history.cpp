@@ -209,8 +209,7 @@ void TestHistory::schemaFromNothing()
     QCOMPARE(rawValue(m_file, "PRAGMA user_version"), std::to_string(HistoryDatabase::schemaVersion));
     QCOMPARE(rawValue(m_file, "PRAGMA journal_mode"), "wal");
     QCOMPARE(rawValue(m_file, "SELECT group_concat(name, ',') FROM pragma_index_info('stages_by_type')"),
-             "digit_count,question_format,played_at,id,score_thousandths,question_count,questions_right,"
-             "current_ms_total");
+             "digit_count,question_format,played_at,id,score_thousandths");
     QCOMPARE(rawValue(m_file, "SELECT \"table\" || '.' || \"to\" FROM pragma_foreign_key_list('questions')"),
              "stages.id");
     QCOMPARE(rawValue(m_file, "SELECT count(*) FROM questions"), "10");

@@ -183,6 +183,11 @@ void TestHistoryRecords::version1IsMigrated()
     QCOMPARE(RawFile(m_file).value("SELECT count(*) FROM stages"), std::to_string(stages.size()));
     QCOMPARE(RawFile(m_file).value("SELECT count(*) FROM questions WHERE first_current_ms IS NOT NULL"), "0");
     QCOMPARE(RawFile(m_file).value("SELECT count(*) FROM type_figures"), "0");
+    // The table of types counts every stage before any figures are kept.
+    int listed = 0;
+    for (const records::TypeRecord &type : history.typeRecords())
+        listed += type.stagesPlayed;
+    QCOMPARE(listed, int(stages.size()));
 
     for (const auto &[digits, format] : {std::pair{5, 1}, std::pair{6, 2}}) {
         const records::RecordsSummary records = history.summary(digits, format);
@@ -280,8 +285,13 @@ void TestHistoryRecords::stagesWrittenBehindItsBack()
     for (const StageHistory &stage : stages)
         QVERIFY(history.store(stage));
     QVERIFY(history.summary(5, 1).mistakes.wrongQuestions() == 2);
-    stages.push_back(stageWith(5, 1, 30, 1, "ssssssssss"));
+    stages.push_back(stageWith(5, 1, 30, 7, "ssssssssss"));
     insertRaw(RawFile(m_file).db, stages.back(), true);
+    // The table of types sees it at once, with its score the best.
+    const std::vector<records::TypeRecord> types = history.typeRecords();
+    QCOMPARE(types.size(), size_t(1));
+    QCOMPARE(types[0].stagesPlayed, 3);
+    QCOMPARE(types[0].bestThousandths, 7);
 
     std::optional<ExclusiveHolder> other;
     if (heldMeanwhile) {
