@@ -84,8 +84,9 @@ std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCou
         texts[T::Best] = results::scoreText(summary.best->scoreThousandths, decimalSeparator) + "  ("
             + dateText(summary.best->playedAt) + ")";
     if (!summary.lastTenScores.empty()) {
-        texts[T::LastTen] = scoresText(summary.lastTenScores, 0, 5, decimalSeparator);
-        texts[T::LastTenMore] = scoresText(summary.lastTenScores, 5, 10, decimalSeparator);
+        texts[T::LastTen] = scoresText(summary.lastTenScores, 0, 4, decimalSeparator);
+        texts[T::LastTenMore] = scoresText(summary.lastTenScores, 4, 8, decimalSeparator);
+        texts[T::LastTenRest] = scoresText(summary.lastTenScores, 8, 10, decimalSeparator);
     }
     if (summary.lastTenAverageThousandths)
         texts[T::LastTenAverage] = results::scoreText(*summary.lastTenAverageThousandths, decimalSeparator);
@@ -436,7 +437,7 @@ RecordsScreenLayout layoutRecordsScreen(int width, int height)
 
     const int bandTop = l.notice.top + l.notice.height + 6 + title;
     l.gFigures = {side, bandTop, FiguresTable::width, FiguresTable::height};
-    l.mistakes = {width - side - 260, bandTop, 260, bandHeight};
+    l.mistakes = {width - side - 240, bandTop, 240, bandHeight};
     const int plotLeft = l.gFigures.left + l.gFigures.width + gap;
     l.plot = {plotLeft, bandTop, l.mistakes.left - gap - plotLeft, bandHeight};
 

@@ -18,20 +18,22 @@ namespace records {
 // gFigures: one row per figure, captions in column 0, values in column 1.
 struct FiguresTable
 {
-    static constexpr int rowCount = 9;
+    static constexpr int rowCount = 10;
     static constexpr int colCount = 2;
-    static constexpr int rowTwips = 300;  // 20 pixels
-    static constexpr int colTwips[colCount] = {2880, 2820};  // 192 and 188 pixels
-    static constexpr int width = 380;
+    static constexpr int rowTwips = 270;  // 18 pixels
+    static constexpr int colTwips[colCount] = {2550, 3450};  // 170 and 230 pixels
+    static constexpr int width = 400;
     static constexpr int height = rowCount * rowTwips / 15;
     static constexpr double fontPoints = 8.25;
-    // The rows, in the order shown; the last ten take two rows of five.
+    // The rows, in the order shown; the last ten take three rows, four to a
+    // row, newest first.
     enum Row {
         QuestionType,
         StagesPlayed,
         Best,
         LastTen,
         LastTenMore,
+        LastTenRest,
         LastTenAverage,
         ShareRight,
         AverageTime,
@@ -42,6 +44,7 @@ struct FiguresTable
         "Stages played : ",
         "Best score : ",
         "Last ten, newest first : ",
+        "",
         "",
         "Average of the last ten : ",
         "Answers right, all stages : ",
@@ -222,15 +225,15 @@ struct QuestionsTable
 {
     static constexpr int captionHeight = 22;  // the line naming the stage
     static constexpr int rowHeight = 20;
-    static constexpr int digitWidth = 8;
+    static constexpr int digitWidth = 7;
     static constexpr int maxDigits = maxPositions;
     static constexpr double fontPoints = 8.25;
     enum Column { Number, Question, Product, Answer, FirstDigit, Thinking, Time, columnCount };
     static constexpr int columnWidths[columnCount]
-        = {24, 146, maxDigits *digitWidth + 6, maxDigits *digitWidth + 6, 48, 48, 44};
+        = {24, 176, maxDigits *digitWidth + 6, maxDigits *digitWidth + 6, 52, 52, 46};
     static constexpr const char *captions[columnCount]
         = {"#", "Question", "Product", "Answer", "1st digit", "Thinking", "Time"};
-    static constexpr int width = 24 + 146 + 2 * (maxDigits * digitWidth + 6) + 48 + 48 + 44;
+    static constexpr int width = 24 + 176 + 2 * (maxDigits * digitWidth + 6) + 52 + 52 + 46;
     static constexpr int height = captionHeight + 11 * rowHeight;
     // What the answer cell says of an answer with no digit left.
     static constexpr const char *unanswered = "not answered";
@@ -263,7 +266,7 @@ struct RecordsScreenLayout
     static constexpr double noticeFontPoints = 8.25;
     // Each part's title drawn above it.
     static constexpr int titleHeight = 16;
-    static constexpr const char *plotTitle = "Scores in blue, the average of the last ten in orange";
+    static constexpr const char *plotTitle = "Scores (blue), average of the last ten (orange)";
     static constexpr const char *typesTitle = "Every type played (Enter or a click shows it)";
     static constexpr const char *stagesTitle = "Stages of this type, newest first";
     static constexpr const char *questionsTitle = "The chosen stage, question by question (times in seconds)";
@@ -283,7 +286,7 @@ struct RecordsScreenLayout
 // at the least: a 1024 x 768 screen under the settings window's top strip):
 //   the notice's line at the top, 24 pixels in from either side;
 //   under it a band 180 pixels high: the figures on the left, the chart of
-//   wrong digits (260 wide) on the right, the plot between them taking what
+//   wrong digits (240 wide) on the right, the plot between them taking what
 //   is left;
 //   under that, on the left (320 wide), the table of every type (six rows)
 //   and the list of stages down to 24 pixels from the bottom; on the right

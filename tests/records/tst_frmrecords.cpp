@@ -161,13 +161,13 @@ void TestFrmRecords::cleanup()
 void TestFrmRecords::figures_data()
 {
     QTest::addColumn<QList<qint64>>("scores");  // of 4 x 4 stacked stages, oldest first, a day apart
-    QTest::addColumn<QStringList>("expected");  // stages played, best, last ten, the next five, their average
+    QTest::addColumn<QStringList>("expected");  // stages played, best, last ten in rows of four, their average
 
     QTest::newRow("three stages") << QList<qint64>{7500, 12565, 9000}
-                                  << QStringList{"3", "12.565  (2023-11-15)", "9   12.565   7.5", "", "9.688"};
+                                  << QStringList{"3", "12.565  (2023-11-15)", "9   12.565   7.5", "", "", "9.688"};
     QTest::newRow("twelve stages: the first two out of the last ten, the earliest best kept")
         << QList<qint64>{20000, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000}
-        << QStringList{"12", "20  (2023-11-14)", "20   10   9   8   7", "6   5   4   3   2", "7.4"};
+        << QStringList{"12", "20  (2023-11-14)", "20   10   9   8", "7   6   5   4", "3   2", "7.4"};
 }
 
 // Guards the records window showing another question type's figures, the
@@ -194,7 +194,8 @@ void TestFrmRecords::figures()
     QCOMPARE(w->gFigures->text(FiguresTable::Best, 1), expected[1]);
     QCOMPARE(w->gFigures->text(FiguresTable::LastTen, 1), expected[2]);
     QCOMPARE(w->gFigures->text(FiguresTable::LastTenMore, 1), expected[3]);
-    QCOMPARE(w->gFigures->text(FiguresTable::LastTenAverage, 1), expected[4]);
+    QCOMPARE(w->gFigures->text(FiguresTable::LastTenRest, 1), expected[4]);
+    QCOMPARE(w->gFigures->text(FiguresTable::LastTenAverage, 1), expected[5]);
     QCOMPARE(w->gFigures->text(FiguresTable::ShareRight, 1), QString("70 %"));
     // 3000 + 100 q over q = 0..9.
     QCOMPARE(w->gFigures->text(FiguresTable::AverageTime, 1), QString("3.45 sec."));

@@ -77,18 +77,19 @@ void TestRecordsScreen::figureTexts_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("no stage yet") << 3 << 1 << 0 << QList<qint64>{} << false
-                                  << QStringList{"3 x 3, stacked", "0", "-", "-", "-", "-", "-", "-", "-"};
+                                  << QStringList{"3 x 3, stacked", "0", "-", "-", "-", "-", "-", "-", "-", "-"};
     QTest::newRow("three stages")
         << 5 << 1 << 3 << QList<qint64>{7500, 12565, 9000} << true
-        << QStringList{"5 x 5, stacked", "3",        "12.565  (2023-11-14)", "7.5   12.565   9", "", "9.688",
-                       "67 %",           "4.25 sec.", "1.50 sec."};
-    QTest::newRow("ten stages in two rows of five, on one line")
+        << QStringList{"5 x 5, stacked", "3", "12.565  (2023-11-14)", "7.5   12.565   9", "", "", "9.688", "67 %",
+                       "4.25 sec.",      "1.50 sec."};
+    QTest::newRow("ten stages in rows of four, on one line")
         << 8 << 2 << 42 << QList<qint64>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10500} << true
         << QStringList{"8 x 8, on one line",
                        "42",
                        "12.565  (2023-11-14)",
-                       "1   2   3   4   5",
-                       "6   7   8   9   10.5",
+                       "1   2   3   4",
+                       "5   6   7   8",
+                       "9   10.5",
                        "9.688",
                        "67 %",
                        "4.25 sec.",
@@ -281,17 +282,17 @@ void TestRecordsScreen::digitCells_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<platform::PixelRect>("expected");
 
-    // Columns: # 24, question 146, product and answer 166 each.
-    const int product = 24 + 146;
-    const int answer = product + 166;
+    // Columns: # 24, question 176, product and answer 146 each.
+    const int product = 24 + 176;
+    const int answer = product + 146;
     // Rows: the stage's line 22 high, the captions 20, then 20 a question.
     QTest::newRow("last digit of a product, first question")
-        << int(QuestionsTable::Product) << 1 << 5 << 6 << platform::PixelRect{100 + product + 166 - 3 - 8, 344, 8, 16};
+        << int(QuestionsTable::Product) << 1 << 5 << 6 << platform::PixelRect{100 + product + 146 - 3 - 7, 344, 7, 16};
     QTest::newRow("first digit of a six-digit answer, tenth question")
         << int(QuestionsTable::Answer) << 10 << 0 << 6
-        << platform::PixelRect{100 + answer + 166 - 3 - 48, 300 + 22 + 200 + 2, 8, 16};
+        << platform::PixelRect{100 + answer + 146 - 3 - 42, 300 + 22 + 200 + 2, 7, 16};
     QTest::newRow("first of twenty digits fits the column")
-        << int(QuestionsTable::Answer) << 1 << 0 << 20 << platform::PixelRect{100 + answer + 3, 344, 8, 16};
+        << int(QuestionsTable::Answer) << 1 << 0 << 20 << platform::PixelRect{100 + answer + 3, 344, 7, 16};
 }
 
 // Guards a mark landing on the neighbouring digit: digits right-aligned one
@@ -316,8 +317,8 @@ void TestRecordsScreen::layout_data()
     QTest::addColumn<int>("stagesHeight");
 
     // The smallest: a 1024 x 768 screen under the settings window's top strip.
-    QTest::newRow("1024 x 743") << 1024 << 743 << 1024 - 24 - 260 - 14 - (24 + 380 + 14) << 358 << 743 - 24 - 440;
-    QTest::newRow("1280 x 775") << 1280 << 775 << 1280 - 24 - 260 - 14 - 418 << 358 + (1280 - 24 - 358 - 642) / 2
+    QTest::newRow("1024 x 743") << 1024 << 743 << 1024 - 24 - 240 - 14 - (24 + 400 + 14) << 358 << 743 - 24 - 440;
+    QTest::newRow("1280 x 775") << 1280 << 775 << 1280 - 24 - 240 - 14 - 438 << 358 + (1280 - 24 - 358 - 642) / 2
                                 << 775 - 24 - 440;
 }
 
@@ -334,9 +335,9 @@ void TestRecordsScreen::layout()
     using platform::PixelRect;
     const records::RecordsScreenLayout l = records::layoutRecordsScreen(width, height);
     QCOMPARE(l.notice, (PixelRect{24, 34, width - 48, 16}));
-    QCOMPARE(l.gFigures, (PixelRect{24, 72, 380, 180}));
-    QCOMPARE(l.plot, (PixelRect{418, 72, plotWidth, 180}));
-    QCOMPARE(l.mistakes, (PixelRect{width - 24 - 260, 72, 260, 180}));
+    QCOMPARE(l.gFigures, (PixelRect{24, 72, 400, 180}));
+    QCOMPARE(l.plot, (PixelRect{438, 72, plotWidth, 180}));
+    QCOMPARE(l.mistakes, (PixelRect{width - 24 - 240, 72, 240, 180}));
     QCOMPARE(l.types, (PixelRect{24, 282, 320, 128}));
     QCOMPARE(l.stages, (PixelRect{24, 440, 320, stagesHeight}));
     QCOMPARE(l.questions, (PixelRect{questionsLeft, 282, QuestionsTable::width, 242}));
