@@ -516,9 +516,12 @@ void frmRecords::drawNotice()
 
 void frmRecords::exportHistory()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                  .filePath("kalvoret-history-" + QDate::currentDate().toString(Qt::ISODate) + ".csv");
+    // The documents folder when there is one, else the home folder: never
+    // the folder the program happened to be started in.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+    const QString suggested
+        = folder.filePath("kalvoret-history-" + QDate::currentDate().toString(Qt::ISODate) + ".csv");
     const QPointer<frmRecords> alive(this);
     const QString chosen = m_chooseExportFile(this, suggested);
     if (!alive || m_left)

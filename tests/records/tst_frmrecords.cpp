@@ -767,7 +767,10 @@ void TestFrmRecords::exportWritesTheHistory()
     press(w, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w->btnExport);
     press(w, Qt::Key_Space);
+    // Offered in the documents or home folder, never where the program was
+    // started.
     QVERIFY(suggested.endsWith(".csv"));
+    QVERIFY(suggested.startsWith(QDir::homePath()));
     QCOMPARE(QFileInfo::exists(file), written);
     if (written) {
         QFile csv(file);
