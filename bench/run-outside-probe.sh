@@ -120,8 +120,8 @@ echo "peak memory at first damage (VmHWM), median of $n_startup: program $mp kB,
 echo "digit key to last damage, median of $n_keys: stage $ks ms ($ps pixels), QLineEdit $kl ms ($pl pixels)"
 awk -v sp="$sp" -v sb="$sb" -v mp="$mp" -v mb="$mb" -v ks="$ks" -v kl="$kl" -v ps="$ps" -v pl="$pl" \
   -v ns="$n_startup" -v nk="$n_keys" 'BEGIN {
-  printf "REPORT\tfrom outside: start-up to first damage, program / bare window (%.1f / %.1f ms, median of %d)\t%.2f\tx\t1.2\t<=\n", sp, sb, ns, sp / sb
-  printf "REPORT\tfrom outside: peak memory at first damage, program / bare window (%.1f / %.1f MB)\t%.2f\tx\t1.3\t<=\n", mp / 1024, mb / 1024, mp / mb
-  printf "REPORT\tfrom outside: digit key to last damage, stage / QLineEdit (%.2f / %.2f ms, median of %d)\t%.2f\tx\t2\t<=\n", ks, kl, nk, ks / kl
+  printf "REPORT\tfrom outside: start-up to first damage, program / bare window (%.1f / %.1f ms, median of %d)\t%.2f\tx\t1.1\t<=\n", sp, sb, ns, sp / sb
+  printf "REPORT\tfrom outside: peak memory at first damage, program / bare window (%.1f / %.1f MB)\t%.2f\tx\t1.2\t<=\n", mp / 1024, mb / 1024, mp / mb
+  printf "REPORT\tfrom outside: digit key to last damage, stage / QLineEdit (%.2f / %.2f ms, median of %d)\t%.2f\tx\t1.1\t<=\n", ks, kl, nk, ks / kl
   printf "REPORT\tfrom outside: pixels damaged by a digit key, stage / QLineEdit (%d / %d)\t%.2f\tx\t2\t<=\n", ps, pl, ps / pl
 }'

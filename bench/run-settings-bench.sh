@@ -36,7 +36,7 @@ echo "start-up to first paint, median of $runs: frmMain $f ms, bare window $b ms
 echo "peak memory (VmHWM), median of $runs: frmMain $fm kB, bare window $bm kB, ratio $(awk "BEGIN {printf \"%.2f\", $fm / $bm}")"
 # The same figures as lines for bench/report.sh (see bench/ReportLine.h).
 awk -v f="$f" -v b="$b" -v fm="$fm" -v bm="$bm" -v n="$runs" 'BEGIN {
-  printf "REPORT\tstart-up to first paint, settings / bare window (%.1f / %.1f ms, median of %d)\t%.2f\tx\t1.2\t<=\n", f, b, n, f / b
-  printf "REPORT\tpeak memory, settings / bare window (%.1f / %.1f MB)\t%.2f\tx\t1.3\t<=\n", fm / 1024, bm / 1024, fm / bm
+  printf "REPORT\tstart-up to first paint, settings / bare window (%.1f / %.1f ms, median of %d)\t%.2f\tx\t1.1\t<=\n", f, b, n, f / b
+  printf "REPORT\tpeak memory, settings / bare window (%.1f / %.1f MB)\t%.2f\tx\t1.2\t<=\n", fm / 1024, bm / 1024, fm / bm
 }'
 "$bench" compose 300 2>/dev/null
