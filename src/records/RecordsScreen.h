@@ -21,7 +21,7 @@ struct FiguresTable
     static constexpr int rowCount = 10;
     static constexpr int colCount = 2;
     static constexpr int rowTwips = 270;  // 18 pixels
-    static constexpr int colTwips[colCount] = {2550, 3450};  // 170 and 230 pixels
+    static constexpr int colTwips[colCount] = {2700, 3300};  // 180 and 220 pixels
     static constexpr int width = 400;
     static constexpr int height = rowCount * rowTwips / 15;
     static constexpr double fontPoints = 8.25;
@@ -48,8 +48,8 @@ struct FiguresTable
         "",
         "Average of the last ten : ",
         "Answers right, all stages : ",
-        "Time per question, average : ",
-        "Thinking time, average : ",
+        "Time per question, all stages : ",
+        "Thinking time, all stages : ",
     };
 };
 
