@@ -399,11 +399,9 @@ platform::PixelRect QuestionsTable::digitCell(const platform::PixelRect &table, 
 
 std::vector<bool> differingDigits(const std::string &product, const std::string &answer)
 {
-    std::vector<bool> differs(answer.size(), true);
-    const size_t shift = answer.size() > product.size() ? answer.size() - product.size() : 0;
-    const size_t lead = product.size() > answer.size() ? product.size() - answer.size() : 0;
-    for (size_t i = shift; i < answer.size(); ++i)
-        differs[i] = answer[i] != product[lead + i - shift];
+    std::vector<bool> differs(answer.size());
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        differs[i] = answer[i] != digitFromUnits(product, answer.size() - i);
     return differs;
 }
 

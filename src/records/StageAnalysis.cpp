@@ -21,12 +21,8 @@ std::vector<int> wrongPositions(std::string_view product, std::string_view answe
     if (answer.empty())
         return positions;
     const std::size_t longer = std::min<std::size_t>(std::max(product.size(), answer.size()), maxPositions);
-    // Position p is the p-th character from the end; a side too short for it
-    // has no digit there.
-    auto digitAt
-        = [](std::string_view digits, std::size_t p) { return p <= digits.size() ? digits[digits.size() - p] : '\0'; };
     for (std::size_t p = 1; p <= longer; ++p)
-        if (digitAt(product, p) != digitAt(answer, p))
+        if (digitFromUnits(product, p) != digitFromUnits(answer, p))
             positions.push_back(static_cast<int>(p));
     return positions;
 }
@@ -62,17 +58,6 @@ void MistakeFigures::add(const QuestionHistory &question)
     }
     for (const int p : wrongPositions(question.product, question.answer))
         ++byPosition[static_cast<std::size_t>(p - 1)];
-}
-
-void MistakeFigures::add(const MistakeFigures &other)
-{
-    unanswered += other.unanswered;
-    wrongLength += other.wrongLength;
-    wrongDigits += other.wrongDigits;
-    for (std::size_t i = 0; i < byPosition.size(); ++i)
-        byPosition[i] += other.byPosition[i];
-    thinkingMsTotal += other.thinkingMsTotal;
-    thinkingCount += other.thinkingCount;
 }
 
 }  // namespace records

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,12 @@ AnswerKind answerKind(const QuestionHistory &question);
 // digit. A product of two 10-digit numbers has 20 digits, and the answer grid
 // takes as many.
 inline constexpr int maxPositions = 20;
+
+// The digit of `digits` at position `p` (1 = units), '\0' where it has none.
+inline char digitFromUnits(std::string_view digits, std::size_t p)
+{
+    return p >= 1 && p <= digits.size() ? digits[digits.size() - p] : '\0';
+}
 
 // The positions (1 = units, ascending) at which `answer` differs from
 // `product`, the two aligned on their units digits: a position where only
@@ -50,8 +57,6 @@ struct MistakeFigures
     std::int64_t wrongQuestions() const { return unanswered + wrongLength + wrongDigits; }
     // Counts `question` in.
     void add(const QuestionHistory &question);
-    // Counts every question of `other` in.
-    void add(const MistakeFigures &other);
 
     bool operator==(const MistakeFigures &) const = default;
 };

@@ -42,9 +42,8 @@ private slots:
     // past the twentieth kept, an emptied or unanswered question adding
     // positions, and thinking time below 0 or guessed when a time is unknown.
     void oneQuestion();
-    void figuresAddUp_data();
-    // Guards figures of many stages merged with a count dropped or doubled:
-    // adding two halves' figures equals adding every question in turn.
+    // Guards figures of many questions with a count dropped or doubled, or a
+    // question's thinking time counted where it is not known.
     void figuresAddUp();
 };
 
@@ -124,17 +123,8 @@ void TestStageAnalysis::oneQuestion()
     QCOMPARE(figuresText(counted), figures);
 }
 
-void TestStageAnalysis::figuresAddUp_data()
-{
-    QTest::addColumn<int>("split");
-    QTest::newRow("all in the second half") << 0;
-    QTest::newRow("split in the middle") << 3;
-    QTest::newRow("all in the first half") << 6;
-}
-
 void TestStageAnalysis::figuresAddUp()
 {
-    QFETCH(int, split);
     auto question = [](const char *product, const char *answer, qint64 current, qint64 digit) {
         QuestionHistory q;
         q.product = product;
@@ -149,17 +139,11 @@ void TestStageAnalysis::figuresAddUp()
         question("56088", "", 2000, -1),     question("56088", "", 3000, 3100),
         question("56088", "6088", -1, 5000), question("12100", "12000", 6000, 9000),
     };
-    MistakeFigures first;
-    MistakeFigures second;
-    MistakeFigures oneByOne;
-    for (std::size_t i = 0; i < questions.size(); ++i) {
-        (int(i) < split ? first : second).add(questions[i]);
-        oneByOne.add(questions[i]);
-    }
-    first.add(second);
-    QCOMPARE(figuresText(first), figuresText(oneByOne));
-    QCOMPARE(figuresText(first), QString("unanswered=1 length=2 digits=2 at=3:2,5:1 thinking=4300/4"));
-    QCOMPARE(first.wrongQuestions(), std::int64_t(5));
+    MistakeFigures figures;
+    for (const QuestionHistory &q : questions)
+        figures.add(q);
+    QCOMPARE(figuresText(figures), QString("unanswered=1 length=2 digits=2 at=3:2,5:1 thinking=4300/4"));
+    QCOMPARE(figures.wrongQuestions(), std::int64_t(5));
 }
 
 QTEST_GUILESS_MAIN(TestStageAnalysis)
