@@ -138,38 +138,39 @@ void HistoryKeeper::checkWholeOnce()
     m_db->checkWhole();
 }
 
-RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
+HistoryDatabase *HistoryKeeper::readable()
 {
     storeWaiting();
-    HistoryDatabase *db = database();
+    return database();
+}
+
+RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
+{
+    HistoryDatabase *db = readable();
     return db ? db->summary(digitCount, questionFormat) : RecordsSummary{};
 }
 
 std::vector<StageListEntry> HistoryKeeper::stageList(int digitCount, int questionFormat, int offset, int count)
 {
-    storeWaiting();
-    HistoryDatabase *db = database();
+    HistoryDatabase *db = readable();
     return db ? db->stageList(digitCount, questionFormat, offset, count) : std::vector<StageListEntry>{};
 }
 
 std::optional<StageHistory> HistoryKeeper::stage(std::int64_t id)
 {
-    storeWaiting();
-    HistoryDatabase *db = database();
+    HistoryDatabase *db = readable();
     return db ? db->stage(id) : std::nullopt;
 }
 
 std::vector<TypeRecord> HistoryKeeper::typeRecords()
 {
-    storeWaiting();
-    HistoryDatabase *db = database();
+    HistoryDatabase *db = readable();
     return db ? db->typeRecords() : std::vector<TypeRecord>{};
 }
 
 bool HistoryKeeper::exportCsv(const std::filesystem::path &file, std::string &why)
 {
-    storeWaiting();
-    HistoryDatabase *db = database();
+    HistoryDatabase *db = readable();
     if (!db) {
         why = "the history cannot be opened";
         if (!problemWhy().empty())

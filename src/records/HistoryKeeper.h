@@ -80,6 +80,9 @@ public:
 
 private:
     bool ready();
+    // The open history once every stage waiting is stored (or could not
+    // be); null while none is open.
+    HistoryDatabase *readable();
     void takeSpareFile();
     void removeSpareFile();
     void report(const std::string &message);

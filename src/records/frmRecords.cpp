@@ -32,6 +32,9 @@ using skin::windowColour;
 // How many stages the list reads at a time.
 constexpr int pageRows = 128;
 
+// What the window shows before anything is read.
+const records::RecordsSummary noRecords;
+
 QString askForExportFile(QWidget *parent, const QString &suggested)
 {
     return QFileDialog::getSaveFileName(parent, "Export the history", suggested, "CSV files (*.csv);;All files (*)");
@@ -41,7 +44,7 @@ QString askForExportFile(QWidget *parent, const QString &suggested)
 
 frmRecords::frmRecords(QWidget *owner, records::HistoryKeeper &history)
     : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history),
-      m_chooseExportFile(askForExportFile)
+      m_summary(&noRecords), m_chooseExportFile(askForExportFile)
 {
     setObjectName("frmRecords");
     setWindowTitle("RECORDS");
@@ -134,10 +137,8 @@ void frmRecords::showStage(int row)
     if (!entry)
         return;
     const std::int64_t id = entry->id;
-    if (m_reviewed && id == m_summary.lastStageId && row == 0)
-        m_reviewed = m_summary.lastStage;
-    else
-        m_reviewed = m_history.stage(id);
+    // The newest stage is read already.
+    m_reviewed = id == m_summary->lastStageId ? m_summary->lastStage : m_history.stage(id);
     lstStages->setCurrentRow(row);
     if (!m_loaded || isHidden())
         return;
@@ -156,16 +157,13 @@ void frmRecords::readTypes()
 void frmRecords::readType()
 {
     const std::pair<int, int> type(m_digitCount, m_questionFormat);
-    const auto known = m_summaries.find(type);
-    if (known != m_summaries.end()) {
-        m_summary = known->second;
-    } else {
-        m_summary = m_history.summary(m_digitCount, m_questionFormat);
-        m_summaries.emplace(type, m_summary);
-    }
+    auto known = m_summaries.find(type);
+    if (known == m_summaries.end())
+        known = m_summaries.emplace(type, m_history.summary(m_digitCount, m_questionFormat)).first;
+    m_summary = &known->second;
     m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
     m_noticeIsTrouble = true;
-    m_reviewed = m_summary.lastStage;
+    m_reviewed = m_summary->lastStage;
     m_page.clear();
     m_pageFirst = 0;
     fillFigures();
@@ -175,7 +173,7 @@ void frmRecords::readType()
 void frmRecords::fillFigures()
 {
     const std::vector<std::string> values
-        = records::figureTexts(m_summary, m_digitCount, m_questionFormat, decimalSeparator());
+        = records::figureTexts(*m_summary, m_digitCount, m_questionFormat, decimalSeparator());
     for (int r = 0; r < records::FiguresTable::rowCount; ++r)
         gFigures->setText(r, 1, text(values[std::size_t(r)]));
 }
@@ -191,17 +189,17 @@ void frmRecords::fillLists()
         int(m_types.size()),
         [this, separator](int row) { return records::typeRowTexts(m_types[std::size_t(row)], separator); }, typeRow);
     lstStages->setRows(
-        m_summary.stagesPlayed,
+        m_summary->stagesPlayed,
         [this, separator](int row) {
             const records::StageListEntry *entry = listEntry(row);
             return entry ? records::stageRowTexts(*entry, separator) : std::vector<std::string>{};
         },
-        m_summary.stagesPlayed > 0 ? 0 : -1);
+        m_summary->stagesPlayed > 0 ? 0 : -1);
 }
 
 const records::StageListEntry *frmRecords::listEntry(int row)
 {
-    if (row < 0 || row >= m_summary.stagesPlayed)
+    if (row < 0 || row >= m_summary->stagesPlayed)
         return nullptr;
     if (row < m_pageFirst || row >= m_pageFirst + int(m_page.size())) {
         // A page starting a little above the row, so scrolling either way
@@ -258,7 +256,7 @@ void frmRecords::composeRecordsScreen()
 // notice; the figures and lists are widgets of their own.
 void frmRecords::composeType()
 {
-    m_plot = records::plotGeometry(m_layout.plot, m_summary.allScores);
+    m_plot = records::plotGeometry(m_layout.plot, m_summary->allScores);
     {
         PersistentDrawing persistent(*this);
         drawPlot();
@@ -291,7 +289,7 @@ void frmRecords::drawTitles()
 void frmRecords::drawPlot()
 {
     using records::PlotGeometry;
-    const std::vector<records::ScorePoint> &scores = m_summary.allScores;
+    const std::vector<records::ScorePoint> &scores = m_summary->allScores;
     const QRect frame = toRect(m_plot.frame);
     const QRect area = toRect(m_plot.area);
     const QFont labelFont = platform::pointFont("Tahoma", 8.25, true);
@@ -386,7 +384,7 @@ void frmRecords::drawPlot()
 
 void frmRecords::drawMistakes()
 {
-    const records::MistakeChart chart = records::mistakeChart(m_layout.mistakes, m_summary.mistakes, m_digitCount);
+    const records::MistakeChart chart = records::mistakeChart(m_layout.mistakes, m_summary->mistakes, m_digitCount);
     const QFont labelFont = platform::pointFont("Tahoma", 7.5);
     const QFont splitFont = platform::pointFont("Tahoma", 8.25, true);
     paintWith([&](QPainter &p) {
@@ -565,6 +563,7 @@ void frmRecords::askToClear()
     if (answer != modMsgBox::idYes)
         return;
     m_history.clear();
+    m_summary = &noRecords;
     m_summaries.clear();
     readTypes();
     readType();

@@ -72,7 +72,7 @@ public:
 
     int digitCount() const { return m_digitCount; }
     int questionFormat() const { return m_questionFormat; }
-    const records::RecordsSummary &summary() const { return m_summary; }
+    const records::RecordsSummary &summary() const { return *m_summary; }
     const std::vector<records::TypeRecord> &types() const { return m_types; }
     // The stage shown in the review; nullopt when the type has none.
     const std::optional<records::StageHistory> &reviewed() const { return m_reviewed; }
@@ -134,10 +134,11 @@ private:
     int m_questionFormat = 1;
     bool m_loaded = false;
     bool m_left = false;
-    records::RecordsSummary m_summary;
     // Every type's records read while the window is open: going back to a
-    // type shown before reads nothing again.
+    // type shown before reads nothing again. The shown type's are one of
+    // them.
     std::map<std::pair<int, int>, records::RecordsSummary> m_summaries;
+    const records::RecordsSummary *m_summary;
     std::vector<records::TypeRecord> m_types;
     std::optional<records::StageHistory> m_reviewed;
     // The stage list's rows around the last one drawn, read a page at a time.
