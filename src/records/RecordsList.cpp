@@ -179,7 +179,7 @@ void RecordsList::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    const int row = records::rowAfterKey(*key, m_current < 0 ? 0 : m_current, visibleRows(), m_rowCount);
+    const int row = records::rowAfterKey(*key, m_current, visibleRows(), m_rowCount);
     if (row >= 0 && row != m_current)
         choose(row);
 }

@@ -209,8 +209,9 @@ std::vector<std::string> stageRowTexts(const StageListEntry &stage, std::string_
 // else scrolled just enough.
 int firstRowShowing(int first, int current, int visibleRows, int rowCount);
 
-// Where a key takes the current row of a list of `rowCount` rows with
-// `visibleRows` visible: Up, Down, Page Up, Page Down, Home, End.
+// Where a key takes the current row (-1 for none) of a list of `rowCount`
+// rows with `visibleRows` visible: Up, Down, Page Up, Page Down, Home, End.
+// From no row, Down or Up takes the first.
 enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
 int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount);
 

@@ -141,6 +141,7 @@ private slots:
     void stageListAndReview_data();
     void stageListAndReview();
     void typesInTheWindow();
+    void downFromNoType();
     void keyboardReachesEverything();
     void exportWritesTheHistory_data();
     void exportWritesTheHistory();
@@ -710,6 +711,23 @@ void TestFrmRecords::typesInTheWindow()
     clickAsUser(w->lstTypes, QPoint(40, records::listRowHeight * 2 + 1 + records::listRowHeight / 2));
     QCOMPARE(w->digitCount(), 4);
     QCOMPARE(w->reviewed()->scoreThousandths, 6000);
+    w->close();
+}
+
+// Guards the first Down in the type table skipping its first row when the
+// records were opened on a type never played (no row is current then).
+void TestFrmRecords::downFromNoType()
+{
+    Settings s(4);
+    s.store({stageOf(firstDay, 3, 1, 4000), stageOf(firstDay, 5, 1, 5000)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->lstTypes->currentRow(), -1);
+    press(w, Qt::Key_Tab);
+    press(w, Qt::Key_Down);
+    QCOMPARE(w->digitCount(), 3);
+    QCOMPARE(w->lstTypes->currentRow(), 0);
     w->close();
 }
 

@@ -456,6 +456,8 @@ void TestRecordsScreen::listKeys_data()
     QTest::newRow("home") << int(ListKey::Home) << 50 << 100 << 0;
     QTest::newRow("end") << int(ListKey::End) << 50 << 100 << 99;
     QTest::newRow("an empty list has no row") << int(ListKey::Down) << -1 << 0 << -1;
+    QTest::newRow("no row yet: Down takes the first") << int(ListKey::Down) << -1 << 100 << 0;
+    QTest::newRow("no row yet: Up takes the first") << int(ListKey::Up) << -1 << 100 << 0;
 }
 
 // Guards the keys in the lists moving past their ends or by a page that hides
