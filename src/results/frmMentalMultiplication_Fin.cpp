@@ -25,8 +25,8 @@ using skin::windowColour;
 
 frmMentalMultiplication_Fin::frmMentalMultiplication_Fin(QWidget *owner, platform::XmlDocument &stageRecord,
                                                          const results::StageScore &score, int settingsInnerWidth)
-    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_stageRecord(stageRecord), m_score(score),
-      m_settingsInnerWidth(settingsInnerWidth)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_stageRecord(stageRecord),
+      m_settingsInnerWidth(settingsInnerWidth), m_score(score)
 {
     setObjectName("frmMentalMultiplication_Fin");
     // Left by FINISH or closed with the program: gone with everything it owns.

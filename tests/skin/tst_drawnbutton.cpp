@@ -9,7 +9,7 @@
 #include "skin/WindowControlStrip.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using skin::DrawnButton;
 
@@ -92,7 +92,8 @@ struct ButtonInWindow
         for (int attempt = 0; attempt < 5 && button->hot() != 1; ++attempt) {
             QTest::mouseMove(&window, QPoint(20, 20));
             QTest::mouseMove(button, onButton);
-            QTest::qWaitFor([this] { return button->hot() == 1; }, 1000);
+            // The loop's own condition tells whether the wait was enough.
+            static_cast<void>(QTest::qWaitFor([this] { return button->hot() == 1; }, 1000));
         }
     }
 
