@@ -3,7 +3,7 @@
 
 #include "app/CommandLine.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <QtTest>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>

@@ -13,7 +13,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -1,7 +1,8 @@
 // The real executable started where no window can be opened: no DISPLAY, no
 // WAYLAND_DISPLAY and no QT_QPA_PLATFORM.
 
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 class TestNoDisplay : public QObject
 {

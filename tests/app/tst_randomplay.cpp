@@ -47,7 +47,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 // The settings window on real screens, each in a process of its own (a
 // process has one set of screens): one screen for each outcome of the window

@@ -4,7 +4,8 @@
 #include "support/StderrCapture.h"
 #include "support/TestFiles.h"
 
-#include <QtTest>
+#include <QStringEncoder>
+#include <QTest>
 
 #include <cerrno>
 #include <chrono>

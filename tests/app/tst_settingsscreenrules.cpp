@@ -1,6 +1,6 @@
 #include "app/SettingsScreenRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 using settings::FormatPicture;
 

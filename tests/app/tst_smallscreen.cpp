@@ -17,7 +17,7 @@
 #include "support/StageStart.h"
 #include "support/WindowPixels.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "GridTestTypes.h"
 
-#include <QtTest>
+#include <QTest>
 
 using platform::CellRange;
 using platform::GridCells;

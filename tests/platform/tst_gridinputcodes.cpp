@@ -1,6 +1,6 @@
 #include "platform/GridInputCodes.h"
 
-#include <QtTest>
+#include <QTest>
 
 using platform::gridButtons;
 using platform::gridCharacterCode;

@@ -1,6 +1,6 @@
 #include "platform/Surface.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -3,7 +3,8 @@
 
 #include "support/TestFiles.h"
 
-#include <QtTest>
+#include <QStringEncoder>
+#include <QTest>
 
 #include <algorithm>
 #include <fstream>

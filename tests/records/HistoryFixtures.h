@@ -2,7 +2,7 @@
 
 #include "records/History.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <sqlite3.h>

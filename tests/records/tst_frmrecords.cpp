@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "support/StderrCapture.h"
 #include "support/TestFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <future>

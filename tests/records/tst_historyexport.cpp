@@ -1,7 +1,7 @@
 #include "records/History.h"
 #include "support/TestFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include "support/StderrCapture.h"
 #include "support/TestFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include "records/History.h"
 #include "support/HistoryLock.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <map>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "records/RecordsScreen.h"
 
-#include <QtTest>
+#include <QTest>
 
 using records::FiguresTable;
 using records::PlotGeometry;

@@ -2,7 +2,7 @@
 #include "records/History.h"
 #include "records/StageAnalysis.h"
 
-#include <QtTest>
+#include <QTest>
 
 using records::AnswerKind;
 using records::MistakeFigures;

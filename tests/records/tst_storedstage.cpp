@@ -3,7 +3,7 @@
 #include "stage/StageRecord.h"
 #include "support/FixedDraws.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "results/ResultsScreen.h"
 
-#include <QtTest>
+#include <QTest>
 
 using platform::PixelRect;
 using results::ResultsScreenLayout;

@@ -20,7 +20,7 @@
 
 #include <QPushButton>
 #include <QtTest/qtestspontaneevent.h>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

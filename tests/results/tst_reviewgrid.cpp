@@ -2,7 +2,7 @@
 
 #include "skin/AtlasRegions.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

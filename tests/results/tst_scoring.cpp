@@ -1,7 +1,7 @@
 #include "results/Scoring.h"
 #include "stage/StageRecord.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <string>

@@ -23,7 +23,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

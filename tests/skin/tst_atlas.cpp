@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 using atlas::Colour;
 using atlas::Rect;

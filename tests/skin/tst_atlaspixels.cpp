@@ -5,7 +5,7 @@
 #include "skin/ScreenComposition.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 class TestAtlasPixels : public QObject
 {

@@ -1,7 +1,7 @@
 #include "skin/frmZFon.h"
 
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 class TestBackdrop : public QObject
 {

@@ -4,7 +4,7 @@
 #include "skin/WindowControlStrip.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

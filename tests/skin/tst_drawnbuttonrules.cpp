@@ -1,6 +1,6 @@
 #include "skin/DrawnButtonRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

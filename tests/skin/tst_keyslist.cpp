@@ -3,7 +3,7 @@
 
 #include "skin/KeysHelp.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

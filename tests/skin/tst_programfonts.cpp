@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QtTest>
+#include <QTest>
 
 class TestProgramFonts : public QObject
 {

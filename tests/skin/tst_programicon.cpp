@@ -3,7 +3,7 @@
 // and the rule under the operands are whole rows of one colour at every size.
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

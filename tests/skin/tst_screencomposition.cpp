@@ -3,7 +3,7 @@
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
 
-#include <QtTest>
+#include <QTest>
 
 using skin::Look;
 

@@ -26,7 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "stage/AnswerEntry.h"
 
-#include <QtTest>
+#include <QTest>
 
 using platform::CellRange;
 using stage::AnswerGridGeometry;

@@ -1,6 +1,6 @@
 #include "stage/LeavingStage.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestLeavingStage : public QObject
 {

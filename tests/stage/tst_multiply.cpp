@@ -1,6 +1,6 @@
 #include "stage/modMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <random>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 #include "stage/StageClocks.h"
 #include "support/FakeMonotonicClock.h"
 
-#include <QtTest>
+#include <QTest>
 
 using stage::StageClocks;
 

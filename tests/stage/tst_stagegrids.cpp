@@ -1,6 +1,6 @@
 #include "stage/StageGrids.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <numeric>
 

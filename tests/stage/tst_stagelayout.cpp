@@ -1,7 +1,7 @@
 #include "stage/StageGrids.h"
 #include "stage/StageLayout.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

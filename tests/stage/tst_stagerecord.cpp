@@ -1,7 +1,7 @@
 #include "stage/StageRecord.h"
 #include "stage/modMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <clocale>
 #include <cmath>

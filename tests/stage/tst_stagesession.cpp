@@ -1,6 +1,6 @@
 #include "stage/StageSession.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

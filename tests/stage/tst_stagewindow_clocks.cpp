@@ -2,6 +2,8 @@
 // and its limit, the clock display and the question times.
 #include "StageWindowTest.h"
 
+#include <QSignalSpy>
+
 class TestStageWindowClocks : public QObject
 {
     Q_OBJECT

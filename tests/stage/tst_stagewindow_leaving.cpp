@@ -2,6 +2,8 @@
 // question and what follows it.
 #include "StageWindowTest.h"
 
+#include <QSignalSpy>
+
 class TestStageWindowLeaving : public QObject
 {
     Q_OBJECT

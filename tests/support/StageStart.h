@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // START clicked on the settings window as a user clicks it, then the
 // concentration countdown run out on `clock`: the stage window, active, with

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 
