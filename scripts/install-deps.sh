@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xfonts-base xdotool openbox x11-utils
   libxtst-dev libxdamage-dev
   weston xwayland qt6-wayland mutter dbus-daemon
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   dpkg-dev lintian desktop-file-utils appstream man-db
   locales libxml2-utils
 )

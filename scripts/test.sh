@@ -54,7 +54,9 @@ if ! bash scripts/install-deps.sh; then
   finish
 fi
 
-build_and_test build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Both builds link with lld: some sixty test executables, each with the
+# whole program in it, link in a quarter of the time the default linker takes.
+build_and_test build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 
 # The sanitizers stop at the first fault; leaks count, except what the
 # libraries under Qt keep (tests/lsan-suppressions.txt). make_pictures runs
@@ -67,6 +69,6 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppress
 # no test runs, are left out of it. It stays at -O0: -O1 ran the tests 13 s
 # faster but made clang take 1.6 to 2.3 times as long over each file.
 build_and_test build-asan "-LE package" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON -DKALVORET_BENCHMARKS=OFF
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DKALVORET_SANITIZE=ON -DKALVORET_FUZZ=ON -DKALVORET_BENCHMARKS=OFF
 
 finish
