@@ -31,7 +31,9 @@ build_and_test() {
   local log rc summary ran=0 broke=0
   log=$(mktemp)
   # shellcheck disable=SC2086
-  ctest --test-dir "$folder" --output-on-failure -j"$jobs" $ctest_args 2>&1 | tee "$log"
+  # Twice as many tests as cores at once: the tests spend most of their
+  # time waiting (X servers starting, windows shown, events delivered).
+  ctest --test-dir "$folder" --output-on-failure -j$((2 * jobs)) $ctest_args 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$log" | tail -n1)
   rm -f "$log"
