@@ -27,7 +27,9 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
+  # Only what the packages need: what they merely recommend took a third
+  # of the installing time and nothing here uses it.
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # A locale with a decimal comma, for the test that numbers in the stage record
