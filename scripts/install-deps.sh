@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libpugixml-dev libfontconfig-dev libsqlite3-dev libxcb1-dev
+  qt6-gtk-platformtheme
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xfonts-base xdotool openbox x11-utils
   libxtst-dev libxdamage-dev
@@ -28,7 +29,9 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   # Only what the packages need: what they merely recommend took a third
-  # of the installing time and nothing here uses it.
+  # of the installing time. The one the program's user sees is listed above:
+  # Qt's GTK platform theme, which gives a GNOME desktop's own save dialog
+  # to the records' EXPORT.
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
