@@ -1,10 +1,10 @@
 #include "platform/AtomicFile.h"
+#include "platform/LocalTime.h"
 #include "records/History.h"
 #include "records/HistoryRows.h"
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 
 // The whole history as one CSV file (RFC 4180: UTF-8, CRLF line ends, a
 // header row), one row per question carrying its stage's fields, for anyone
@@ -120,17 +120,6 @@ private:
     std::string m_buffer;
 };
 
-// "YYYY-MM-DD HH:MM:SS" in the local time zone.
-std::string localTime(std::int64_t secondsSince1970)
-{
-    const std::time_t time = static_cast<std::time_t>(secondsSince1970);
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&time, &local))
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 }  // namespace
 
 bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &why)
@@ -163,7 +152,7 @@ bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &
             if (rows.integer(0) != stageId) {
                 stageId = rows.integer(0);
                 stage = rows::stageFrom(rows, 1);
-                playedAt = localTime(stage.playedAt);
+                playedAt = platform::localTimeText(stage.playedAt, "%Y-%m-%d %H:%M:%S").value_or("");
                 position = 0;
             }
             rows::readQuestion(rows, 9, question);

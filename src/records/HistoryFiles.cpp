@@ -1,5 +1,7 @@
 #include "records/HistoryFiles.h"
 
+#include "platform/LocalTime.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -14,12 +16,7 @@ namespace {
 // The local time as YYYYMMDD-HHMMSS.
 std::string timestampNow()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+    return platform::localTimeText(std::time(nullptr), "%Y%m%d-%H%M%S").value_or("00000000-000000");
 }
 
 // Renames `from` to `to` unless `to` exists; false (errno set) otherwise.

@@ -1,11 +1,10 @@
 #include "records/RecordsScreen.h"
 
+#include "platform/LocalTime.h"
 #include "platform/Numbers.h"
 #include "results/ResultsScreen.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 
 namespace records {
 
@@ -46,25 +45,12 @@ std::string secondsText(std::int64_t ms, std::string_view separator)
 
 std::string dateText(std::int64_t playedAt)
 {
-    const std::time_t t = std::time_t(playedAt);
-    std::tm local{};
-    if (!localtime_r(&t, &local))
-        return nothing;
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return text;
+    return platform::localTimeText(playedAt, "%Y-%m-%d").value_or(nothing);
 }
 
 std::string dateTimeText(std::int64_t playedAt)
 {
-    const std::time_t t = std::time_t(playedAt);
-    std::tm local{};
-    if (!localtime_r(&t, &local))
-        return nothing;
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min);
-    return text;
+    return platform::localTimeText(playedAt, "%Y-%m-%d %H:%M").value_or(nothing);
 }
 
 std::string questionTypeText(int digitCount, int questionFormat)
