@@ -140,13 +140,7 @@ void frmRecords::showStage(int row)
     // The newest stage is read already.
     m_reviewed = id == m_summary->lastStageId ? m_summary->lastStage : m_history.stage(id);
     lstStages->setCurrentRow(row);
-    if (!m_loaded || isHidden())
-        return;
-    {
-        PersistentDrawing persistent(*this);
-        drawQuestions();
-    }
-    refresh();
+    redrawPart(&frmRecords::drawQuestions);
 }
 
 void frmRecords::readTypes()
@@ -355,10 +349,9 @@ void frmRecords::drawPlot()
                     p.drawLine(column.x, column.top, column.x, column.bottom);
             }
             p.drawPolyline(line);
-            return columns;
         };
-        const std::vector<records::PlotColumn> columns
-            = drawSeries(records::plotColumns(m_plot, records::scoreValues(scores)), colour(plotLine));
+        const std::vector<records::PlotColumn> columns = records::plotColumns(m_plot, records::scoreValues(scores));
+        drawSeries(columns, colour(plotLine));
         drawSeries(records::plotColumns(m_plot, records::lastTenAverages(scores)), colour(averageLine));
         // Each stage's point while they stand apart.
         if (columns.size() == scores.size() && int(columns.size()) * 4 <= area.width()) {
@@ -510,6 +503,17 @@ void frmRecords::drawNotice()
     });
 }
 
+void frmRecords::redrawPart(void (frmRecords::*draw)())
+{
+    if (!m_loaded || isHidden())
+        return;
+    {
+        PersistentDrawing persistent(*this);
+        (this->*draw)();
+    }
+    refresh();
+}
+
 // ---- exporting ---------------------------------------------------------------
 
 void frmRecords::exportHistory()
@@ -536,13 +540,7 @@ void frmRecords::exportHistory()
         m_notice = "The history could not be exported to " + file.string() + ": " + why + ".";
         m_noticeIsTrouble = true;
     }
-    if (!m_loaded || isHidden())
-        return;
-    {
-        PersistentDrawing persistent(*this);
-        drawNotice();
-    }
-    refresh();
+    redrawPart(&frmRecords::drawNotice);
 }
 
 // ---- clearing ----------------------------------------------------------------

@@ -127,6 +127,9 @@ private:
     void drawMistakes();
     void drawQuestions();
     void drawNotice();
+    // Draws one part (drawQuestions, drawNotice) again and shows it, once the
+    // window is composed and shown; before then it is drawn with the rest.
+    void redrawPart(void (frmRecords::*draw)());
     void leaveRecords();
 
     records::HistoryKeeper &m_history;
