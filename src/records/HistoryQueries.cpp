@@ -306,18 +306,21 @@ std::vector<TypeRecord> HistoryDatabase::typeRecords()
         readFailed("the table of types");
         return types;
     }
+    // Both give a type's digit count, format, stages and best score first.
+    auto typeFrom = [](const Statement &row) {
+        return TypeRecord{static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
+                          static_cast<int>(row.integer(2)), row.integer(3), 0, 0};
+    };
     int rc = SQLITE_OK;
     bool whole = true;
     while ((rc = kept.step()) == SQLITE_ROW) {
         whole = whole && kept.integer(4) == 0;
-        types.push_back({static_cast<int>(kept.integer(0)), static_cast<int>(kept.integer(1)),
-                         static_cast<int>(kept.integer(2)), kept.integer(3), 0, 0});
+        types.push_back(typeFrom(kept));
     }
     if (rc == SQLITE_DONE && (!whole || types.empty())) {
         types.clear();
         while ((rc = counted.step()) == SQLITE_ROW)
-            types.push_back({static_cast<int>(counted.integer(0)), static_cast<int>(counted.integer(1)),
-                             static_cast<int>(counted.integer(2)), counted.integer(3), 0, 0});
+            types.push_back(typeFrom(counted));
     }
     for (TypeRecord &type : types) {
         if (rc != SQLITE_DONE)
