@@ -5,8 +5,8 @@
 #include "platform/UserFolders.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <system_error>
 
 namespace settings {
@@ -105,7 +105,7 @@ void SettingsFile::keepInMemory(const std::string &why)
 void SettingsFile::report(const std::string &message)
 {
     if (m_reported.insert(message).second)
-        std::cerr << message << '\n';
+        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void SettingsFile::createDefaultSettings()

@@ -5,10 +5,10 @@
 #include "records/SqliteStatement.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,7 +141,7 @@ void HistoryDatabase::report(const std::string &message) const
     if (m_reporter)
         m_reporter(message);
     else if (m_reported.insert(message).second)
-        std::cerr << message << '\n';
+        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 namespace {

@@ -4,8 +4,8 @@
 #include "records/SpareFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <unistd.h>
 
 namespace records {
@@ -34,7 +34,7 @@ std::filesystem::path HistoryKeeper::spareFilePath(const std::filesystem::path &
 void HistoryKeeper::report(const std::string &message)
 {
     if (m_reported.insert(message).second)
-        std::cerr << message << '\n';
+        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 bool HistoryKeeper::ready()
