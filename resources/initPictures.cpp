@@ -4,7 +4,8 @@
 
 void initPictures()
 {
-    // Registers the resource "pictures"; registering it twice is a no-op.
+    // Registers the resources "pictures" and "pixels"; registering them
+    // twice is a no-op.
     Q_INIT_RESOURCE(pictures);
-    Q_INIT_RESOURCE(atlas);
+    Q_INIT_RESOURCE(pixels);
 }

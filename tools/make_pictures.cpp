@@ -798,19 +798,20 @@ bool writeProgramIcons(const QString &outputDir)
     return ok;
 }
 
-// The atlas's pixels as the windows copy them (see pictures::templateAtlasPixels):
-// 32-bit little-endian 0xffRRGGBB words, row after row, nothing else.
-bool saveAtlasPixels(const QImage &atlas, const QString &outputDir, const pictures::Picture &pic)
+// Pixels as the windows read them (see skin/Pictures.h): 32-bit
+// little-endian words of `format`, row after row, nothing else.
+bool savePixels(const QImage &picture, QImage::Format format, const QString &outputDir, const char *resourcePath,
+                QSize size)
 {
-    const QImage image = atlas.convertToFormat(QImage::Format_RGB32);
+    const QImage image = picture.convertToFormat(format);
     QByteArray words(qsizetype(image.width()) * image.height() * 4, Qt::Uninitialized);
     for (int y = 0; y < image.height(); ++y)
         qToLittleEndian<quint32>(image.constScanLine(y), image.width(),
                                  words.data() + qsizetype(y) * image.width() * 4);
-    const QString path = outputDir + QLatin1Char('/') + QString::fromLatin1(pic.resourcePath).mid(2);
+    const QString path = outputDir + QLatin1Char('/') + QString::fromLatin1(resourcePath).mid(2);
+    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (image.size() != QSize(pic.width, pic.height) || !file.open(QIODevice::WriteOnly)
-        || file.write(words) != words.size()) {
+    if (image.size() != size || !file.open(QIODevice::WriteOnly) || file.write(words) != words.size()) {
         std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -854,9 +855,17 @@ int main(int argc, char **argv)
     for (int scale : {1, 2}) {
         const QImage atlas = drawAtlas(scale);
         ok = save(atlas, outputDir, pictures::templateAtlas, scale) && ok;
-        ok = saveAtlasPixels(atlas, outputDir, scale == 1 ? templateAtlasPixels : templateAtlasPixels2x) && ok;
-        for (const auto &[pic, draw] : smallPictures)
-            ok = save(drawSmallPicture(pic, scale, draw), outputDir, pic, scale) && ok;
+        const Picture &pixels = scale == 1 ? templateAtlasPixels : templateAtlasPixels2x;
+        ok = savePixels(atlas, QImage::Format_RGB32, outputDir, pixels.resourcePath, QSize(pixels.width, pixels.height))
+            && ok;
+        for (const auto &[pic, draw] : smallPictures) {
+            const QImage picture = drawSmallPicture(pic, scale, draw);
+            ok = save(picture, outputDir, pic, scale) && ok;
+            if (scale == 1)
+                ok = savePixels(picture, QImage::Format_ARGB32_Premultiplied, outputDir, pic.pixelsPath,
+                                QSize(pic.width, pic.height))
+                    && ok;
+        }
     }
     ok = writeProgramIcons(outputDir) && ok;
     return ok ? 0 : 1;

@@ -11,6 +11,11 @@ struct Picture
     const char *resourcePath;
     int width;
     int height;
+    // The same picture as the windows load it, where it is kept so:
+    // premultiplied 32-bit little-endian 0xAARRGGBB words, row after row,
+    // stored uncompressed and read where the program is mapped, with no
+    // decoding at start-up.
+    const char *pixelsPath = nullptr;
 };
 
 inline constexpr Picture templateAtlas{":/atlas.png", 1280, 800};
@@ -24,21 +29,21 @@ inline constexpr Picture templateAtlasPixels{":/atlas.rgb32", 1280, 800};
 inline constexpr Picture templateAtlasPixels2x{":/atlas@2x.rgb32", 2560, 1600};
 
 // Question format pictures of the settings panel: ticked (D) or empty (B) box.
-inline constexpr Picture imgCarpma1D{":/pictures/imgCarpma1D.png", 100, 45};
-inline constexpr Picture imgCarpma1B{":/pictures/imgCarpma1B.png", 100, 45};
-inline constexpr Picture imgCarpma2D{":/pictures/imgCarpma2D.png", 136, 45};
-inline constexpr Picture imgCarpma2B{":/pictures/imgCarpma2B.png", 136, 45};
+inline constexpr Picture imgCarpma1D{":/pictures/imgCarpma1D.png", 100, 45, ":/pictures/imgCarpma1D.argb32"};
+inline constexpr Picture imgCarpma1B{":/pictures/imgCarpma1B.png", 100, 45, ":/pictures/imgCarpma1B.argb32"};
+inline constexpr Picture imgCarpma2D{":/pictures/imgCarpma2D.png", 136, 45, ":/pictures/imgCarpma2D.argb32"};
+inline constexpr Picture imgCarpma2B{":/pictures/imgCarpma2B.png", 136, 45, ":/pictures/imgCarpma2B.argb32"};
 
 // Working aids of the answer panel: the guide-mark tick and the digit circles.
-inline constexpr Picture pIsaretKlavuz{":/pictures/pIsaretKlavuz.png", 32, 32};
-inline constexpr Picture optKlavuzBos{":/pictures/optKlavuzBos.png", 20, 20};
-inline constexpr Picture optKlavuzDolu{":/pictures/optKlavuzDolu.png", 20, 20};
+inline constexpr Picture pIsaretKlavuz{":/pictures/pIsaretKlavuz.png", 32, 32, ":/pictures/pIsaretKlavuz.argb32"};
+inline constexpr Picture optKlavuzBos{":/pictures/optKlavuzBos.png", 20, 20, ":/pictures/optKlavuzBos.argb32"};
+inline constexpr Picture optKlavuzDolu{":/pictures/optKlavuzDolu.png", 20, 20, ":/pictures/optKlavuzDolu.argb32"};
 
 // The tick that replaces a correct answer on the results screen.
-inline constexpr Picture imgOK{":/pictures/imgOK.png", 20, 20};
+inline constexpr Picture imgOK{":/pictures/imgOK.png", 20, 20, ":/pictures/imgOK.argb32"};
 
 // Pointer over drawn buttons, format pictures, marks and the web-address label.
-inline constexpr Picture handCursor{":/pictures/handCursor.png", 32, 32};
+inline constexpr Picture handCursor{":/pictures/handCursor.png", 32, 32, ":/pictures/handCursor.argb32"};
 inline constexpr int handCursorHotX = 10;  // tip of the index finger
 inline constexpr int handCursorHotY = 1;
 

@@ -35,18 +35,19 @@ TopPieces topPieces(Look look)
     return {atlas::stageTopTile, atlas::headerLeftPieceStage, atlas::headerRightPieceStage};
 }
 
-// The atlas's stored pixels as an image: read in place when they are stored
-// uncompressed (and we share their byte order and they are word-aligned, as
-// an image's rows must be), else unpacked into an image that owns them;
-// a null image if the resource is missing or of the wrong size.
-QImage loadAtlas(const pictures::Picture &stored, qreal ratio)
+// Stored pixels (32-bit little-endian words of `format`) as an image: read in
+// place when they are stored uncompressed (and we share their byte order and
+// they are word-aligned, as an image's rows must be), else unpacked into an
+// image that owns them; a null image if the resource is missing or of the
+// wrong size.
+QImage storedPixels(const char *resourcePath, int width, int height, QImage::Format format, qreal ratio)
 {
-    const QResource resource(QString::fromLatin1(stored.resourcePath));
-    const qsizetype count = qsizetype(stored.width) * stored.height;
+    const QResource resource(QString::fromLatin1(resourcePath));
+    const qsizetype count = qsizetype(width) * height;
     if (resource.compressionAlgorithm() == QResource::NoCompression && resource.size() == count * 4
         && QSysInfo::ByteOrder == QSysInfo::LittleEndian
         && reinterpret_cast<quintptr>(resource.data()) % alignof(quint32) == 0) {
-        QImage image(resource.data(), stored.width, stored.height, stored.width * 4, QImage::Format_RGB32);
+        QImage image(resource.data(), width, height, width * 4, format);
         image.setDevicePixelRatio(ratio);
         return image;
     }
@@ -58,10 +59,15 @@ QImage loadAtlas(const pictures::Picture &stored, qreal ratio)
     char *bytes = pixels->data();
     qFromLittleEndian<quint32>(bytes, count, bytes);
     QImage image(
-        reinterpret_cast<uchar *>(bytes), stored.width, stored.height, stored.width * 4, QImage::Format_RGB32,
+        reinterpret_cast<uchar *>(bytes), width, height, width * 4, format,
         [](void *bytes) { delete static_cast<QByteArray *>(bytes); }, pixels);
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+QImage loadAtlas(const pictures::Picture &stored, qreal ratio)
+{
+    return storedPixels(stored.resourcePath, stored.width, stored.height, QImage::Format_RGB32, ratio);
 }
 
 // One atlas size, unpacked once: in the background from preloadTemplateAtlas,
@@ -116,6 +122,9 @@ void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x,
 
 QPixmap loadPicture(const pictures::Picture &picture)
 {
+    if (picture.pixelsPath)
+        return QPixmap::fromImage(storedPixels(picture.pixelsPath, picture.width, picture.height,
+                                               QImage::Format_ARGB32_Premultiplied, 1.0));
     QImageReader reader(QString::fromLatin1(picture.resourcePath), "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());

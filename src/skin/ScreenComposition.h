@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // How a window is painted from the template atlas: its frame (bands of tiles,
@@ -29,9 +30,10 @@ void preloadTemplateAtlas(qreal devicePixelRatio);
 
 void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y);
 
-// One of the program's pictures (skin/Pictures.h), read as the PNG it is:
-// without asking every installed image plugin whether it knows the file
-// first, which loads them all (and their libraries) at start-up.
+// One of the program's pictures (skin/Pictures.h): from its stored pixels
+// where it has them, else read as the PNG it is, without asking every
+// installed image plugin whether it knows the file first, which loads them
+// all (and their libraries) at start-up.
 QPixmap loadPicture(const pictures::Picture &picture);
 
 // Clears `window`'s persistent image and draws into it the frame of `look`:

@@ -5,6 +5,7 @@
 #include "skin/ScreenComposition.h"
 
 #include <QImage>
+#include <QResource>
 #include <QTest>
 
 class TestAtlasPixels : public QObject
@@ -62,8 +63,8 @@ private slots:
             QTest::newRow(pictures::all[i].resourcePath) << i;
     }
 
-    // Guards a picture loaded empty or at another size by the plugin-free
-    // reading the windows use.
+    // Guards a picture loaded empty, at another size or with other pixels
+    // than its checked PNG by the reading the windows use.
     void picturesLoad()
     {
         QFETCH(int, index);
@@ -72,6 +73,15 @@ private slots:
         QCOMPARE(loaded.size(), QSize(picture.width, picture.height));
         const QImage expected(QString::fromLatin1(picture.resourcePath));
         QCOMPARE(loaded.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        // The small pictures are read from pixels stored in place, never
+        // decoded at start-up.
+        if (picture.pixelsPath) {
+            const QResource stored(QString::fromLatin1(picture.pixelsPath));
+            QVERIFY(stored.isValid());
+            QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
+        } else {
+            QCOMPARE(picture.resourcePath, pictures::templateAtlas.resourcePath);
+        }
     }
 };
 
