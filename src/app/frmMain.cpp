@@ -71,6 +71,12 @@ frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
     // size for the screen.
     const QSize startSize(934, 429);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, startSize, screen->geometry()));
+    // The frame of the size load() gives the window is composed on another
+    // thread while the controls are made.
+    const QRect area = screen->geometry();
+    if (const auto place = settings::settingsWindowRect({area.x(), area.y(), area.width(), area.height()}))
+        skin::prepareWindowFrame(QSize(place->width, place->height), screen->devicePixelRatio(), skin::Look::Settings,
+                                 windowColour);
     createControls();
 }
 

@@ -85,6 +85,15 @@ void Surface::clear()
     afterDrawing();
 }
 
+void Surface::setPersistentImage(QImage image)
+{
+    Q_ASSERT(m_persistent && !m_batch);
+    Q_ASSERT(image.size() == (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1)));
+    Q_ASSERT(image.devicePixelRatio() == devicePixelRatioF());
+    m_image = std::move(image);
+    afterDrawing();
+}
+
 void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
 {
     const qreal ratio = source.devicePixelRatio();

@@ -63,6 +63,11 @@ public:
     // PersistentDrawing, or wipes the transient drawing outside one.
     void clear();
 
+    // Takes `image`, drawn elsewhere, as the persistent image: it has the
+    // surface's size in pixels and its device pixel ratio. Inside a
+    // PersistentDrawing, as any drawing into the persistent image.
+    void setPersistentImage(QImage image);
+
     // Plain copy of `sourceRect` (in the source's logical pixels) of `source`
     // to `target`; whatever falls outside the surface is clipped.
     void copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target);

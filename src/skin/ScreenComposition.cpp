@@ -5,11 +5,16 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QResource>
 #include <QtEndian>
 
 #include <future>
 #include <mutex>
+#include <optional>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace skin {
 
@@ -87,6 +92,22 @@ public:
         start();
         return m_image.get();
     }
+    // Gives the pages of pixels read in place back to the system; an
+    // unpacked copy stays as it is.
+    void releasePages()
+    {
+        if (!m_image.valid())
+            return;
+        const QImage &image = m_image.get();
+        const QResource resource(QString::fromLatin1(m_stored.resourcePath));
+        if (image.isNull() || image.constBits() != resource.data())
+            return;
+        const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+        const quintptr first = (reinterpret_cast<quintptr>(image.constBits()) + page - 1) & ~(page - 1);
+        const quintptr end = (reinterpret_cast<quintptr>(image.constBits()) + image.sizeInBytes()) & ~(page - 1);
+        if (end > first)
+            madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
+    }
 
 private:
     const pictures::Picture &m_stored;
@@ -102,7 +123,70 @@ AtlasSlot &atlasSlot(qreal devicePixelRatio)
     return devicePixelRatio > 1.0 ? twice : single;
 }
 
+// The frame's tiles and pieces for a window of `size`, copied from `atlasImage`
+// in the order drawWindowFrame gives.
+void paintFrame(QPainter &painter, QSize size, Look look, const QImage &atlasImage)
+{
+    const int W = size.width();
+    const int H = size.height();
+    const TopPieces top = topPieces(look);
+    const qreal ratio = atlasImage.devicePixelRatio();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const auto copy = [&](const atlas::Rect &piece, int x, int y) {
+        painter.drawImage(QRectF(x, y, piece.w, piece.h), atlasImage,
+                          QRectF(piece.x * ratio, piece.y * ratio, piece.w * ratio, piece.h * ratio));
+    };
+    // ceil(W / 10) tiles: the last one is clipped at the window's edge.
+    for (int i = 0; i * 10 < W; ++i)
+        copy(top.tile, 10 * i, 0);
+    for (int i = 0; i * 10 < W; ++i)
+        copy(atlas::bottomTile, 10 * i, H - 20);
+    for (int i = 0; i * 10 < H; ++i)
+        copy(atlas::leftTile, 0, 10 * i);
+    for (int i = 0; i * 10 < H; ++i)
+        copy(atlas::rightTile, W - 20, 10 * i);
+    copy(top.left, 0, 0);
+    copy(top.right, W - 30, 0);
+    copy(atlas::bottomLeftCorner, 0, H - 40);
+    copy(atlas::bottomRightCorner, W - 40, H - 40);
+}
+
+// A frame being composed on another thread, and what it was composed for.
+struct PreparedFrame
+{
+    QSize size;
+    qreal ratio;
+    Look look;
+    QColor background;
+    std::future<QImage> image;
+};
+
+std::optional<PreparedFrame> &preparedFrame()
+{
+    static std::optional<PreparedFrame> frame;
+    return frame;
+}
+
 }  // namespace
+
+void prepareWindowFrame(QSize size, qreal devicePixelRatio, Look look, const QColor &background)
+{
+    auto compose = [size, devicePixelRatio, look, background] {
+        QImage image((QSizeF(size) * devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(background);
+        QPainter painter(&image);
+        paintFrame(painter, size, look, pSablon(devicePixelRatio));
+        return image;
+    };
+    preparedFrame() = PreparedFrame{size, devicePixelRatio, look, background,
+                                    std::async(std::launch::async, std::move(compose))};
+}
+
+void releaseAtlasPages()
+{
+    atlasSlot(1.0).releasePages();
+}
 
 void preloadTemplateAtlas(qreal devicePixelRatio)
 {
@@ -132,26 +216,21 @@ QPixmap loadPicture(const pictures::Picture &picture)
 
 void drawWindowFrame(platform::Surface &window, Look look)
 {
-    const int W = window.width();
-    const int H = window.height();
-    const TopPieces top = topPieces(look);
-
     platform::Surface::PersistentDrawing persistent(window);
+    if (std::optional<PreparedFrame> &prepared = preparedFrame()) {
+        QImage image = prepared->image.get();
+        const bool fits = prepared->size == window.size() && prepared->ratio == window.devicePixelRatioF()
+            && prepared->look == look && prepared->background == window.backgroundColour();
+        prepared.reset();
+        if (fits) {
+            window.setPersistentImage(std::move(image));
+            return;
+        }
+    }
     window.clear();
-    platform::Surface::Batch batch(window);
-    // ceil(W / 10) tiles: the last one is clipped at the window's edge.
-    for (int i = 0; i * 10 < W; ++i)
-        copyFromAtlas(window, top.tile, 10 * i, 0);
-    for (int i = 0; i * 10 < W; ++i)
-        copyFromAtlas(window, atlas::bottomTile, 10 * i, H - 20);
-    for (int i = 0; i * 10 < H; ++i)
-        copyFromAtlas(window, atlas::leftTile, 0, 10 * i);
-    for (int i = 0; i * 10 < H; ++i)
-        copyFromAtlas(window, atlas::rightTile, W - 20, 10 * i);
-    copyFromAtlas(window, top.left, 0, 0);
-    copyFromAtlas(window, top.right, W - 30, 0);
-    copyFromAtlas(window, atlas::bottomLeftCorner, 0, H - 40);
-    copyFromAtlas(window, atlas::bottomRightCorner, W - 40, H - 40);
+    window.paintWith([&](QPainter &painter) {
+        paintFrame(painter, window.size(), look, pSablon(window.devicePixelRatioF()));
+    });
 }
 
 void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,

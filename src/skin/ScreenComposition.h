@@ -28,6 +28,11 @@ const QImage &pSablon(qreal devicePixelRatio);
 // does not wait for it.
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
+// Gives the pages of the single-size atlas, read where the program is
+// mapped, back to the system: windows keep what they copied in their own
+// images, and the next copy reads the pages in again.
+void releaseAtlasPages();
+
 void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y);
 
 // One of the program's pictures (skin/Pictures.h): from its stored pixels
@@ -40,6 +45,12 @@ QPixmap loadPicture(const pictures::Picture &picture);
 // top, bottom, left and right bands of tiles, then the look's top pieces and
 // the bottom corners. Shown at the caller's refresh.
 void drawWindowFrame(platform::Surface &window, Look look);
+// Starts composing, on another thread, the frame drawWindowFrame would draw
+// for a window of `size` (logical pixels), ratio and background colour. The
+// next drawWindowFrame takes it when it is for that window's size, ratio,
+// look and background, and draws the frame itself otherwise; either way the
+// prepared frame is then dropped.
+void prepareWindowFrame(QSize size, qreal devicePixelRatio, Look look, const QColor &background);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into
 // `rect`, with the window's current font, one line at each rectangle's top.

@@ -51,6 +51,9 @@ private slots:
     void framePieces();
     void controlFrameCorners_data();
     void controlFrameCorners();
+    void preparedFrame_data();
+    void preparedFrame();
+    void framesAfterReleasingTheAtlas();
 };
 
 void TestScreenComposition::framePieces_data()
@@ -122,6 +125,65 @@ void TestScreenComposition::controlFrameCorners()
         const QString mismatch = pieceMismatch(window.persistentImage(), QRect(at, QSize(piece.w, piece.h)), piece);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
+}
+
+namespace {
+
+// The frame drawWindowFrame draws for a window of `size` and `background`
+// with nothing prepared.
+QImage frameDrawnAtOnce(QSize size, const QColor &background, Look look)
+{
+    platform::Surface window;
+    window.resize(size);
+    window.setBackgroundColour(background);
+    skin::drawWindowFrame(window, look);
+    return window.persistentImage();
+}
+
+}  // namespace
+
+void TestScreenComposition::preparedFrame_data()
+{
+    QTest::addColumn<QSize>("preparedSize");
+    QTest::addColumn<Look>("preparedLook");
+    QTest::addColumn<QColor>("preparedBackground");
+    const QColor background(0xC5, 0xD6, 0xED);
+    QTest::newRow("for the window") << QSize(W, H) << Look::Settings << background;
+    QTest::newRow("another size") << QSize(W + 10, H) << Look::Settings << background;
+    QTest::newRow("another look") << QSize(W, H) << Look::Stage << background;
+    QTest::newRow("another background") << QSize(W, H) << Look::Settings << QColor(Qt::red);
+}
+
+// Guards a frame composed on another thread showing anything but what the
+// window would draw itself: taken when it was made for the window, dropped
+// (and the frame drawn) when made for another size, look or background.
+void TestScreenComposition::preparedFrame()
+{
+    QFETCH(QSize, preparedSize);
+    QFETCH(Look, preparedLook);
+    QFETCH(QColor, preparedBackground);
+    const QColor background(0xC5, 0xD6, 0xED);
+    const QImage expected = frameDrawnAtOnce(QSize(W, H), background, Look::Settings);
+
+    skin::prepareWindowFrame(preparedSize, 1.0, preparedLook, preparedBackground);
+    platform::Surface window;
+    window.resize(W, H);
+    window.setBackgroundColour(background);
+    skin::drawWindowFrame(window, Look::Settings);
+    QCOMPARE(window.persistentImage(), expected);
+}
+
+// Guards the atlas's pages given back to the system: a window composed after
+// them copies the same pixels as before.
+void TestScreenComposition::framesAfterReleasingTheAtlas()
+{
+    const QColor background(0xC5, 0xD6, 0xED);
+    const QImage before = frameDrawnAtOnce(QSize(W, H), background, Look::Stage);
+    const QImage atlasBefore = skin::pSablon(1.0).copy();
+    skin::releaseAtlasPages();
+    QCOMPARE(frameDrawnAtOnce(QSize(W, H), background, Look::Stage), before);
+    skin::releaseAtlasPages();
+    QCOMPARE(skin::pSablon(1.0), atlasBefore);
 }
 
 QTEST_MAIN(TestScreenComposition)
