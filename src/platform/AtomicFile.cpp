@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -140,11 +141,16 @@ FileRead readRegularFile(const std::filesystem::path &path, std::size_t maxBytes
         result.outcome = ReadOutcome::TooLarge;
     } else {
         // Read one byte past the limit: a file that grows meanwhile (or a
-        // kernel file whose size says 0) still stops there.
+        // kernel file whose size says 0) still stops there. The buffer starts
+        // at the size the file has and grows only if it turns out longer, so
+        // a small file never costs a buffer of the limit's size.
         result.outcome = ReadOutcome::Read;
-        result.bytes.resize(maxBytes + 1);
+        const std::size_t limit = maxBytes + 1;
+        result.bytes.resize(std::min(limit, static_cast<std::size_t>(st.st_size) + 1));
         size_t have = 0;
-        while (have < result.bytes.size()) {
+        while (have < limit) {
+            if (have == result.bytes.size())
+                result.bytes.resize(std::min(limit, std::max<std::size_t>(2 * have, 4096)));
             const ssize_t n = ::read(fd, result.bytes.data() + have, result.bytes.size() - have);
             if (n < 0 && errno == EINTR)
                 continue;

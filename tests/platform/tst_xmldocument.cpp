@@ -55,6 +55,8 @@ private slots:
     void valuesReadWithReferencesResolved();
     void interruptedSaveKeepsOldFile();
     void probesWritableFolders();
+    void readsFilesUpToTheLimit_data();
+    void readsFilesUpToTheLimit();
 };
 
 // Guards the document operations the program relies on: processing
@@ -354,6 +356,55 @@ void TestXmlDocument::probesWritableFolders()
     QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()),
                            std::filesystem::directory_iterator()),
              0);
+}
+
+void TestXmlDocument::readsFilesUpToTheLimit_data()
+{
+    QTest::addColumn<QString>("file");  // a name in a fresh folder, or a path under /proc
+    QTest::addColumn<int>("size");  // of the file written, for a name
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << "f" << 0 << 10 << true;
+    QTest::newRow("small") << "f" << 5 << 10 << true;
+    QTest::newRow("at the limit") << "f" << 10 << 10 << true;
+    QTest::newRow("one byte over") << "f" << 11 << 10 << false;
+    QTest::newRow("pages long") << "f" << 50000 << 1000000 << true;
+    // Kernel files whose size says 0: read until they end, several pages
+    // for the map of a running test, or until the limit.
+    QTest::newRow("sized 0, under the limit") << "/proc/self/maps" << 0 << 1000000 << true;
+    QTest::newRow("sized 0, over the limit") << "/proc/self/maps" << 0 << 100 << false;
+}
+
+// Guards reading: a file up to the limit whole, one past it refused, and a
+// file whose size is not known beforehand (a kernel file, one still growing)
+// read to its end however far past its stated size, but never past the limit.
+void TestXmlDocument::readsFilesUpToTheLimit()
+{
+    QFETCH(QString, file);
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    std::filesystem::path path = file.toStdString();
+    std::string bytes;
+    if (path.is_relative()) {
+        path = std::filesystem::path(dir.path().toStdString()) / path;
+        for (int i = 0; i < size; ++i)
+            bytes += char('a' + i % 26);
+        writeFile(path, bytes);
+    }
+    const platform::FileRead result = platform::readRegularFile(path, std::size_t(limit));
+    QCOMPARE(result.outcome, read ? platform::ReadOutcome::Read : platform::ReadOutcome::TooLarge);
+    if (!read) {
+        QVERIFY(result.bytes.empty());
+    } else if (file.startsWith("/proc")) {
+        // The map ends with the kernel's own areas.
+        QVERIFY2(result.bytes.size() > 4096, "the map is shorter than the growth step");
+        QVERIFY(result.bytes.find("[vdso]") != std::string::npos);
+        QCOMPARE(result.bytes.back(), '\n');
+    } else {
+        QCOMPARE(result.bytes, bytes);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestXmlDocument)
