@@ -108,6 +108,7 @@ int main(int argc, char *argv[])
                                                       QGuiApplication::primaryScreen());
             if (!settings->load())
                 return 1;
+            skin::releaseAtlasPages();
             window = std::move(settings);
         } else {
             window = std::make_unique<FloorWindow>();
