@@ -8,13 +8,17 @@
 #   damage before 5 ms of quiet, and the pixels damaged, beside a digit typed
 #   in the QLineEdit window.
 # Rounds alternate the order of the programs; figures are medians of all
-# rounds. Prints REPORT lines (bench/ReportLine.h) for bench/report.sh.
+# rounds. Each round starts the three programs STARTUPS_PER_ROUND times
+# (default 8, in turning order): a start takes a few tens of milliseconds,
+# and a median of 15 starts moved by 2 ms between two copies of the same
+# program. Prints REPORT lines (bench/ReportLine.h) for bench/report.sh.
 #   bash bench/run-outside-probe.sh [BUILD_DIR] [ROUNDS] [KEYS_PER_ROUND]
 # KALVORET=PATH times another build of the program against the same floors.
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-15}
 keys=${3:-10}
+startups=${STARTUPS_PER_ROUND:-8}
 probe=$build/bench/outside_probe
 floor=$build/bench/outside_floor
 if [[ ! -x $probe ]]; then
@@ -104,7 +108,9 @@ keys_run() {
 
 orders=("program picture lineedit" "picture lineedit program" "lineedit program picture")
 for i in $(seq "$rounds"); do
-  for what in ${orders[$((i % 3))]}; do startup_run "$what"; done
+  for j in $(seq "$startups"); do
+    for what in ${orders[$(((i + j) % 3))]}; do startup_run "$what"; done
+  done
   if ((i % 2)); then keys_run stage; keys_run lineedit; else keys_run lineedit; keys_run stage; fi
 done
 
