@@ -94,15 +94,18 @@ void Surface::setPersistentImage(QImage image)
     afterDrawing();
 }
 
-void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
+void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target)
 {
     const qreal ratio = source.devicePixelRatio();
     const QRectF from(sourceRect.x() * ratio, sourceRect.y() * ratio, sourceRect.width() * ratio,
                       sourceRect.height() * ratio);
-    paintWith([&](QPainter &painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRectF(target, sourceRect.size()), source, from);
-    });
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(target, sourceRect.size()), source, from);
+}
+
+void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
+{
+    paintWith([&](QPainter &painter) { copyImageRect(painter, source, sourceRect, target); });
 }
 
 int Surface::textHeight() const

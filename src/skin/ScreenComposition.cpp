@@ -130,11 +130,8 @@ void paintFrame(QPainter &painter, QSize size, Look look, const QImage &atlasIma
     const int W = size.width();
     const int H = size.height();
     const TopPieces top = topPieces(look);
-    const qreal ratio = atlasImage.devicePixelRatio();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const auto copy = [&](const atlas::Rect &piece, int x, int y) {
-        painter.drawImage(QRectF(x, y, piece.w, piece.h), atlasImage,
-                          QRectF(piece.x * ratio, piece.y * ratio, piece.w * ratio, piece.h * ratio));
+        platform::copyImageRect(painter, atlasImage, QRect(piece.x, piece.y, piece.w, piece.h), QPoint(x, y));
     };
     // ceil(W / 10) tiles: the last one is clipped at the window's edge.
     for (int i = 0; i * 10 < W; ++i)
