@@ -47,6 +47,13 @@ void sizeToText(QLabel *label)
     label->resize(QFontMetrics(font).horizontalAdvance(label->text()), line.height());
 }
 
+// Where load() puts the window on `screen`; nullopt on a screen too low for it.
+std::optional<platform::PixelRect> settingsPlace(const QScreen &screen)
+{
+    const QRect area = screen.geometry();
+    return settings::settingsWindowRect({area.x(), area.y(), area.width(), area.height()});
+}
+
 void setColours(QWidget *widget, const QColor &text, const QColor &background)
 {
     QPalette palette = widget->palette();
@@ -73,8 +80,7 @@ frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, startSize, screen->geometry()));
     // The frame of the size load() gives the window is composed on another
     // thread while the controls are made.
-    const QRect area = screen->geometry();
-    if (const auto place = settings::settingsWindowRect({area.x(), area.y(), area.width(), area.height()}))
+    if (const auto place = settingsPlace(*screen))
         skin::prepareWindowFrame(QSize(place->width, place->height), screen->devicePixelRatio(), skin::Look::Settings,
                                  windowColour);
     createControls();
@@ -193,9 +199,7 @@ bool frmMain::load()
     cmbConTime->setCurrentText(QString::number(values.concentrationSeconds));
     showFormatPictures();
 
-    const QRect screen = m_screen->geometry();
-    const std::optional<platform::PixelRect> place
-        = settings::settingsWindowRect({screen.x(), screen.y(), screen.width(), screen.height()});
+    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
     if (!place) {
         QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
         box.exec();
