@@ -5,8 +5,8 @@
 
 work=$(mktemp -d)
 # A stage the program plays to its results goes into the history in there,
-# never into the user's.
-export XDG_DATA_HOME=$work/data
+# never into the user's; so does the first screen it keeps.
+export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 failures=0
 pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }

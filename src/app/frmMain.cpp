@@ -78,12 +78,6 @@ frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
     // size for the screen.
     const QSize startSize(934, 429);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, startSize, screen->geometry()));
-    // The frame of the size load() gives the window is composed on another
-    // thread while the controls are made.
-    if (const auto place = settingsPlace(*screen))
-        skin::prepareWindowFrame(QSize(place->width, place->height), screen->devicePixelRatio(), skin::Look::Settings,
-                                 windowColour);
-    createControls();
 }
 
 frmMain::~frmMain()
@@ -184,10 +178,46 @@ void frmMain::createControls()
     // Only while the settings window itself is the active window.
     recordsShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(recordsShortcut, &QShortcut::activated, this, &frmMain::showRecords);
+
+    // Made behind a first screen already shown: children made after their
+    // window was shown are shown one by one (the panel shows with its
+    // settings), and the window is active already.
+    if (isVisible()) {
+        for (QWidget *child : {static_cast<QWidget *>(PFormKontrol), static_cast<QWidget *>(lbKucukURLGolge),
+                               static_cast<QWidget *>(lbKucukURL), static_cast<QWidget *>(lbRecordsGolge),
+                               static_cast<QWidget *>(lbRecords)})
+            child->show();
+        if (isActiveWindow())
+            btnStart->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+bool frmMain::showFirstScreen(const QImage &pixels)
+{
+    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
+    if (!place || btnStart)
+        return false;
+    const QSize size(place->width, place->height);
+    if (pixels.size() != (QSizeF(size) * devicePixelRatioF()).toSize()
+        || pixels.devicePixelRatio() != devicePixelRatioF())
+        return false;
+    setGeometry(place->left, place->top, place->width, place->height);
+    {
+        PersistentDrawing persistent(*this);
+        setPersistentImage(pixels);
+    }
+    show();
+    return true;
 }
 
 bool frmMain::load()
 {
+    // The frame of the size the window gets is composed on another thread
+    // while the controls are made.
+    if (const auto place = settingsPlace(*m_screen))
+        skin::prepareWindowFrame(QSize(place->width, place->height), m_screen->devicePixelRatio(), skin::Look::Settings,
+                                 windowColour);
+    createControls();
     m_settings.loadSettings();
     stage::buildStageRecordTemplate(m_stageRecord);
 
@@ -343,7 +373,7 @@ void frmMain::windowResized()
 {
     // Showing the window delivers the resize its load made: the composition
     // of that size is already there.
-    if (isMinimized() || size() == m_composedSize)
+    if (isMinimized() || size() == m_composedSize || !btnStart)
         return;
     // The strip first: the web-address labels are placed against it.
     PFormKontrol->setGeometry(width() - 72, 4, WindowControlStrip::stripWidth, WindowControlStrip::stripHeight);
@@ -353,7 +383,7 @@ void frmMain::windowResized()
 void frmMain::changeEvent(QEvent *event)
 {
     platform::Surface::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && btnStart)
         btnStart->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/FirstScreen.h"
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
 #include "platform/MonotonicClock.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char *argv[])
 {
@@ -41,23 +43,33 @@ int main(int argc, char *argv[])
     // The application id the desktop entry is named after, so a desktop
     // matches the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORET_APP_ID));
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const std::filesystem::path settingsPath = settings::settingsFilePath();
+    frmMain window(settingsPath, screen);
+    // The screen an earlier start showed, when it fits this one, is shown
+    // first, and the window is built behind it.
+    FirstScreen firstScreen(FirstScreen::firstScreenFile(), settingsPath, *screen);
+    const bool firstScreenShown = firstScreen.showKept(window);
+
     // The program's own font set-up is made on another thread while the
     // application starts; the atlas unpacks on another while the faces load
     // and the window is built.
     initPictures();
-    skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
+    skin::preloadTemplateAtlas(screen->devicePixelRatio());
     registerProgramFonts();
 
     KeysHelpKey keysHelp;
     app.installEventFilter(&keysHelp);
 
     platform::SteadyClock clock;
-    frmMain window(settings::settingsFilePath(), QGuiApplication::primaryScreen());
     window.flow().setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
     // The window keeps its composition in its own image.
     skin::releaseAtlasPages();
+    if (!firstScreenShown)
+        firstScreen.keepAfterNextPaint(window);
     window.show();
     // Without a window manager nothing activates a new window, and START
     // takes the keyboard only when the window is active.

@@ -1,0 +1,194 @@
+#include "app/FirstScreen.h"
+
+#include "app/FirstScreenFile.h"
+#include "app/frmMain.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
+#include "skin/ProgramFonts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPalette>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Runs an event loop until `window` has painted, or for `limitMs` at most.
+class PaintWait : public QObject
+{
+public:
+    explicit PaintWait(QWidget &window) : m_window(window) { m_window.installEventFilter(this); }
+    ~PaintWait() override { m_window.removeEventFilter(this); }
+
+    void wait(int limitMs)
+    {
+        QTimer::singleShot(limitMs, &m_loop, &QEventLoop::quit);
+        m_loop.exec();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The loop ends once the paint has been shown, after the filters.
+        if (watched == &m_window && event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    QEventLoop m_loop;
+};
+
+// The pixels of a screen file as an image that unmaps the file when the last
+// copy of it goes.
+QImage mappedImage(std::unique_ptr<firstscreen::MappedPixels> mapped, qreal ratio)
+{
+    const firstscreen::PixelsView &pixels = mapped->pixels();
+    const auto format = static_cast<QImage::Format>(pixels.format);
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    QImage image(
+        pixels.data, pixels.width, pixels.height, pixels.bytesPerLine, format,
+        [](void *mapping) { delete static_cast<firstscreen::MappedPixels *>(mapping); }, mapped.get());
+    mapped.release();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+std::string paletteColours(const QPalette &palette)
+{
+    std::string colours;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const QRgb rgba = palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba();
+            colours.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
+        }
+    }
+    return colours;
+}
+
+}  // namespace
+
+FirstScreen::FirstScreen(std::filesystem::path file, const std::filesystem::path &settingsPath, const QScreen &screen)
+    : m_file(std::move(file)), m_settingsPath(settingsPath), m_screen(&screen)
+{
+    if (!m_file.empty()) {
+        if (auto mapped = firstscreen::readScreenFile(m_file, fingerprint(m_settingsPath, screen)))
+            m_kept = mappedImage(std::move(mapped), screen.devicePixelRatio());
+    }
+}
+
+FirstScreen::~FirstScreen()
+{
+    if (m_writing.valid())
+        m_writing.wait();
+}
+
+std::filesystem::path FirstScreen::firstScreenFile()
+{
+    const std::filesystem::path folder = platform::kalvoretFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"),
+                                                                  platform::accountHome(), ".cache");
+    return folder.empty() ? folder : folder / "first-screen";
+}
+
+std::string FirstScreen::fingerprint(const std::filesystem::path &settingsPath, const QScreen &screen)
+{
+    std::string text;
+    const auto line = [&text](const std::string &name, const std::string &value) { text += name + ' ' + value + '\n'; };
+    line("program", firstscreen::fileIdentity("/proc/self/exe"));
+    line("toolkit", qVersion());
+    line("platform", QGuiApplication::platformName().toStdString());
+    line("style", QApplication::style()->name().toStdString());
+    line("palette", firstscreen::digest(paletteColours(QApplication::palette())));
+    line("font", QApplication::font().toString().toStdString());
+    const QRect area = screen.geometry();
+    line("screen",
+         QString("%1 %2 %3 %4 ratio %5 depth %6 dpi %7")
+             .arg(area.x())
+             .arg(area.y())
+             .arg(area.width())
+             .arg(area.height())
+             .arg(screen.devicePixelRatio())
+             .arg(screen.depth())
+             .arg(screen.logicalDotsPerInch())
+             .toStdString());
+    // As the window reads it: a file too big or unreadable reads as none.
+    const platform::FileRead settings = platform::readRegularFile(settingsPath, settings::maxSettingsBytes);
+    line("settings",
+         settingsPath.string() + ' ' + std::to_string(static_cast<int>(settings.outcome)) + ' '
+             + firstscreen::digest(settings.bytes));
+    for (const std::string &face : programFontFiles())
+        line("face " + face, firstscreen::fileIdentity(face));
+    return text;
+}
+
+bool FirstScreen::showKept(frmMain &window)
+{
+    if (m_kept.isNull())
+        return false;
+    PaintWait paint(window);
+    // The window holds the pixels from here on, until its composition.
+    const QImage kept = std::exchange(m_kept, QImage());
+    if (!window.showFirstScreen(kept))
+        return false;
+    paint.wait(250);
+    m_shown = true;
+    return true;
+}
+
+void FirstScreen::keepAfterNextPaint(QWidget &window)
+{
+    if (m_shown || m_file.empty())
+        return;
+    m_watched = &window;
+    window.installEventFilter(this);
+}
+
+bool FirstScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::Paint) {
+        m_watched->removeEventFilter(this);
+        // After the paint and whatever else it brings, before the next event.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWidget>(m_watched)] {
+                if (window)
+                    keep(*window);
+            },
+            Qt::QueuedConnection);
+        m_watched = nullptr;
+    }
+    return false;
+}
+
+void FirstScreen::keep(QWidget &window)
+{
+    if (!window.isVisible() || m_writing.valid() || !m_screen)
+        return;
+    QImage image = window.grab().toImage();
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    // Taken now: loading the window may have written settings.xml (the
+    // defaults at a first start).
+    std::string print = fingerprint(m_settingsPath, *m_screen);
+    // Written on another thread: the file is several megabytes and is
+    // flushed to the disk, and the window is in use by now.
+    m_writing = std::async(std::launch::async, [file = m_file, fingerprint = std::move(print), image] {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        // What a start ended during its keeping left behind.
+        platform::removeStaleTemporaries(file);
+        firstscreen::writeScreenFile(file, fingerprint,
+                                     {image.constBits(), image.width(), image.height(),
+                                      static_cast<int>(image.bytesPerLine()),
+                                      static_cast<std::uint32_t>(image.format())});
+    });
+}
