@@ -2,7 +2,8 @@
 // floor: a bare Qt Widgets window that paints one 1280 x 800 image.
 //
 //   bench_settings_window startup frmMain|floor T0 [FOLDER]
-//       (T0: CLOCK_REALTIME ns at launch; FOLDER: where settings.xml is kept)
+//       (T0: CLOCK_REALTIME ns at launch; FOLDER: where settings.xml and the
+//       kept first screen are)
 //       prints the milliseconds from T0 to the end of the window's first paint
 //       and the process's peak resident memory (VmHWM) at that moment in kB
 //   bench_settings_window compose [RUNS]
@@ -11,6 +12,7 @@
 // bench/run-settings-bench.sh runs both and reports medians.
 #include "FloorWindow.h"
 #include "ReportLine.h"
+#include "app/FirstScreen.h"
 #include "app/frmMain.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
@@ -57,6 +59,7 @@ class FirstPaint : public QObject
 {
 public:
     explicit FirstPaint(long long t0) : m_t0(t0) {}
+    bool done() const { return m_done; }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_done) {
@@ -99,21 +102,33 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const std::string folder = argc > 4 ? argv[4] : dir.path().toStdString();
         std::unique_ptr<QWidget> window;
+        std::unique_ptr<FirstScreen> firstScreen;
         if (QString(argv[2]) == "frmMain") {
-            // As the program's main() starts.
+            // As the program's main() starts: the first screen an earlier
+            // run kept is shown while the window is built.
+            QScreen *screen = QGuiApplication::primaryScreen();
+            const std::filesystem::path settingsPath = std::filesystem::path(folder) / "settings.xml";
+            auto settings = std::make_unique<frmMain>(settingsPath, screen);
+            settings->installEventFilter(&watcher);
+            firstScreen
+                = std::make_unique<FirstScreen>(std::filesystem::path(folder) / "first-screen", settingsPath, *screen);
+            const bool firstScreenShown = firstScreen->showKept(*settings);
             initPictures();
-            skin::preloadTemplateAtlas(QGuiApplication::primaryScreen()->devicePixelRatio());
+            skin::preloadTemplateAtlas(screen->devicePixelRatio());
             registerProgramFonts();
-            auto settings = std::make_unique<frmMain>(std::filesystem::path(folder) / "settings.xml",
-                                                      QGuiApplication::primaryScreen());
             if (!settings->load())
                 return 1;
             skin::releaseAtlasPages();
+            // Timed at the kept screen's paint: the run is over.
+            if (watcher.done())
+                return 0;
+            if (!firstScreenShown)
+                firstScreen->keepAfterNextPaint(*settings);
             window = std::move(settings);
         } else {
             window = std::make_unique<FloorWindow>();
+            window->installEventFilter(&watcher);
         }
-        window->installEventFilter(&watcher);
         window->show();
         return app.exec();
     }

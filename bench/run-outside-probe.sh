@@ -3,7 +3,9 @@
 # its own (bench/outside_probe.cpp reads the damage the server sees):
 # - start-up: exec to the first damage of its window, and the peak memory
 #   (VmHWM) then, beside a bare window painting a 1280 x 800 picture and a
-#   QLineEdit window (bench/outside_floor.cpp);
+#   QLineEdit window (bench/outside_floor.cpp). A usual start, with the first
+#   screen an earlier start kept (made by one start before the rounds); and,
+#   for comparison, a first start, with none kept;
 # - keystroke: a digit typed in a started stage (N = 10 stacked) to the last
 #   damage before 5 ms of quiet, and the pixels damaged, beside a digit typed
 #   in the QLineEdit window.
@@ -41,6 +43,9 @@ trap cleanup EXIT
 for _ in $(seq 100); do [[ -s $fifo ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$fifo") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The program's cache folder (its kept first screen) of this run's own.
+export XDG_CACHE_HOME=$work/cache
+kept=$XDG_CACHE_HOME/kalvoret/first-screen
 
 # The program keeps settings.xml beside itself: a copy of its own, set for a
 # stage of N = 10, stacked, entered from the right, no clock shown, 3 seconds
@@ -70,14 +75,33 @@ end() {
 }
 
 startup_program=$work/startup-program startup_picture=$work/startup-picture startup_lineedit=$work/startup-lineedit
+startup_first=$work/startup-first
 keys_stage=$work/keys-stage keys_lineedit=$work/keys-lineedit
-: >"$startup_program" && : >"$startup_picture" && : >"$startup_lineedit" && : >"$keys_stage" && : >"$keys_lineedit"
+: >"$startup_program" && : >"$startup_picture" && : >"$startup_lineedit" && : >"$startup_first"
+: >"$keys_stage" && : >"$keys_lineedit"
+
+# A user's earlier start, which keeps the first screen for the next.
+"$program" 2>/dev/null &
+pid=$!
+running=("$pid")
+window_of "$pid" >/dev/null
+for _ in $(seq 100); do [[ -s $kept ]] && break; sleep 0.1; done
+end "$pid"
+if [[ ! -s $kept ]]; then
+  echo "the program kept no first screen in $kept" >&2
+  exit 1
+fi
 
 startup_run() {
   case $1 in
     program) "$probe" startup "$program" >>"$startup_program" ;;
     picture) "$probe" startup "$floor" picture >>"$startup_picture" ;;
     lineedit) "$probe" startup "$floor" lineedit >>"$startup_lineedit" ;;
+    first)
+      # No first screen kept: a cache folder of its own, emptied each time.
+      rm -rf "$work/cache-first"
+      XDG_CACHE_HOME=$work/cache-first "$probe" startup "$program" >>"$startup_first"
+      ;;
   esac
 }
 
@@ -106,10 +130,11 @@ keys_run() {
   end "$pid"
 }
 
-orders=("program picture lineedit" "picture lineedit program" "lineedit program picture")
+orders=("program picture lineedit first" "picture lineedit first program" "lineedit first program picture"
+  "first program picture lineedit")
 for i in $(seq "$rounds"); do
   for j in $(seq "$startups"); do
-    for what in ${orders[$(((i + j) % 3))]}; do startup_run "$what"; done
+    for what in ${orders[$(((i + j) % 4))]}; do startup_run "$what"; done
   done
   if ((i % 2)); then keys_run stage; keys_run lineedit; else keys_run lineedit; keys_run stage; fi
 done
@@ -118,11 +143,14 @@ done
 col() { cut -d' ' -f"$1" "$2" | median; }
 sp=$(col 1 "$startup_program") sb=$(col 1 "$startup_picture") sl=$(col 1 "$startup_lineedit")
 mp=$(col 2 "$startup_program") mb=$(col 2 "$startup_picture")
+sf=$(col 1 "$startup_first") mf=$(col 2 "$startup_first")
 ks=$(col 1 "$keys_stage") kl=$(col 1 "$keys_lineedit")
 ps=$(col 2 "$keys_stage") pl=$(col 2 "$keys_lineedit")
 n_startup=$(wc -l <"$startup_program") n_keys=$(wc -l <"$keys_stage")
 echo "start-up to first damage, median of $n_startup: program $sp ms, bare picture window $sb ms, QLineEdit window $sl ms"
 echo "peak memory at first damage (VmHWM), median of $n_startup: program $mp kB, bare picture window $mb kB"
+echo "a first start (no first screen kept), median of $n_startup: $sf ms, $mf kB:" \
+  "$(awk "BEGIN {printf \"%.2fx and %.2fx\", $sf / $sb, $mf / $mb}") the bare picture window"
 echo "digit key to last damage, median of $n_keys: stage $ks ms ($ps pixels), QLineEdit $kl ms ($pl pixels)"
 awk -v sp="$sp" -v sb="$sb" -v mp="$mp" -v mb="$mb" -v ks="$ks" -v kl="$kl" -v ps="$ps" -v pl="$pl" \
   -v ns="$n_startup" -v nk="$n_keys" 'BEGIN {
