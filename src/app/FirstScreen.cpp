@@ -78,10 +78,14 @@ std::string paletteColours(const QPalette &palette)
 }  // namespace
 
 FirstScreen::FirstScreen(std::filesystem::path file, const std::filesystem::path &settingsPath, const QScreen &screen)
-    : m_file(std::move(file)), m_settingsPath(settingsPath), m_screen(&screen)
+    : m_file(std::move(file)), m_settingsPath(settingsPath), m_screen(&screen),
+      // The code mapped at the start, before the window loads plug-ins of
+      // its own: the same at every start of the same program.
+      m_code(firstscreen::digest(
+          firstscreen::executableFiles(platform::readRegularFile("/proc/self/maps", std::size_t(1) << 20).bytes)))
 {
     if (!m_file.empty()) {
-        if (auto mapped = firstscreen::readScreenFile(m_file, fingerprint(m_settingsPath, screen)))
+        if (auto mapped = firstscreen::readScreenFile(m_file, fingerprint()))
             m_kept = mappedImage(std::move(mapped), screen.devicePixelRatio());
     }
 }
@@ -99,11 +103,14 @@ std::filesystem::path FirstScreen::firstScreenFile()
     return folder.empty() ? folder : folder / "first-screen";
 }
 
-std::string FirstScreen::fingerprint(const std::filesystem::path &settingsPath, const QScreen &screen)
+std::string FirstScreen::fingerprint() const
 {
+    const QScreen &screen = *m_screen;
     std::string text;
     const auto line = [&text](const std::string &name, const std::string &value) { text += name + ' ' + value + '\n'; };
     line("program", firstscreen::fileIdentity("/proc/self/exe"));
+    // The libraries too: a new FreeType or HarfBuzz may draw text otherwise.
+    line("code", m_code);
     line("toolkit", qVersion());
     line("platform", QGuiApplication::platformName().toStdString());
     line("style", QApplication::style()->name().toStdString());
@@ -121,9 +128,9 @@ std::string FirstScreen::fingerprint(const std::filesystem::path &settingsPath, 
              .arg(screen.logicalDotsPerInch())
              .toStdString());
     // As the window reads it: a file too big or unreadable reads as none.
-    const platform::FileRead settings = platform::readRegularFile(settingsPath, settings::maxSettingsBytes);
+    const platform::FileRead settings = platform::readRegularFile(m_settingsPath, settings::maxSettingsBytes);
     line("settings",
-         settingsPath.string() + ' ' + std::to_string(static_cast<int>(settings.outcome)) + ' '
+         m_settingsPath.string() + ' ' + std::to_string(static_cast<int>(settings.outcome)) + ' '
              + firstscreen::digest(settings.bytes));
     for (const std::string &face : programFontFiles())
         line("face " + face, firstscreen::fileIdentity(face));
@@ -178,7 +185,7 @@ void FirstScreen::keep(QWidget &window)
         image = image.convertToFormat(QImage::Format_RGB32);
     // Taken now: loading the window may have written settings.xml (the
     // defaults at a first start).
-    std::string print = fingerprint(m_settingsPath, *m_screen);
+    std::string print = fingerprint();
     // Written on another thread: the file is several megabytes and is
     // flushed to the disk, and the window is in use by now.
     m_writing = std::async(std::launch::async, [file = m_file, fingerprint = std::move(print), image] {

@@ -18,11 +18,12 @@ class QWidget;
 // neither. The window is built behind it and then paints the same pixels.
 //
 // The kept pixels are used only when everything they were drawn from is as
-// it was: this program file, the toolkit's version, platform, style and
-// palette, the faces' files, the screen's size, place, depth, density and
-// pixel ratio, and the bytes of settings.xml (fingerprint()). Otherwise the
-// start is as without them, and what its first paint showed is kept for the
-// next, with settings.xml as loading left it.
+// it was: this program file and the libraries it runs, the toolkit's
+// version, platform, style and palette, the faces' files, the screen's size,
+// place, depth, density and pixel ratio, and the bytes of settings.xml
+// (fingerprint()). Otherwise the start is as without them, and what its
+// first paint showed is kept for the next, with settings.xml as loading left
+// it.
 class FirstScreen : public QObject
 {
     Q_OBJECT
@@ -38,9 +39,6 @@ public:
     // The user's cache folder's file for the first screen, empty when there is
     // no such folder.
     static std::filesystem::path firstScreenFile();
-
-    // Everything the first screen's pixels are drawn from, as text.
-    static std::string fingerprint(const std::filesystem::path &settingsPath, const QScreen &screen);
 
     // The kept pixels when they fit this start, else a null image.
     const QImage &kept() const { return m_kept; }
@@ -58,11 +56,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Everything the first screen's pixels are drawn from, as text.
+    std::string fingerprint() const;
     void keep(QWidget &window);
 
     std::filesystem::path m_file;
     std::filesystem::path m_settingsPath;
     QPointer<const QScreen> m_screen;
+    std::string m_code;
     QImage m_kept;
     bool m_shown = false;
     QWidget *m_watched = nullptr;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace firstscreen {
 
@@ -106,6 +108,38 @@ std::string fileIdentity(const std::filesystem::path &path)
     std::snprintf(text, sizeof text, "%llu:%llu:%lld:%lld.%09ld", static_cast<unsigned long long>(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
+    return text;
+}
+
+std::string executableFiles(std::string_view maps)
+{
+    std::vector<std::string> files;
+    while (!maps.empty()) {
+        const std::size_t end = std::min(maps.find('\n'), maps.size());
+        const std::string_view line = maps.substr(0, end);
+        maps.remove_prefix(std::min(end + 1, maps.size()));
+        // address perms offset device inode path
+        std::array<std::string_view, 6> fields;
+        std::string_view rest = line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::size_t start = rest.find_first_not_of(' ');
+            if (start == std::string_view::npos)
+                break;
+            rest.remove_prefix(start);
+            const std::size_t stop = i + 1 < fields.size() ? std::min(rest.find(' '), rest.size()) : rest.size();
+            fields[i] = rest.substr(0, stop);
+            rest.remove_prefix(stop);
+        }
+        const bool executable = fields[1].size() == 4 && fields[1][2] == 'x';
+        if (executable && fields[5].starts_with('/'))
+            files.push_back(std::string(fields[3]) + ' ' + std::string(fields[4]) + ' ' + std::string(fields[5]));
+    }
+    // Libraries load at random addresses: in the order of their names.
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    std::string text;
+    for (const std::string &file : files)
+        text += file + '\n';
     return text;
 }
 

@@ -62,6 +62,12 @@ platform::FileResult writeScreenFile(const std::filesystem::path &path, std::str
 // is no such file.
 std::string fileIdentity(const std::filesystem::path &path);
 
+// The files a process has mapped executable, from the text of its
+// /proc/PID/maps: one "device inode path" line for each, once, in sorted
+// order and without addresses (libraries load at other addresses at every
+// run). A library an upgrade replaced is another inode.
+std::string executableFiles(std::string_view maps);
+
 // A 64-bit digest of `bytes` (FNV-1a) as 16 hexadecimal digits.
 std::string digest(std::string_view bytes);
 

@@ -52,6 +52,7 @@ private slots:
     void onlyAWholeFileOfTheFingerprintIsRead();
     void writingReplacesTheFileAndLeavesNothingElse();
     void fileIdentityFollowsTheFile();
+    void executableFilesLeaveOutAddressesAndData();
     void digestIsFnv1a();
 
 private:
@@ -164,6 +165,31 @@ void TestFirstScreenFile::fileIdentityFollowsTheFile()
     const std::filesystem::path link = m_file.string() + ".link";
     std::filesystem::create_symlink(m_file, link);
     QCOMPARE(firstscreen::fileIdentity(link), firstscreen::fileIdentity(m_file));
+}
+
+void TestFirstScreenFile::executableFilesLeaveOutAddressesAndData()
+{
+    const std::string maps
+        = "55ed9c598000-55ed9c59a000 r--p 00000000 fe:00 247498                     /usr/bin/kalvoret\n"
+          "55ed9c59a000-55ed9c5a0000 r-xp 00002000 fe:00 247498                     /usr/bin/kalvoret\n"
+          "55ed9cbff000-55ed9cc20000 rw-p 00000000 00:00 0                          [heap]\n"
+          "7fbdbd800000-7fbdbdae9000 r-xp 00000000 fe:00 8380417                    /usr/lib/libfreetype.so.6\n"
+          "7fbdbe000000-7fbdbe001000 r-xp 00000000 00:00 0                          [vdso]\n"
+          "7fbdbf000000-7fbdbf001000 r-xp 00000000 fe:00 99                         /tmp/a name with spaces\n"
+          "7fbdbf100000-7fbdbf101000 rw-p 00000000 00:00 0 \n"
+          "7fbdbf200000-7fbdbf201000 r-xp 00000000 fe:00 7";
+    const std::string expected = "fe:00 247498 /usr/bin/kalvoret\n"
+                                 "fe:00 8380417 /usr/lib/libfreetype.so.6\n"
+                                 "fe:00 99 /tmp/a name with spaces\n";
+    QCOMPARE(firstscreen::executableFiles(maps), expected);
+    // The same files at other addresses, in another order, as in the next
+    // run; a file mapped twice counts once.
+    const std::string next
+        = "7fbdbd800000-7fbdbdae9000 r-xp 00000000 fe:00 99                         /tmp/a name with spaces\n"
+          "7fbdbe000000-7fbdbe001000 r-xp 00000000 fe:00 8380417                    /usr/lib/libfreetype.so.6\n"
+          "7fbdbe100000-7fbdbe101000 r-xp 00010000 fe:00 8380417                    /usr/lib/libfreetype.so.6\n"
+          "7fbdbf000000-7fbdbf001000 r-xp 00000000 fe:00 247498                     /usr/bin/kalvoret\n";
+    QCOMPARE(firstscreen::executableFiles(next), expected);
 }
 
 void TestFirstScreenFile::digestIsFnv1a()
