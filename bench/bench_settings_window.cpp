@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
             settings->installEventFilter(&watcher);
             firstScreen
                 = std::make_unique<FirstScreen>(std::filesystem::path(folder) / "first-screen", settingsPath, *screen);
-            const bool firstScreenShown = firstScreen->showKept(*settings);
+            firstScreen->showKept(*settings);
             initPictures();
             skin::preloadTemplateAtlas(screen->devicePixelRatio());
             registerProgramFonts();
@@ -122,8 +122,7 @@ int main(int argc, char *argv[])
             // Timed at the kept screen's paint: the run is over.
             if (watcher.done())
                 return 0;
-            if (!firstScreenShown)
-                firstScreen->keepAfterNextPaint(*settings);
+            firstScreen->keepAfterNextPaint(*settings);
             window = std::move(settings);
         } else {
             window = std::make_unique<FloorWindow>();

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     // The screen an earlier start showed, when it fits this one, is shown
     // first, and the window is built behind it.
     FirstScreen firstScreen(FirstScreen::firstScreenFile(), settingsPath, *screen);
-    const bool firstScreenShown = firstScreen.showKept(window);
+    firstScreen.showKept(window);
 
     // The program's own font set-up is made on another thread while the
     // application starts; the atlas unpacks on another while the faces load
@@ -68,8 +68,7 @@ int main(int argc, char *argv[])
         return 0;
     // The window keeps its composition in its own image.
     skin::releaseAtlasPages();
-    if (!firstScreenShown)
-        firstScreen.keepAfterNextPaint(window);
+    firstScreen.keepAfterNextPaint(window);
     window.show();
     // Without a window manager nothing activates a new window, and START
     // takes the keyboard only when the window is active.

@@ -15,6 +15,25 @@
 #include <filesystem>
 #include <memory>
 
+namespace {
+
+// Counts the paints of one widget.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+}  // namespace
+
 // The first screen kept from one start for the next: what the loaded window
 // showed, shown by the next start before its window is built, and used only
 // while what it was drawn from is unchanged.
@@ -69,8 +88,7 @@ bool TestFirstScreen::start(frmMain &window)
     const bool shown = m_firstScreen->showKept(window);
     if (!window.load())
         return shown;
-    if (!shown)
-        m_firstScreen->keepAfterNextPaint(window);
+    m_firstScreen->keepAfterNextPaint(window);
     window.show();
     window.activateWindow();
     return shown;
@@ -120,6 +138,10 @@ void TestFirstScreen::theNextStartShowsItAndBuildsTheWindowBehindIt()
     QVERIFY(m_firstScreen->kept().isNull());
 
     QVERIFY(window.load());
+    // As the program asks at every start: nothing is kept when the kept
+    // screen fitted.
+    m_firstScreen->keepAfterNextPaint(window);
+    PaintCount painted(window);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -128,7 +150,11 @@ void TestFirstScreen::theNextStartShowsItAndBuildsTheWindowBehindIt()
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
     QTRY_VERIFY(window.btnStart->hasFocus());
     QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), firstLook);
-    // Nothing kept again: the kept screen fitted.
+    // Nothing kept again: the kept screen fitted. A keeping would be
+    // under way once the loaded window has painted and the events after
+    // the paint have run.
+    QTRY_VERIFY(painted.paints > 0);
+    QCoreApplication::processEvents();
     m_firstScreen.reset();
     QCOMPARE(firstscreen::fileIdentity(keptPath()), keptIdentity);
 }
