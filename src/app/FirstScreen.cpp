@@ -16,36 +16,42 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 namespace {
 
-// Runs an event loop until `window` has painted, or for `limitMs` at most.
-class PaintWait : public QObject
+// Calls `then` once `window` has painted next, after that paint is done;
+// never once `context` is gone.
+void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then)
 {
-public:
-    explicit PaintWait(QWidget &window) : m_window(window) { m_window.installEventFilter(this); }
-    ~PaintWait() override { m_window.removeEventFilter(this); }
-
-    void wait(int limitMs)
+    class Watch : public QObject
     {
-        QTimer::singleShot(limitMs, &m_loop, &QEventLoop::quit);
-        m_loop.exec();
-    }
+    public:
+        Watch(QWidget &window, QObject &context, std::function<void()> then)
+            : QObject(&context), m_window(window), m_then(std::move(then))
+        {
+            m_window.installEventFilter(this);
+        }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The loop ends once the paint has been shown, after the filters.
-        if (watched == &m_window && event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
-        return false;
-    }
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == &m_window && event->type() == QEvent::Paint) {
+                m_window.removeEventFilter(this);
+                // Queued: after the paint and whatever else it brings.
+                QMetaObject::invokeMethod(parent(), std::move(m_then), Qt::QueuedConnection);
+                deleteLater();
+            }
+            return false;
+        }
 
-private:
-    QWidget &m_window;
-    QEventLoop m_loop;
-};
+    private:
+        QWidget &m_window;
+        std::function<void()> m_then;
+    };
+    new Watch(window, context, std::move(then));
+}
 
 // The pixels of a screen file as an image that unmaps the file when the last
 // copy of it goes.
@@ -141,12 +147,14 @@ bool FirstScreen::showKept(frmMain &window)
 {
     if (m_kept.isNull())
         return false;
-    PaintWait paint(window);
+    QEventLoop painted;
+    afterNextPaint(window, painted, [&painted] { painted.quit(); });
     // The window holds the pixels from here on, until its composition.
     const QImage kept = std::exchange(m_kept, QImage());
     if (!window.showFirstScreen(kept))
         return false;
-    paint.wait(250);
+    QTimer::singleShot(250, &painted, &QEventLoop::quit);
+    painted.exec();
     m_shown = true;
     return true;
 }
@@ -155,25 +163,10 @@ void FirstScreen::keepAfterNextPaint(QWidget &window)
 {
     if (m_shown || m_file.empty())
         return;
-    m_watched = &window;
-    window.installEventFilter(this);
-}
-
-bool FirstScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watched && event->type() == QEvent::Paint) {
-        m_watched->removeEventFilter(this);
-        // After the paint and whatever else it brings, before the next event.
-        QMetaObject::invokeMethod(
-            this,
-            [this, window = QPointer<QWidget>(m_watched)] {
-                if (window)
-                    keep(*window);
-            },
-            Qt::QueuedConnection);
-        m_watched = nullptr;
-    }
-    return false;
+    afterNextPaint(window, *this, [this, target = QPointer<QWidget>(&window)] {
+        if (target)
+            keep(*target);
+    });
 }
 
 void FirstScreen::keep(QWidget &window)

@@ -52,9 +52,6 @@ public:
     // start, unless the kept pixels fitted this one.
     void keepAfterNextPaint(QWidget &window);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Everything the first screen's pixels are drawn from, as text.
     std::string fingerprint() const;
@@ -66,6 +63,5 @@ private:
     std::string m_code;
     QImage m_kept;
     bool m_shown = false;
-    QWidget *m_watched = nullptr;
     std::future<void> m_writing;
 };
