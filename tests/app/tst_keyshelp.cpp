@@ -10,6 +10,7 @@
 
 #include "support/FakeMonotonicClock.h"
 #include "support/FixedDraws.h"
+#include "support/UserInput.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -176,7 +177,7 @@ void TestKeysHelp::f1OnAStage()
     stage->setGeometry(0, 25, 1280, 775);
     stage->show();
     stage->activateWindow();
-    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == stage; }));
+    QVERIFY(waitForKeyboard(stage));
     clock.advance(stage->session().concentrationSeconds() * 1000);
     stage->concentrationTick();
     QVERIFY(stage->trmSure.isActive());

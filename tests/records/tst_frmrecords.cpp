@@ -93,7 +93,7 @@ struct Settings
     // The records window as Ctrl+R opens it on the active settings window.
     frmRecords *open()
     {
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!waitForKeyboard(window.get()))
             return nullptr;
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
         frmRecords *records = window->flow().recordsWindow();
@@ -385,7 +385,7 @@ void TestFrmRecords::finishBackToSettings()
     QVERIFY(settingsTopDrawn(s.window->persistentImage(), s.window->width()));
     QPointer<frmRecords> w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(waitForKeyboard(w.data()));
     QVERIFY(!settingsTopDrawn(s.window->persistentImage(), s.window->width()));
     QVERIFY(!s.window->lbRecords->isVisible());
     QCOMPARE(w->btnFinish->caption(), QString("FINISH"));
@@ -395,7 +395,7 @@ void TestFrmRecords::finishBackToSettings()
         clickAsUser(w->btnFinish);
     QTRY_VERIFY(w.isNull());
     QCOMPARE(s.window->flow().stageOpen(), 0);
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(waitForKeyboard(s.window.get()));
     QVERIFY(!s.window->flow().recordsWindow());
     QVERIFY(settingsTopDrawn(s.window->persistentImage(), s.window->width()));
     QVERIFY(s.window->lbRecords->isVisible());
@@ -409,9 +409,9 @@ void TestFrmRecords::startBehindTheRecords()
     Settings s;
     QPointer<frmRecords> w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(waitForKeyboard(w.data()));
     s.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(waitForKeyboard(s.window.get()));
     QTest::keyClick(s.window->btnStart, Qt::Key_Return);
     QVERIFY(!s.window->flow().stageWindow());
     QCOMPARE(s.window->flow().stageOpen(), 0);
@@ -437,7 +437,7 @@ void TestFrmRecords::reopenedAtOnce()
     s.store({stageOf(firstDay, 4, 1, 5000)});
     QPointer<frmRecords> first = s.open();
     QVERIFY(first);
-    QVERIFY(QTest::qWaitForWindowActive(first.data()));
+    QVERIFY(waitForKeyboard(first.data()));
     if (finish) {
         clickAsUser(first->btnFinish);
     } else {
@@ -470,7 +470,7 @@ void TestFrmRecords::rightAfterTheResults()
     Settings s(3);
     FakeMonotonicClock clock(10'000);
     s.window->flow().setStageSeams(clock, stage::newStageDraws());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(waitForKeyboard(s.window.get()));
     QTest::mouseClick(s.window->btnStart, Qt::LeftButton);
     QPointer<frmMentalMultiplication_Main> stage = s.window->flow().stageWindow();
     QVERIFY(stage);
@@ -481,7 +481,7 @@ void TestFrmRecords::rightAfterTheResults()
     stage->stageClockTick();  // the limit: the stage ends, the results open
     QPointer<frmMentalMultiplication_Fin> results = s.window->flow().resultsWindow();
     QVERIFY(results);
-    QVERIFY(QTest::qWaitForWindowActive(results.data()));
+    QVERIFY(waitForKeyboard(results.data()));
 
     if (finish) {
         clickAsUser(results->btnFinish);
@@ -568,7 +568,7 @@ void TestFrmRecords::wayIn()
     s.store({stageOf(firstDay, 6, 1, 5000)});
     s.window->flow().setStageOpen(stageOpen);
     s.window->temelYarismaEkraniCiz();
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(waitForKeyboard(s.window.get()));
     QCOMPARE(s.window->lbRecords->isVisible(), stageOpen == 0);
 
     if (how == "link")
@@ -578,7 +578,7 @@ void TestFrmRecords::wayIn()
     QCOMPARE(bool(s.window->flow().recordsWindow()), opens);
     if (opens) {
         QCOMPARE(s.window->flow().recordsWindow()->summary().stagesPlayed, 1);
-        QVERIFY(QTest::qWaitForWindowActive(s.window->flow().recordsWindow()));
+        QVERIFY(waitForKeyboard(s.window->flow().recordsWindow()));
         // Ctrl+R on the records window itself makes no second one.
         QTest::keyClick(s.window->flow().recordsWindow(), Qt::Key_R, Qt::ControlModifier);
         int open = 0;
@@ -656,7 +656,7 @@ void TestFrmRecords::stageListAndReview()
     s.store(stages);
     frmRecords *w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForKeyboard(w));
     QCOMPARE(QApplication::focusWidget(), w->lstStages);
     QCOMPARE(w->lstStages->rowCount(), 300);
     for (int key : keys)
@@ -687,7 +687,7 @@ void TestFrmRecords::typesInTheWindow()
              stageOf(firstDay, 6, 2, 8000), stageOf(firstDay + 3 * day, 6, 2, 12565), stageOf(firstDay, 3, 1, 4000)});
     frmRecords *w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForKeyboard(w));
     QCOMPARE(w->types().size(), size_t(3));
     QCOMPARE(w->types()[1], (records::TypeRecord{4, 1, 3, 7000, 6000, firstDay + 2 * day}));
     QCOMPARE(w->lstTypes->currentRow(), 1);
@@ -722,7 +722,7 @@ void TestFrmRecords::downFromNoType()
     s.store({stageOf(firstDay, 3, 1, 4000), stageOf(firstDay, 5, 1, 5000)});
     frmRecords *w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForKeyboard(w));
     QCOMPARE(w->lstTypes->currentRow(), -1);
     press(w, Qt::Key_Tab);
     press(w, Qt::Key_Down);
@@ -740,7 +740,7 @@ void TestFrmRecords::keyboardReachesEverything()
     s.store({stageOf(firstDay, 4, 1, 5000)});
     QPointer<frmRecords> w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(waitForKeyboard(w.data()));
     const QList<QWidget *> order{w->lstStages, w->lstTypes, w->btnClear, w->btnExport, w->btnFinish, w->lstStages};
     QCOMPARE(QApplication::focusWidget(), order.front());
     for (int i = 1; i < order.size(); ++i) {
@@ -751,7 +751,7 @@ void TestFrmRecords::keyboardReachesEverything()
     QCOMPARE(QApplication::focusWidget(), w->btnFinish);
     press(w, Qt::Key_Return);
     QTRY_VERIFY(w.isNull());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(waitForKeyboard(s.window.get()));
 }
 
 void TestFrmRecords::exportWritesTheHistory_data()
@@ -773,7 +773,7 @@ void TestFrmRecords::exportWritesTheHistory()
     s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 7, 2, 6000)});
     frmRecords *w = s.open();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForKeyboard(w));
     const QString file = chosen.isEmpty() ? QString() : s.dir.filePath(chosen);
     QString suggested;
     w->setExportFileChooser([&](QWidget *parent, const QString &suggestion) {

@@ -591,7 +591,7 @@ void TestResultsWindow::leaving()
     } else if (how == "FINISH") {
         clickAsUser(w->btnFinish);
     } else {
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(waitForKeyboard(w));
         const Qt::Key key = how == "Escape" ? Qt::Key_Escape : how == "Enter" ? Qt::Key_Return : Qt::Key_Enter;
         QTest::keyClick(w, key, how == "keypad Enter" ? Qt::KeypadModifier : Qt::NoModifier);
     }
@@ -692,11 +692,11 @@ void TestResultsWindow::startBehindTheResults()
     QFETCH(bool, byEnter);
     Played p(3, "RRRRRRRRRR", "95.5");
     QPointer<frmMentalMultiplication_Fin> w = p.open();
-    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(waitForKeyboard(w.data()));
     const std::string settingsFile = readFile(p.dir.filePath("settings.xml").toStdString());
 
     p.settings->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(p.settings.get()));
+    QVERIFY(waitForKeyboard(p.settings.get()));
     if (byEnter)
         QTest::keyClick(p.settings->btnStart, Qt::Key_Return);
     else

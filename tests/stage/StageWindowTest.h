@@ -60,9 +60,7 @@ struct Stage
         skin::placeUnderHeader(*window, owner.geometry());
         window->show();
         window->activateWindow();
-        // Not qWaitForWindowActive: a tool window counts as active while its
-        // owner is, before it has been activated itself.
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window; });
+        return waitForKeyboard(window);
     }
     // Shown, and the countdown over: the stage clock runs.
     bool start()

@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,7 +18,7 @@ inline QPointer<frmMentalMultiplication_Main> startStage(frmMain &settings, Fake
 {
     QTest::mouseClick(settings.btnStart, Qt::LeftButton);
     QPointer<frmMentalMultiplication_Main> stage = settings.flow().stageWindow();
-    if (!stage || !QTest::qWaitFor([&] { return QApplication::activeWindow() == stage.data(); }))
+    if (!stage || !waitForKeyboard(stage.data()))
         return nullptr;
     clock.advance(concentrationSeconds * 1000);
     if (!QTest::qWaitFor([&] { return stage && !stage->picConcentration->isVisible(); }))
