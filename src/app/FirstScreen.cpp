@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/UserFolders.h"
 #include "skin/ProgramFonts.h"
+#include "skin/WindowKit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,42 +17,9 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <functional>
 #include <utility>
 
 namespace {
-
-// Calls `then` once `window` has painted next, after that paint is done;
-// never once `context` is gone.
-void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then)
-{
-    class Watch : public QObject
-    {
-    public:
-        Watch(QWidget &window, QObject &context, std::function<void()> then)
-            : QObject(&context), m_window(window), m_then(std::move(then))
-        {
-            m_window.installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (watched == &m_window && event->type() == QEvent::Paint) {
-                m_window.removeEventFilter(this);
-                // Queued: after the paint and whatever else it brings.
-                QMetaObject::invokeMethod(parent(), std::move(m_then), Qt::QueuedConnection);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        QWidget &m_window;
-        std::function<void()> m_then;
-    };
-    new Watch(window, context, std::move(then));
-}
 
 // The pixels of a screen file as an image that unmaps the file when the last
 // copy of it goes.
@@ -148,7 +116,7 @@ bool FirstScreen::showKept(frmMain &window)
     if (m_kept.isNull())
         return false;
     QEventLoop painted;
-    afterNextPaint(window, painted, [&painted] { painted.quit(); });
+    skin::afterNextPaint(window, painted, [&painted] { painted.quit(); });
     // The window holds the pixels from here on, until its composition.
     const QImage kept = std::exchange(m_kept, QImage());
     if (!window.showFirstScreen(kept))
@@ -163,7 +131,7 @@ void FirstScreen::keepAfterNextPaint(QWidget &window)
 {
     if (m_shown || m_file.empty())
         return;
-    afterNextPaint(window, *this, [this, target = QPointer<QWidget>(&window)] {
+    skin::afterNextPaint(window, *this, [this, target = QPointer<QWidget>(&window)] {
         if (target)
             keep(*target);
     });

@@ -7,42 +7,9 @@
 #include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <ctime>
-#include <functional>
-
-namespace {
-
-// Runs `then` (with `context` alive) once, queued after the first paint of
-// `window`; lives as the window's child, so it goes with it unpainted.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget &window, QObject *context, std::function<void()> then)
-        : QObject(&window), m_context(context), m_then(std::move(then))
-    {
-        window.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, m_context, m_then);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QObject *m_context;
-    std::function<void()> m_then;
-};
-
-}  // namespace
 
 StageFlow::StageFlow(QWidget &settingsWindow, settings::SettingsFile &settings, platform::XmlDocument &stageRecord)
     : m_settingsWindow(settingsWindow), m_settings(settings), m_stageRecord(stageRecord)
@@ -100,7 +67,7 @@ void StageFlow::showResults(const stage::Choices &played, const stage::QuestionT
     // opening of the file nor another program holding it holds them back. A
     // stage the file cannot take waits in the keeper, never lost.
     history().hold(records::storedStage(stageElement, played, score, times, std::int64_t(std::time(nullptr))));
-    new AfterFirstPaint(*m_resultsWindow, this, [this] {
+    skin::afterNextPaint(*m_resultsWindow, *this, [this] {
         history().storeWaiting();
         history().checkWholeOnce();
     });

@@ -3,15 +3,49 @@
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
 
+#include <QEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include <utility>
 
 namespace skin {
 
 namespace {
+
 constexpr int headerHeight = 25;
-}
+
+// Watches its window (its parent) for the next paint, then queues `then` on
+// the context, when that is still there, and goes.
+class NextPaint : public QObject
+{
+public:
+    NextPaint(QWidget &window, QObject &context, std::function<void()> then)
+        : QObject(&window), m_context(&context), m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            if (m_context)
+                QMetaObject::invokeMethod(m_context, std::move(m_then), Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_then;
+};
+
+}  // namespace
 
 QCursor handCursor()
 {
@@ -26,6 +60,11 @@ std::string decimalSeparator()
 void placeUnderHeader(QWidget &window, const QRect &settings)
 {
     window.setGeometry(settings.x(), settings.y() + headerHeight, settings.width(), settings.height() - headerHeight);
+}
+
+void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then)
+{
+    new NextPaint(window, context, std::move(then));
 }
 
 }  // namespace skin

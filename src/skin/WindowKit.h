@@ -4,15 +4,17 @@
 #include <QCursor>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+class QObject;
 class QWidget;
 
 // What the program's windows share: their background colour, the hand over
 // what can be clicked, the user's decimal separator, text between the core's
-// std::string and Qt, and the place of a window opened over the settings
-// window.
+// std::string and Qt, the place of a window opened over the settings
+// window, and work put off until a window has painted.
 namespace skin {
 
 // The windows' panel blue, behind everything they draw.
@@ -35,5 +37,10 @@ inline QString text(std::string_view s)
 // Puts `window` over `settings`, 25 pixels below its top so the settings
 // window's header stays in sight, and as much less high.
 void placeUnderHeader(QWidget &window, const QRect &settings);
+
+// Calls `then` once `window` has painted next, queued after that paint and
+// whatever else it brings; never once `context` is gone. The watch goes with
+// the window when it goes unpainted.
+void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then);
 
 }  // namespace skin
