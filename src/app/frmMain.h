@@ -44,7 +44,7 @@ public:
     // size and pixel ratio on its screen, or once the window is loaded.
     bool showFirstScreen(const QImage &pixels);
 
-    // Loads the window: controls, settings, stage record template, controls, format
+    // Loads the window: controls, settings, stage record template, format
     // pictures, screen check and size, control strip, stageOpen, panel.
     // False when the screen is too low: the message has been shown and the
     // program is to end without showing the window.

@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// Plain copy, with `painter`, of `sourceRect` (in the source's logical
+// pixels) of `source` to `target`: what Surface::copyRect draws, for a
+// painter on an image of its own.
+void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target);
+
 // A drawing surface with a persistent image: the off-screen picture the
 // surface repaints itself from. Drawing goes onto the screen over that image,
 // where it is transient and vanishes at the next refresh or resize, which
@@ -24,11 +29,6 @@ namespace platform {
 // Coordinates are in pixels from the top left. On a high-density screen the
 // images have the screen's device pixel ratio and copies from a source image
 // with a ratio of its own are scaled to it.
-// Plain copy, with `painter`, of `sourceRect` (in the source's logical
-// pixels) of `source` to `target`: what Surface::copyRect draws, for a
-// painter on an image of its own.
-void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target);
-
 class Surface : public QWidget
 {
     Q_OBJECT

@@ -31,8 +31,9 @@ PixelsView sampleView(const std::vector<unsigned char> &bytes)
     return {bytes.data(), 3, 2, 16, 4};
 }
 
-// The byte offset of a header field: after the 8-byte magic, the
-// fingerprint's length, width, height, bytes per line and format.
+// Sets header field `field` of a screen file's bytes: the fields follow the
+// 8-byte magic, 4 bytes each: the fingerprint's length, width, height, bytes
+// per line and format.
 void setField(std::string &file, int field, std::uint32_t value)
 {
     std::memcpy(file.data() + 8 + 4 * field, &value, 4);
