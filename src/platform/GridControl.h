@@ -213,6 +213,8 @@ public:
     std::optional<QColor> cellTextColour(int row, int col) const { return m_cells.textColour(row, col); }
     void setCellTextColour(int row1, int col1, int row2, int col2, std::optional<QColor> colour);  // code 7
     std::optional<double> cellFontSize(int row, int col) const { return m_cells.fontSize(row, col); }
+    // The font the cell's text is painted in.
+    QFont cellFont(int row, int col) const { return fontFor(m_cells.cell(row, col)); }
     void setCellFontSize(int row1, int col1, int row2, int col2, std::optional<double> points);  // code 12
     std::optional<int> cellData(int row, int col) const { return m_cells.data(row, col); }
     void setCellData(int row1, int col1, int row2, int col2, std::optional<int> data);  // code 20

@@ -10,17 +10,6 @@
 
 namespace results {
 
-std::string cleanAnswer(std::string_view typed)
-{
-    std::string cleaned;
-    for (char c : typed) {
-        if (c != ' ')
-            cleaned.push_back(c);
-    }
-    cleaned.erase(0, std::min(cleaned.find_first_not_of('0'), cleaned.size()));
-    return cleaned;
-}
-
 std::int64_t speedScore(int maxTime, std::int64_t usedHundredths)
 {
     if (usedHundredths <= 0)

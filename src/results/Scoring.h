@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XmlDocument.h"
+#include "stage/AnswerEntry.h"
 
 #include <cstdint>
 #include <string>
@@ -8,9 +9,8 @@
 
 namespace results {
 
-// The typed answer with every space removed, then every leading "0":
-// "0012 340" gives "12340", "000" and "" give "".
-std::string cleanAnswer(std::string_view typed);
+// The answers are judged as the answer entry cleans them.
+using stage::cleanAnswer;
 
 struct StageScore
 {

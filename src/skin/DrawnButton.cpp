@@ -57,6 +57,14 @@ void DrawnButton::drawButton(const QString &state, const QString &caption)
     drawText(QRect(0, (H - lineHeight) / 2, W, lineHeight), caption, TextAlign::Centre);
 }
 
+void DrawnButton::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    drawNormalImage();
+}
+
 void DrawnButton::drawNormalImage()
 {
     {

@@ -35,6 +35,8 @@ public:
     DrawnButton(const QString &caption, std::optional<QCursor> handPointer, QWidget *parent);
 
     QString caption() const { return m_caption; }
+    // A new caption, drawn at once.
+    void setCaption(const QString &caption);
 
     // Paints the whole button in the look `state` ("N", "H" or "P"; any other
     // text paints nothing) with `caption` over it, wherever the button draws

@@ -8,8 +8,6 @@ namespace stage {
 
 namespace {
 
-constexpr int lastQuestion = 10;
-
 // The lowest index in [from, to) whose flag is `value`.
 std::optional<int> lowest(const std::vector<bool> &flags, int from, int to, bool value = true)
 {
@@ -48,6 +46,38 @@ AnswerText answerFromCells(const std::vector<std::string> &cells)
     if (first != std::string::npos)
         answer.cevap = answer.listText.substr(first, answer.listText.find_last_not_of(' ') - first + 1);
     return answer;
+}
+
+std::string cleanAnswer(std::string_view typed)
+{
+    std::string cleaned;
+    for (char c : typed) {
+        if (c != ' ')
+            cleaned.push_back(c);
+    }
+    cleaned.erase(0, std::min(cleaned.find_first_not_of('0'), cleaned.size()));
+    return cleaned;
+}
+
+bool answerIsRight(std::string_view product, std::string_view typed)
+{
+    return !product.empty() && cleanAnswer(typed) == product;
+}
+
+std::vector<bool> wrongDigitFlags(std::string_view product, std::string_view typed)
+{
+    std::vector<bool> flags(typed.size(), false);
+    // From the units digit leftwards, up to the last leading zero.
+    const std::string cleaned = cleanAnswer(typed);
+    std::size_t place = 0;  // 0 = units
+    for (std::size_t i = typed.size(); i-- > 0 && place < cleaned.size();) {
+        if (typed[i] == ' ')
+            continue;
+        const bool inProduct = place < product.size();
+        flags[i] = !inProduct || product[product.size() - 1 - place] != typed[i];
+        ++place;
+    }
+    return flags;
 }
 
 int acceptedCharacter(int code)
@@ -98,8 +128,9 @@ std::optional<int> arrowTarget(const AnswerGridGeometry &grid, EditorCommand arr
     return std::nullopt;
 }
 
-std::optional<int> switchTarget(EditorCommand command, int currentQuestion)
+std::optional<int> switchTarget(EditorCommand command, int currentQuestion, int questions)
 {
+    const int lastQuestion = questions;
     switch (command) {
     case EditorCommand::NextQuestion:
         if (currentQuestion < lastQuestion)
@@ -170,16 +201,17 @@ void toggleGuideMark(std::vector<bool> &marks, int index)
 
 std::vector<CellRange> guideHighlightCells(const AnswerGridGeometry &grid, const std::vector<bool> &marks)
 {
-    const int n = grid.digitCount();
     std::vector<CellRange> cells;
     for (int i = 0; i < int(marks.size()); ++i) {
         if (!marks[std::size_t(i)])
             continue;
         if (grid.questionFormat() == 2) {
-            cells.push_back({1, n - i, 1, n - i});
-            cells.push_back({1, 2 * n + 1 - i, 1, 2 * n + 1 - i});
+            for (int operand : {1, 2})
+                if (const std::optional<CellAddress> cell = grid.operandDigitFromUnits(operand, i))
+                    cells.push_back({cell->row, cell->col, cell->row, cell->col});
         } else {
-            cells.push_back({1, 2 * n - i, 2, 2 * n - i});
+            const int col = grid.answerCellCount() - i;
+            cells.push_back({1, col, 2, col});
         }
     }
     return cells;
@@ -187,13 +219,21 @@ std::vector<CellRange> guideHighlightCells(const AnswerGridGeometry &grid, const
 
 std::vector<bool> visibleDigitCircles(const std::vector<bool> &marks)
 {
-    const int n = int(marks.size());
-    std::vector<bool> visible(std::size_t(2 * n), false);
-    for (int i = 0; i < n; ++i) {
-        if (marks[std::size_t(i)]) {
-            visible[std::size_t(n - 1 - i)] = true;
-            visible[std::size_t(2 * n - 1 - i)] = true;
-        }
+    return visibleDigitCircles(marks, int(marks.size()), int(marks.size()));
+}
+
+std::vector<bool> visibleDigitCircles(const std::vector<bool> &marks, int multiplicandDigits, int multiplierDigits)
+{
+    const int a = multiplicandDigits;
+    const int b = multiplierDigits;
+    std::vector<bool> visible(std::size_t(a + b), false);
+    for (int i = 0; i < int(marks.size()); ++i) {
+        if (!marks[std::size_t(i)])
+            continue;
+        if (i < a)
+            visible[std::size_t(a - 1 - i)] = true;
+        if (i < b)
+            visible[std::size_t(a + b - 1 - i)] = true;
     }
     return visible;
 }
@@ -201,9 +241,16 @@ std::vector<bool> visibleDigitCircles(const std::vector<bool> &marks)
 std::optional<std::vector<bool>> selectDigitPair(int index, const std::vector<bool> &visible,
                                                  const std::vector<bool> &filled)
 {
-    const int n = int(visible.size()) / 2;
+    return selectDigitPair(index, visible, filled, int(visible.size()) / 2);
+}
+
+std::optional<std::vector<bool>> selectDigitPair(int index, const std::vector<bool> &visible,
+                                                 const std::vector<bool> &filled, int multiplicandDigits)
+{
+    const int n = multiplicandDigits;
+    const int all = int(visible.size());
     const int first1 = lowest(visible, 0, n).value_or(0);
-    const int last2 = highest(visible, n, 2 * n).value_or(0);
+    const int last2 = highest(visible, n, all).value_or(0);
 
     if (index < 0) {
         const auto last1 = highest(visible, 0, n);
@@ -218,7 +265,7 @@ std::optional<std::vector<bool>> selectDigitPair(int index, const std::vector<bo
         else
             index = *lowest(visible, selected ? *selected + 1 : 0, n);
     }
-    if (index >= 2 * n)
+    if (index >= all)
         return std::nullopt;
 
     std::vector<bool> result(visible.size(), false);

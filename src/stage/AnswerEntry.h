@@ -13,10 +13,12 @@
 // functions over cell texts and flags. The stage window reads its grid and
 // boxes into these values and applies what comes back.
 //
-// Answer cells are given left to right, 2N of them, each "" or one digit.
-// Guide marks are N flags, mark i standing for operand digit i counted from
-// the units digit. Digit circles (format 2) are 2N flags: circle k < N under
-// operand 1's digit in column k + 1, circle N + k under operand 2's digit.
+// With operands of A and B digits (N and N in a competition): answer cells
+// are given left to right, A + B of them, each "" or one digit. Guide marks
+// are max(A, B) flags, mark i standing for the operand digits i counted from
+// the units digit. Digit circles (format 2) are A + B flags: circle k < A
+// under operand 1's digit in column k + 1, circle A + k under operand 2's
+// digit k + 1.
 namespace stage {
 
 // The answer as the cells give it: each digit, and a space for each empty
@@ -29,6 +31,19 @@ struct AnswerText
     bool operator==(const AnswerText &) const = default;
 };
 AnswerText answerFromCells(const std::vector<std::string> &cells);
+
+// The typed answer with every space removed, then every leading "0":
+// "0012 340" gives "12340", "000" and "" give "". An answer is right when
+// its cleaned text is the product's.
+std::string cleanAnswer(std::string_view typed);
+bool answerIsRight(std::string_view product, std::string_view typed);
+
+// Which characters of the typed answer `typed` (spaces and leading zeros
+// as typed) are wrong digits: its cleaned answer aligned with `product` on
+// the units digit, a digit is wrong where the product has another digit at
+// that place, or none. One flag per character of `typed`; spaces and
+// leading zeros are never marked.
+std::vector<bool> wrongDigitFlags(std::string_view product, std::string_view typed);
 
 // The character the editor may take: digits (48-57), Backspace (8), 10 and
 // 13 pass; anything else becomes 0, which discards it.
@@ -57,10 +72,11 @@ EditorCommand editorCommand(int keyCode, int questionFormat);
 std::optional<int> arrowTarget(const AnswerGridGeometry &grid, EditorCommand arrow, int editedColumn,
                                std::string_view editorText);
 
-// The question a switching command goes to from `currentQuestion`: keypad +
-// stops at 10 and keypad - at 1; Enter goes round from 10 to 1. nullopt when
-// nothing changes (or the command does not switch).
-std::optional<int> switchTarget(EditorCommand command, int currentQuestion);
+// The question a switching command goes to from `currentQuestion` of
+// `questions` (ten in a competition): keypad + stops at the last and keypad -
+// at 1; Enter goes round from the last to 1. nullopt when nothing changes
+// (or the command does not switch).
+std::optional<int> switchTarget(EditorCommand command, int currentQuestion, int questions = 10);
 
 // True when no cevap is "".
 bool allQuestionsAnswered(std::span<const std::string> cevap);
@@ -87,13 +103,14 @@ ReloadedAnswer reloadAnswer(const AnswerGridGeometry &grid, bool rightToLeftEntr
 void toggleGuideMark(std::vector<bool> &marks, int index);
 
 // The operand cells to highlight for the set marks (after clearing the
-// grid's operandArea()): format 1 both operand digits of column 2N - i,
-// format 2 the units-side digit i of each operand.
+// grid's operandArea()): format 1 both operand rows of column A + B - i,
+// format 2 the units-side digit i of each operand that has one.
 std::vector<CellRange> guideHighlightCells(const AnswerGridGeometry &grid, const std::vector<bool> &marks);
 
 // Format 2: the circles shown for the set marks, under the marked digits of
-// both operands (2N flags).
+// both operands (A + B flags; operands of N digits when not given).
 std::vector<bool> visibleDigitCircles(const std::vector<bool> &marks);
+std::vector<bool> visibleDigitCircles(const std::vector<bool> &marks, int multiplicandDigits, int multiplierDigits);
 
 // The filled circles after a click on circle `index` (>= 0) or a keypad step
 // (index < 0), which moves the selection to the next visible circle of
@@ -101,8 +118,11 @@ std::vector<bool> visibleDigitCircles(const std::vector<bool> &marks);
 // operand 1 from the left pairs with the k-th visible circle of operand 2
 // from the right, whichever of the two is chosen; without a partner only the
 // chosen circle is filled. nullopt when the keypad finds no visible circle
-// (nothing changes).
+// (nothing changes). The first `multiplicandDigits` circles are operand 1's
+// (half of them when not given).
 std::optional<std::vector<bool>> selectDigitPair(int index, const std::vector<bool> &visible,
                                                  const std::vector<bool> &filled);
+std::optional<std::vector<bool>> selectDigitPair(int index, const std::vector<bool> &visible,
+                                                 const std::vector<bool> &filled, int multiplicandDigits);
 
 }  // namespace stage

@@ -8,13 +8,16 @@ namespace stage {
 
 int autoPressTicks(int stageTimeLimit, double elapsedSeconds)
 {
+    if (stageTimeLimit <= 0)
+        return 5;
     const double left = platform::numbers::roundHalfEven(stageTimeLimit - elapsedSeconds);
     return left >= 5 ? 5 : static_cast<int>(left);
 }
 
 double usedTime(double elapsedSeconds, int stageTimeLimit)
 {
-    return std::min(platform::numbers::roundHalfEven(elapsedSeconds, 2), double(stageTimeLimit));
+    const double used = platform::numbers::roundHalfEven(elapsedSeconds, 2);
+    return stageTimeLimit > 0 ? std::min(used, double(stageTimeLimit)) : used;
 }
 
 }  // namespace stage

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace stage {
 
 QuestionTimes::QuestionTimes(int questionCount, int stageTimeLimit)
-    : m_questions(std::size_t(std::max(questionCount, 0))), m_limitMs(std::int64_t(std::max(stageTimeLimit, 0)) * 1000)
+    : m_questions(std::size_t(std::max(questionCount, 0))),
+      m_limitMs(stageTimeLimit > 0 ? std::int64_t(stageTimeLimit) * 1000 : std::numeric_limits<std::int64_t>::max())
 {}
 
 std::int64_t QuestionTimes::stageMs(double now) const
@@ -46,16 +48,30 @@ void QuestionTimes::switchTo(int question, double now)
         std::optional<std::int64_t> &first = m_questions[std::size_t(question - 1)].firstCurrentMs;
         if (!first)
             first = m_spellStartMs;
+        keep(becameCurrent, 0, now);
     }
 }
 
-void QuestionTimes::digitTyped(double now)
+void QuestionTimes::keep(char key, int cell, double now)
+{
+    if (m_phase == Phase::Stopped || m_current < 1 || m_current > questionCount())
+        return;
+    m_questions[std::size_t(m_current - 1)].keystrokes.push_back({key, cell, stageMs(now)});
+}
+
+void QuestionTimes::digitTyped(char digit, int cell, double now)
 {
     if (m_phase == Phase::Stopped || m_current < 1 || m_current > questionCount())
         return;
     std::optional<std::int64_t> &first = m_questions[std::size_t(m_current - 1)].firstDigitMs;
     if (!first)
         first = stageMs(now);
+    keep(digit, cell, now);
+}
+
+void QuestionTimes::digitErased(int cell, double now)
+{
+    keep(erased, cell, now);
 }
 
 void QuestionTimes::stop(double now)
@@ -78,6 +94,14 @@ std::optional<std::int64_t> QuestionTimes::firstCurrentMs(int question) const
     if (question < 1 || question > questionCount())
         return std::nullopt;
     return m_questions[std::size_t(question - 1)].firstCurrentMs;
+}
+
+const std::vector<QuestionTimes::Keystroke> &QuestionTimes::keystrokes(int question) const
+{
+    static const std::vector<Keystroke> none;
+    if (question < 1 || question > questionCount())
+        return none;
+    return m_questions[std::size_t(question - 1)].keystrokes;
 }
 
 std::int64_t QuestionTimes::currentMs(int question) const

@@ -55,8 +55,15 @@ int nextLookMilliseconds(double elapsed, int end)
 }
 
 StageClocks::StageClocks(int concentrationSeconds, int stageTimeLimit, bool timerEnabled)
-    : m_concentrationSeconds(concentrationSeconds), m_stageTimeLimit(stageTimeLimit), m_timerEnabled(timerEnabled)
+    : m_concentrationSeconds(concentrationSeconds), m_stageTimeLimit(stageTimeLimit), m_timerEnabled(timerEnabled),
+      m_showRemainingTime(hasLimit())
 {}
+
+int StageClocks::clockEnd() const
+{
+    // A day: nextLookMilliseconds never looks further ahead than 1.5 s.
+    return hasLimit() ? m_stageTimeLimit : 24 * 60 * 60;
+}
 
 std::optional<std::string> StageClocks::initialClockDisplay() const
 {
@@ -95,7 +102,7 @@ StageClocks::StageTick StageClocks::stageTick(double now)
 
     StageTick tick{m_elapsedSeconds, std::nullopt, false};
     std::string text;
-    if (m_elapsedSeconds >= m_stageTimeLimit) {
+    if (hasLimit() && m_elapsedSeconds >= m_stageTimeLimit) {
         text = clockText(m_stageTimeLimit);
         m_phase = Phase::TimeUp;
         tick.reachedLimit = true;

@@ -44,12 +44,19 @@ int nextLookMilliseconds(double elapsed, int end);
 
 // The clocks of one stage: loaded, then the countdown, then the stage clock
 // running, then time up at the limit. Ticks outside their phase do nothing.
+// A stage without a limit (0) never runs out of time; its clock shows the
+// time used only.
 class StageClocks
 {
 public:
     enum class Phase { Loaded, Countdown, Running, TimeUp };
 
     StageClocks(int concentrationSeconds, int stageTimeLimit, bool timerEnabled);
+
+    bool hasLimit() const { return m_stageTimeLimit > 0; }
+    // When a run of the stage clock ends for nextLookMilliseconds: the
+    // limit, or far beyond any stage without one.
+    int clockEnd() const;
 
     Phase phase() const { return m_phase; }
 
@@ -80,7 +87,8 @@ public:
     StageTick stageTick(double now);
 
     // A click on the clock: the other display, seen at the next redraw.
-    void toggleShowRemainingTime() { m_showRemainingTime = !m_showRemainingTime; }
+    // Without a limit there is only the time used.
+    void toggleShowRemainingTime() { m_showRemainingTime = hasLimit() && !m_showRemainingTime; }
     bool showRemainingTime() const { return m_showRemainingTime; }
 
     // When the running countdown, later the stage clock, started.
@@ -92,7 +100,7 @@ private:
     int m_concentrationSeconds;
     int m_stageTimeLimit;
     bool m_timerEnabled;
-    bool m_showRemainingTime = true;
+    bool m_showRemainingTime;
     Phase m_phase = Phase::Loaded;
     double m_clockStart = 0.0;
     double m_elapsedSeconds = 0.0;

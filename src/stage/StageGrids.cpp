@@ -1,6 +1,7 @@
 #include "stage/StageGrids.h"
 
 #include "platform/Numbers.h"
+#include "stage/StageRecord.h"
 
 #include <algorithm>
 #include <numeric>
@@ -10,7 +11,6 @@ namespace stage {
 namespace {
 
 constexpr int twipsPerPixel = 15;
-constexpr int bandRows = 7;  // six block rows and the row before the next band
 constexpr int blockCols = 5;  // gap, margin, sign, number, margin
 
 }  // namespace
@@ -39,12 +39,27 @@ int questionsPerBand(int digitCount)
 }
 
 QuestionListGeometry::QuestionListGeometry(int digitCount)
-    : m_digitCount(digitCount), m_perBand(stage::questionsPerBand(digitCount))
+    : QuestionListGeometry(digitCount, digitCount, questionCount, false)
 {}
+
+QuestionListGeometry::QuestionListGeometry(int multiplicandDigits, int multiplierDigits, int blocks, bool verdictRows)
+    : m_digitCount(std::max(multiplicandDigits, multiplierDigits)), m_perBand(stage::questionsPerBand(m_digitCount)),
+      m_blocks(std::max(blocks, 1)), m_verdictRows(verdictRows)
+{}
+
+int QuestionListGeometry::blockRows() const
+{
+    return m_verdictRows ? 7 : 6;
+}
+
+int QuestionListGeometry::bandRows() const
+{
+    return blockRows() + 1;
+}
 
 int QuestionListGeometry::rowCount() const
 {
-    return m_digitCount <= 8 ? 15 : 22;
+    return bandRows() * bands() + 1;
 }
 
 int QuestionListGeometry::colCount() const
@@ -54,11 +69,15 @@ int QuestionListGeometry::colCount() const
 
 std::vector<SizeStep> QuestionListGeometry::rowHeightSteps() const
 {
-    std::vector<SizeStep> steps{{-1, 315}, {0, 90}, {1, 90}, {4, 60}, {6, 90}, {8, 90}};
-    if (m_digitCount >= 9)
-        steps.insert(steps.end(), {{11, 60}, {13, 90}, {15, 90}});
-    const int rows = rowCount();
-    steps.insert(steps.end(), {{rows - 4, 60}, {rows - 2, 90}, {rows - 1, 90}});
+    // Each block's spacers and rule are thin, as are the list's first and
+    // last rows; everything else (operands, answer, verdict, the row between
+    // bands) is 315.
+    std::vector<SizeStep> steps{{-1, 315}, {0, 90}};
+    for (int band = 0; band < bands(); ++band) {
+        const int r0 = bandRows() * band + 1;
+        steps.insert(steps.end(), {{r0, 90}, {r0 + 3, 60}, {r0 + blockRows() - 1, 90}});
+    }
+    steps.push_back({rowCount() - 1, 90});
     return steps;
 }
 
@@ -79,23 +98,36 @@ int QuestionListGeometry::width() const
     return pixelsFromTwips(colWidths());
 }
 
+int QuestionListGeometry::height() const
+{
+    return pixelsFromTwips(rowHeights());
+}
+
 CellAddress QuestionListGeometry::blockOrigin(int question) const
 {
     const int band = (question - 1) / m_perBand;
     const int place = (question - 1) % m_perBand;
-    return {bandRows * band + 1, blockCols * place};
+    return {bandRows() * band + 1, blockCols * place};
 }
 
 CellRange QuestionListGeometry::blockArea(int question) const
 {
     const CellAddress o = blockOrigin(question);
-    return {o.row, o.col + 1, o.row + 5, o.col + 4};
+    return {o.row, o.col + 1, o.row + blockRows() - 1, o.col + 4};
 }
 
 CellRange QuestionListGeometry::answerCells(int question) const
 {
     const CellAddress o = blockOrigin(question);
     return {o.row + 4, o.col + 2, o.row + 4, o.col + 3};
+}
+
+std::optional<CellRange> QuestionListGeometry::verdictCells(int question) const
+{
+    if (!m_verdictRows)
+        return std::nullopt;
+    const CellAddress o = blockOrigin(question);
+    return CellRange{o.row + 5, o.col + 2, o.row + 5, o.col + 3};
 }
 
 CellAddress QuestionListGeometry::operandCell(int question, int operand) const
@@ -113,17 +145,18 @@ CellAddress QuestionListGeometry::signCell(int question) const
 std::array<FrameLine, 9> QuestionListGeometry::frameLines(int question) const
 {
     const auto [r0, x0] = blockOrigin(question);
+    const int last = r0 + blockRows() - 1;
     using colours::frameDark;
     using colours::frameLight;
     return {{
-        {{r0, x0, r0 + 5, x0}, Side::Right, frameLight},
-        {{r0, x0 + 1, r0 + 5, x0 + 1}, Side::Left, frameDark},
-        {{r0, x0 + 4, r0 + 5, x0 + 4}, Side::Right, frameDark},
-        {{r0, x0 + 5, r0 + 5, x0 + 5}, Side::Left, frameLight},
+        {{r0, x0, last, x0}, Side::Right, frameLight},
+        {{r0, x0 + 1, last, x0 + 1}, Side::Left, frameDark},
+        {{r0, x0 + 4, last, x0 + 4}, Side::Right, frameDark},
+        {{r0, x0 + 5, last, x0 + 5}, Side::Left, frameLight},
         {{r0 - 1, x0 + 1, r0 - 1, x0 + 4}, Side::Bottom, frameLight},
         {{r0, x0 + 1, r0, x0 + 4}, Side::Top, frameDark},
-        {{r0 + 5, x0 + 1, r0 + 5, x0 + 4}, Side::Bottom, frameDark},
-        {{r0 + 6, x0 + 1, r0 + 6, x0 + 4}, Side::Top, frameLight},
+        {{last, x0 + 1, last, x0 + 4}, Side::Bottom, frameDark},
+        {{last + 1, x0 + 1, last + 1, x0 + 4}, Side::Top, frameLight},
         {{r0 + 3, x0 + 2, r0 + 3, x0 + 3}, Side::Top, frameDark},
     }};
 }
@@ -132,16 +165,22 @@ std::optional<int> QuestionListGeometry::questionAt(int row, int col) const
 {
     if (row < 1 || col < 0 || row >= rowCount() || col >= colCount() - 1)
         return std::nullopt;
-    if ((row - 1) % bandRows > 5 || col % blockCols == 0)
+    if ((row - 1) % bandRows() > blockRows() - 1 || col % blockCols == 0)
         return std::nullopt;
-    const int question = (row - 1) / bandRows * m_perBand + col / blockCols + 1;
-    if (question > 10)
+    const int question = (row - 1) / bandRows() * m_perBand + col / blockCols + 1;
+    if (question > m_blocks)
         return std::nullopt;
     return question;
 }
 
 AnswerGridGeometry::AnswerGridGeometry(int questionFormat, int digitCount, int settingsInnerWidth)
-    : m_format(questionFormat), m_digitCount(digitCount), m_narrow(settingsInnerWidth < 1280)
+    : AnswerGridGeometry(questionFormat, digitCount, digitCount, settingsInnerWidth)
+{}
+
+AnswerGridGeometry::AnswerGridGeometry(int questionFormat, int multiplicandDigits, int multiplierDigits,
+                                       int settingsInnerWidth)
+    : m_format(questionFormat), m_digits1(multiplicandDigits), m_digits2(multiplierDigits),
+      m_narrow(settingsInnerWidth < 1280)
 {}
 
 int AnswerGridGeometry::rowCount() const
@@ -151,7 +190,7 @@ int AnswerGridGeometry::rowCount() const
 
 int AnswerGridGeometry::colCount() const
 {
-    return m_format == 2 ? 4 * m_digitCount + 4 : 2 * m_digitCount + 2;
+    return m_format == 2 ? 2 * answerCellCount() + 4 : answerCellCount() + 2;
 }
 
 std::vector<SizeStep> AnswerGridGeometry::rowHeightSteps() const
@@ -195,7 +234,7 @@ int AnswerGridGeometry::answerRow() const
 
 int AnswerGridGeometry::firstAnswerColumn() const
 {
-    return m_format == 2 ? 2 * m_digitCount + 3 : 1;
+    return m_format == 2 ? answerCellCount() + 3 : 1;
 }
 
 int AnswerGridGeometry::lastAnswerColumn() const
@@ -216,36 +255,43 @@ bool AnswerGridGeometry::isAnswerCell(int row, int col) const
 CellAddress AnswerGridGeometry::operandDigitCell(int operand, int position) const
 {
     if (m_format == 2)
-        return {1, position + (operand - 1) * (m_digitCount + 1)};
-    return {operand, m_digitCount + position};
+        return {1, position + (operand == 1 ? 0 : m_digits1 + 1)};
+    return {operand, answerCellCount() - digits(operand) + position};
+}
+
+std::optional<CellAddress> AnswerGridGeometry::operandDigitFromUnits(int operand, int i) const
+{
+    if (i < 0 || i >= digits(operand))
+        return std::nullopt;
+    return operandDigitCell(operand, digits(operand) - i);
 }
 
 CellAddress AnswerGridGeometry::signCell() const
 {
     if (m_format == 2)
-        return {1, m_digitCount + 1};
+        return {1, m_digits1 + 1};
     return {2, 1};
 }
 
 std::optional<CellAddress> AnswerGridGeometry::equalsCell() const
 {
     if (m_format == 2)
-        return CellAddress{1, 2 * m_digitCount + 2};
+        return CellAddress{1, answerCellCount() + 2};
     return std::nullopt;
 }
 
 CellRange AnswerGridGeometry::operandArea() const
 {
     if (m_format == 2)
-        return {1, 1, 1, 2 * m_digitCount + 1};
-    return {1, 1, 2, 2 * m_digitCount};
+        return {1, 1, 1, answerCellCount() + 1};
+    return {1, 1, 2, answerCellCount()};
 }
 
 std::optional<CellRange> AnswerGridGeometry::ruleCells() const
 {
     if (m_format == 2)
         return std::nullopt;
-    return CellRange{4, 1, 4, 2 * m_digitCount};
+    return CellRange{4, 1, 4, answerCellCount()};
 }
 
 }  // namespace stage

@@ -2,6 +2,7 @@
 
 #include "platform/CellRange.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -66,19 +67,30 @@ struct FrameLine
 // 5 blocks per band up to 8 digits, 4 beyond.
 int questionsPerBand(int digitCount);
 
-// The question list: ten framed blocks in bands of questionsPerBand. Question
-// q (1..10) lies in band b = (q - 1) / perBand at position k = (q - 1) %
-// perBand; its block starts at row 7b + 1, column 5k. From there the rows are
-// a spacer, operand 1, operand 2 with the sign, the rule, the answer and a
-// spacer; the columns a gap, a margin, the sign, the number and a margin.
+// The question list: framed blocks, ten for a competition stage, in bands of
+// questionsPerBand. Question q (1..blocks) lies in band b = (q - 1) / perBand
+// at position k = (q - 1) % perBand; its block starts at row 7b + 1, column
+// 5k. From there the rows are a spacer, operand 1, operand 2 with the sign,
+// the rule, the answer and a spacer; the columns a gap, a margin, the sign,
+// the number and a margin. The number column is as wide as the longer
+// operand needs; the band's width follows the longer operand too.
+//
+// A practice list also has a verdict row under each answer (band rows 8,
+// block rows 7): where a wrong answer's right product is shown.
 class QuestionListGeometry
 {
 public:
+    // Ten blocks of two N-digit operands: the competition's list.
     explicit QuestionListGeometry(int digitCount);
+    QuestionListGeometry(int multiplicandDigits, int multiplierDigits, int blocks, bool verdictRows);
 
+    // The longer operand's digits.
     int digitCount() const { return m_digitCount; }
     int questionsPerBand() const { return m_perBand; }
-    int rowCount() const;  // 15 for two bands, 22 for three
+    int blocks() const { return m_blocks; }
+    int bands() const { return (m_blocks + m_perBand - 1) / m_perBand; }
+    bool hasVerdictRows() const { return m_verdictRows; }
+    int rowCount() const;  // 15 for two bands, 22 for three (a band more each with verdict rows)
     int colCount() const;  // perBand * 5 + 1
 
     // In the order the grid gets them: every row 315, then the thin rows.
@@ -87,12 +99,17 @@ public:
     std::vector<SizeStep> colWidthSteps() const;
     std::vector<int> rowHeights() const { return appliedSizes(rowCount(), rowHeightSteps()); }
     std::vector<int> colWidths() const { return appliedSizes(colCount(), colWidthSteps()); }
-    // questionListWidth: the columns' width in whole pixels.
+    // questionListWidth: the columns' width in whole pixels; the rows'
+    // height likewise.
     int width() const;
+    int height() const;
 
     CellAddress blockOrigin(int question) const;  // (R0, X0)
     CellRange blockArea(int question) const;  // rows R0..R0+5, columns X0+1..X0+4
     CellRange answerCells(int question) const;  // (R0+4, X0+2..X0+3)
+    // The verdict row's cells under the answer, (R0+5, X0+2..X0+3); nullopt
+    // without verdict rows.
+    std::optional<CellRange> verdictCells(int question) const;
     CellAddress operandCell(int question, int operand) const;  // operand 1 or 2, number column
     CellAddress signCell(int question) const;  // the "x" beside operand 2
 
@@ -107,23 +124,37 @@ public:
     std::optional<int> questionAt(int row, int col) const;
 
 private:
+    // Rows from a band's first to the next band's; rows of a block.
+    int bandRows() const;
+    int blockRows() const;
+
     int m_digitCount;
     int m_perBand;
+    int m_blocks;
+    bool m_verdictRows;
 };
 
 // The answer grid of one question format: 1 operands stacked, 2 on one line.
-// The 2N answer cells lie on one row, from the first to the last answer
-// column. Format 2 on a settings window narrower than 1280 pixels narrows
+// With operands of A and B digits (N and N in a competition), the A + B
+// answer cells lie on one row, from the first to the last answer column.
+// Stacked, both operands stand right-aligned over the answer's last columns;
+// on one line, operand 1 comes first, then the sign, operand 2, "=" and the
+// answer. Format 2 on a settings window narrower than 1280 pixels narrows
 // columns 9, 18 and 19 onwards so the grid fits.
 class AnswerGridGeometry
 {
 public:
     AnswerGridGeometry(int questionFormat, int digitCount, int settingsInnerWidth = 1280);
+    AnswerGridGeometry(int questionFormat, int multiplicandDigits, int multiplierDigits, int settingsInnerWidth);
 
     int questionFormat() const { return m_format; }
-    int digitCount() const { return m_digitCount; }
+    int multiplicandDigits() const { return m_digits1; }
+    int multiplierDigits() const { return m_digits2; }
+    // The guide marks, one per digit column of the longer operand.
+    int markCount() const { return std::max(m_digits1, m_digits2); }
+    int answerCellCount() const { return m_digits1 + m_digits2; }
     int rowCount() const;  // 7 or 3
-    int colCount() const;  // 2N + 2 or 4N + 4
+    int colCount() const;  // A + B + 2 or 2(A + B) + 4
 
     // In the order the grid gets them: everything 510, the narrow-screen
     // rule (format 2), then the margins.
@@ -140,10 +171,13 @@ public:
     int lastAnswerColumn() const;  // 2N or 4N + 2
     CellRange answerCells() const;
     bool isAnswerCell(int row, int col) const;
-    // The cell of digit `position` (1 = leftmost .. N) of operand 1 or 2.
+    // The cell of digit `position` (1 = leftmost) of operand 1 or 2.
     CellAddress operandDigitCell(int operand, int position) const;
-    CellAddress signCell() const;  // "x": (2, 1) or (1, N + 1)
-    std::optional<CellAddress> equalsCell() const;  // "=" at (1, 2N + 2), format 2 only
+    // The cell of operand 1's or 2's digit `i` counted from its units digit
+    // (0 = units); nullopt when the operand is shorter.
+    std::optional<CellAddress> operandDigitFromUnits(int operand, int i) const;
+    CellAddress signCell() const;  // "x": (2, 1) or (1, A + 1)
+    std::optional<CellAddress> equalsCell() const;  // "=" at (1, A + B + 2), format 2 only
     // The operand digits (and in format 2 the sign between them), whose
     // backgrounds the guide marks set and a new question clears.
     CellRange operandArea() const;
@@ -151,8 +185,11 @@ public:
     std::optional<CellRange> ruleCells() const;
 
 private:
+    int digits(int operand) const { return operand == 1 ? m_digits1 : m_digits2; }
+
     int m_format;
-    int m_digitCount;
+    int m_digits1;
+    int m_digits2;
     bool m_narrow;
 };
 

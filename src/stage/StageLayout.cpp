@@ -25,7 +25,14 @@ constexpr int buttonHeight = 50;
 AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int digitCount,
                                     const std::function<double(int column)> &columnLeft)
 {
-    const int n = digitCount;
+    return layoutAnswerPanel(panelWidth, panelHeight, questionFormat, digitCount, digitCount, columnLeft);
+}
+
+AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int multiplicandDigits,
+                                    int multiplierDigits, const std::function<double(int column)> &columnLeft)
+{
+    const int a = multiplicandDigits;
+    const int b = multiplierDigits;
     const auto columnWidth = [&](int c) { return columnLeft(c + 1) - columnLeft(c); };
     AnswerPanelLayout layout;
     const bool inLine = questionFormat == 2;
@@ -33,15 +40,16 @@ AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questio
     const PixelRect &grid = layout.grid;
 
     const int markTop = grid.top - 40;
-    int markLeft = inLine ? roundPixel(grid.left + columnLeft(2 * n + 1) + 1) : grid.left + grid.width - 8 - markSize;
-    for (int i = 0; i < n; ++i, markLeft -= markStep)
+    // Over operand 2's units digit on one line, the answer's last cell stacked.
+    int markLeft = inLine ? roundPixel(grid.left + columnLeft(a + b + 1) + 1) : grid.left + grid.width - 8 - markSize;
+    for (int i = 0; i < std::max(a, b); ++i, markLeft -= markStep)
         layout.marks.push_back({markLeft, markTop, markSize, markSize});
 
     if (inLine) {
         // Each circle centred under its own digit's column, whatever its
         // width: in a narrow window some digit columns are 22 pixels, not 34.
-        for (int i = 0; i < 2 * n; ++i) {
-            const int column = i < n ? i + 1 : i + 2;  // operand 2's digits lie past the "x" column
+        for (int i = 0; i < a + b; ++i) {
+            const int column = i < a ? i + 1 : i + 2;  // operand 2's digits lie past the "x" column
             const double d = platform::numbers::roundHalfEven((columnWidth(column) - circleSize) / 2.0);
             const int left = roundPixel(grid.left + columnLeft(column) + d);
             layout.circles.push_back({left, panelHeight - 8 - circleSize, circleSize, circleSize});
@@ -50,8 +58,8 @@ AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questio
     return layout;
 }
 
-StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionsPerBand,
-                                    int questionListWidth, int answerGridWidth, int answerGridHeight)
+StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionListWidth,
+                                    int questionListHeight, int answerGridWidth, int answerGridHeight)
 {
     const int W = width;
     const int H = height;
@@ -65,7 +73,7 @@ StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, i
     layout.picTime = {roundPixel((W - 162) / 2.0 + 140), 0, 162, 81};
 
     const bool inLine = questionFormat == 2;
-    const int listHeight = questionsPerBand == 5 ? 191 : 291;
+    const int listHeight = questionListHeight;
     const int panelExtra = inLine ? 89 : 54;  // the panel's height beyond the grid
     const int listTop = roundPixel((H - (listHeight + answerGridHeight + 100 + panelExtra)) / 2.0);
     layout.gTumSorular = {roundPixel((W - questionListWidth) / 2.0), listTop, questionListWidth, listHeight};

@@ -21,8 +21,8 @@ using platform::PixelRect;
 struct AnswerPanelLayout
 {
     PixelRect grid;
-    std::vector<PixelRect> marks;  // N guide marks, mark 0 over the units digit
-    std::vector<PixelRect> circles;  // format 2: 2N digit circles under the operands; format 1: none
+    std::vector<PixelRect> marks;  // max(A, B) guide marks, mark 0 over the units digit
+    std::vector<PixelRect> circles;  // format 2: A + B digit circles under the operands; format 1: none
 };
 
 // The answer panel pSoruAlt of inner size panelWidth x panelHeight.
@@ -32,6 +32,10 @@ struct AnswerPanelLayout
 // units digit leftwards; circle k sits centred under its digit's column, with
 // d, the gap left of it, taken from that column's width (7 in a 34-pixel
 // column, 1 in a 22-pixel one).
+// Operands of A (multiplicand) and B (multiplier) digits; N and N when one
+// digit count is given.
+AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int multiplicandDigits,
+                                    int multiplierDigits, const std::function<double(int column)> &columnLeft);
 AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int digitCount,
                                     const std::function<double(int column)> &columnLeft);
 
@@ -53,14 +57,17 @@ struct StageScreenLayout
     PixelRect picConcentration;  // the countdown panel over the stage area
 };
 
-// layoutStageScreen for a window of width x height pixels. The list and the
+// layoutStageScreen for a window of width x height pixels, a question list of
+// questionListWidth x questionListHeight (191 pixels high for two bands, 291
+// for three) and an answer grid of answerGridWidth x answerGridHeight. The
+// list and the
 // answer panel stand one above the other, centred across; in format 1 the
 // list, a 100-pixel gap and the panel are centred down the window with BACK
 // and FINISH beside the panel's bottom; in format 2 the panel is 70 pixels
 // below the list, the group 15 pixels above the centre, and the buttons under
 // the panel, flush with its sides. A button that would reach past the
 // window's edge moves in just enough to stand inside it.
-StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionsPerBand,
-                                    int questionListWidth, int answerGridWidth, int answerGridHeight);
+StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionListWidth,
+                                    int questionListHeight, int answerGridWidth, int answerGridHeight);
 
 }  // namespace stage

@@ -22,13 +22,23 @@ int stageTimeLimitFor(int digitCount)
     return limits[digitCount - 3];
 }
 
-void buildStageRecordTemplate(platform::XmlDocument &stageRecord)
+StagePlan competitionPlan(const Choices &choices)
+{
+    StagePlan plan;
+    plan.multiplicandDigits = choices.digitCount;
+    plan.multiplierDigits = choices.digitCount;
+    plan.questionCount = questionCount;
+    plan.timeLimit = stageTimeLimitFor(choices.digitCount);
+    return plan;
+}
+
+void buildStageRecordTemplate(platform::XmlDocument &stageRecord, int questions)
 {
     stageRecord.clear();
     stageRecord.appendProcessingInstruction("xml", "version='1.0' encoding='iso-8859-9'");
-    platform::XmlElement questions = stageRecord.appendElement("Kalvoret").appendChild("MentalMultiplication");
-    for (int q = 1; q <= questionCount; ++q) {
-        platform::XmlElement question = questions.appendChild(questionElementName(q));
+    platform::XmlElement stage = stageRecord.appendElement("Kalvoret").appendChild("MentalMultiplication");
+    for (int q = 1; q <= questions; ++q) {
+        platform::XmlElement question = stage.appendChild(questionElementName(q));
         for (const char *name : {"sayi_1", "sayi_2", "dogrucevap", "cevap"})
             question.setAttribute(name, "");
     }
@@ -54,24 +64,45 @@ char drawDigit(const RandomDraws &draw, int lowest)
     return static_cast<char>('0' + std::clamp(value, lowest, 9));
 }
 
+std::string drawOperand(const RandomDraws &draw, int digits)
+{
+    std::string operand;
+    for (int k = 1; k <= digits; ++k)
+        operand.push_back(drawDigit(draw, k == 1 || k == digits ? 1 : 0));
+    return operand;
+}
+
 }  // namespace
 
 platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, int digitCount, int stageTimeLimit,
                                        const RandomDraws &draw)
 {
+    StagePlan plan;
+    plan.multiplicandDigits = digitCount;
+    plan.multiplierDigits = digitCount;
+    plan.questionCount = questionCount;
+    plan.timeLimit = stageTimeLimit;
+    return generateQuestions(stageRecord, plan, draw);
+}
+
+platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, const StagePlan &plan,
+                                       const RandomDraws &draw)
+{
     platform::XmlElement questions = stageRecord.selectChild("Kalvoret").selectChild("MentalMultiplication");
-    questions.setAttribute("etapSuresi", std::to_string(stageTimeLimit));
-    for (int q = 1; q <= questionCount; ++q) {
+    questions.setAttribute("etapSuresi", std::to_string(plan.timeLimit));
+    for (int q = 1; q <= plan.questionCount; ++q) {
         platform::XmlElement question = questions.selectChild(questionElementName(q));
-        std::string product = "1";
-        for (int j = 1; j <= 2; ++j) {
-            std::string operand;
-            for (int k = 1; k <= digitCount; ++k)
-                operand.push_back(drawDigit(draw, k == 1 || k == digitCount ? 1 : 0));
-            product = modMain::multiplyDigitStrings(product, operand);
-            product.erase(0, std::min(product.find_first_not_of('0'), product.size()));
-            question.setAttribute("sayi_" + std::to_string(j), operand);
+        Operands operands;
+        if (std::size_t(q) <= plan.givenQuestions.size()) {
+            operands = plan.givenQuestions[std::size_t(q - 1)];
+        } else {
+            operands.multiplicand = drawOperand(draw, plan.multiplicandDigits);
+            operands.multiplier = drawOperand(draw, plan.multiplierDigits);
         }
+        std::string product = modMain::multiplyDigitStrings(operands.multiplicand, operands.multiplier);
+        product.erase(0, std::min(product.find_first_not_of('0'), product.size() - 1));
+        question.setAttribute("sayi_1", operands.multiplicand);
+        question.setAttribute("sayi_2", operands.multiplier);
         question.setAttribute("dogrucevap", product);
         question.setAttribute("cevap", "");
     }

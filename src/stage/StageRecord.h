@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XmlDocument.h"
+#include "stage/StagePlan.h"
 
 #include <functional>
 #include <optional>
@@ -23,9 +24,10 @@ std::string questionElementName(int question);
 // 690, 900, 1140, 1410 for N = 3 .. 10; 0 for any other N.
 int stageTimeLimitFor(int digitCount);
 
-// Replaces `stageRecord` with the empty template: the ten questions with
-// sayi_1, sayi_2, dogrucevap and cevap all "", no etapSuresi, no used_time.
-void buildStageRecordTemplate(platform::XmlDocument &stageRecord);
+// Replaces `stageRecord` with the empty template: `questions` questions
+// (ten for every competition stage) with sayi_1, sayi_2, dogrucevap and cevap
+// all "", no etapSuresi, no used_time.
+void buildStageRecordTemplate(platform::XmlDocument &stageRecord, int questions = questionCount);
 
 // One uniform value in [0, 1) per call.
 using RandomDraws = std::function<double()>;
@@ -41,6 +43,14 @@ RandomDraws newStageDraws();
 // question by question, operand 1 before operand 2: 20 N draws in all.
 // Returns the MentalMultiplication element (the stage's stageQuestionsElement).
 platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, int digitCount, int stageTimeLimit,
+                                       const RandomDraws &draw);
+
+// The same for any plan, into a template of plan.questionCount questions:
+// operand 1 of plan.multiplicandDigits digits, operand 2 of
+// plan.multiplierDigits, drawn as above (a one-digit operand is 1..9), or
+// the plan's given questions as they are. etapSuresi is the plan's limit (0
+// for none).
+platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, const StagePlan &plan,
                                        const RandomDraws &draw);
 
 // used_time is written and read with "." as the decimal separator whatever the

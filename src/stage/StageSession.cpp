@@ -9,12 +9,18 @@
 namespace stage {
 
 StageSession::StageSession(const Choices &choices, platform::XmlDocument &stageRecord, const RandomDraws &draws)
-    : m_choices(choices), m_digitCount(choices.digitCount), m_questionsPerBand(stage::questionsPerBand(m_digitCount)),
-      m_stageTimeLimit(stageTimeLimitFor(m_digitCount)),
-      m_questions(generateQuestions(stageRecord, m_digitCount, m_stageTimeLimit, draws)),
-      m_clocks(choices.concentrationSeconds, m_stageTimeLimit, choices.clockShown),
-      m_times(questionCount, m_stageTimeLimit)
+    : StageSession(choices, competitionPlan(choices), stageRecord, draws)
 {}
+
+StageSession::StageSession(const Choices &choices, const StagePlan &plan, platform::XmlDocument &stageRecord,
+                           const RandomDraws &draws)
+    : m_choices(choices), m_plan(plan), m_questionsPerBand(stage::questionsPerBand(digitCount())),
+      m_questions(generateQuestions(stageRecord, m_plan, draws)),
+      m_clocks(choices.concentrationSeconds, m_plan.timeLimit, choices.clockShown),
+      m_times(m_plan.questionCount, m_plan.timeLimit), m_verdicts(std::size_t(m_plan.questionCount), Verdict::None)
+{
+    m_choices.digitCount = digitCount();
+}
 
 // ---- the countdown and the stage clock ----------------------------------------
 
@@ -38,7 +44,7 @@ StageSession::CountdownStep StageSession::countdownTick(double now)
     step.ended = tick.ended;
     if (tick.ended) {
         m_times.start(now);
-        step.nextLookMs = nextLookMilliseconds(0.0, m_stageTimeLimit);
+        step.nextLookMs = nextLookMilliseconds(0.0, m_clocks.clockEnd());
     } else {
         step.nextLookMs = nextLookMilliseconds(now - started, m_choices.concentrationSeconds);
     }
@@ -54,7 +60,7 @@ StageSession::ClockStep StageSession::clockTick(double now)
     // With a box open, its answer ends the stage.
     if (tick.reachedLimit && !m_asking)
         step.finished = finish(now);
-    step.nextLookMs = nextLookMilliseconds(now - m_clocks.clockStart(), m_stageTimeLimit);
+    step.nextLookMs = nextLookMilliseconds(now - m_clocks.clockStart(), m_clocks.clockEnd());
     return step;
 }
 
@@ -74,18 +80,46 @@ platform::XmlElement StageSession::questionElement(int question) const
 
 bool StageSession::switchTo(int question, double now)
 {
-    if (!takesAnswers() || question == m_currentQuestion || question < 1 || question > questionCount)
+    if (!takesAnswers() || question == m_currentQuestion || question < 1 || question > questionCount())
         return false;
+    judge(m_currentQuestion);
     m_currentQuestion = question;
     m_times.switchTo(question, now);
     return true;
 }
 
-bool StageSession::digitTyped(double now)
+void StageSession::judge(int question)
+{
+    if (!practice() || question < 1 || question > questionCount())
+        return;
+    const std::string typed = answer(question);
+    Verdict &verdict = m_verdicts[std::size_t(question - 1)];
+    if (typed.empty())
+        verdict = Verdict::None;
+    else
+        verdict = answerIsRight(product(question), typed) ? Verdict::Right : Verdict::Wrong;
+}
+
+StageSession::Verdict StageSession::verdict(int question) const
+{
+    if (question < 1 || question > questionCount())
+        return Verdict::None;
+    return m_verdicts[std::size_t(question - 1)];
+}
+
+bool StageSession::digitTyped(char digit, int cell, double now)
 {
     if (!takesAnswers())
         return false;
-    m_times.digitTyped(now);
+    m_times.digitTyped(digit, cell, now);
+    return true;
+}
+
+bool StageSession::digitErased(int cell, double now)
+{
+    if (!takesAnswers())
+        return false;
+    m_times.digitErased(cell, now);
     return true;
 }
 
@@ -102,10 +136,21 @@ std::string StageSession::answer(int question) const
     return questionElement(question).attribute("cevap");
 }
 
+Operands StageSession::operands(int question) const
+{
+    const platform::XmlElement soru = questionElement(question);
+    return {soru.attribute("sayi_1"), soru.attribute("sayi_2")};
+}
+
+std::string StageSession::product(int question) const
+{
+    return questionElement(question).attribute("dogrucevap");
+}
+
 bool StageSession::allQuestionsAnswered() const
 {
     std::vector<std::string> cevap;
-    for (int q = 1; q <= questionCount; ++q)
+    for (int q = 1; q <= questionCount(); ++q)
         cevap.push_back(answer(q));
     return stage::allQuestionsAnswered(cevap);
 }
@@ -117,7 +162,7 @@ std::optional<int> StageSession::confirmationOpened(Leaving question)
     if (ended() || m_asking)
         return std::nullopt;
     m_asking = question;
-    return autoPressTicks(m_stageTimeLimit, m_clocks.elapsedSeconds());
+    return autoPressTicks(m_plan.timeLimit, m_clocks.elapsedSeconds());
 }
 
 StageSession::Outcome StageSession::confirmationAnswered(bool yes, double now)
@@ -140,7 +185,9 @@ bool StageSession::finish(double now)
     if (!end(Outcome::Finished))
         return false;
     m_times.stop(now);
-    const double used = usedTime(stage::elapsedSeconds(m_clocks.clockStart(), now), m_stageTimeLimit);
+    // The question the stage ends on is left too.
+    judge(m_currentQuestion);
+    const double used = usedTime(stage::elapsedSeconds(m_clocks.clockStart(), now), m_plan.timeLimit);
     m_questions.setAttribute("used_time", usedTimeText(used));
     return true;
 }

@@ -4,14 +4,18 @@
 #include "stage/QuestionTimes.h"
 #include "stage/StageChoices.h"
 #include "stage/StageClocks.h"
+#include "stage/StagePlan.h"
 #include "stage/StageRecord.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
-// One competition stage as a game, without its window: the choices it was
-// started with, its ten questions in the stage record, the current question,
-// the answers, the two clocks, how long each question took, and every rule of
+// One stage as a game, without its window: the choices it was started with,
+// its plan (a competition's ten N x N products, or a practice stage's), its
+// questions in the stage record, the current question, the answers, the two
+// clocks, how long each question took and its keystrokes, and every rule of
 // how the stage ends. The stage window turns events into calls here and draws
 // what comes back; every call that needs the time gets a reading of the
 // monotonic clock (`now`, seconds), so a stage plays on a fake clock.
@@ -20,23 +24,39 @@
 // stage clock running, then over (finished or left). Answers and question
 // switches count only while the stage clock runs. A stage ends once: whatever
 // asks to end it afterwards is refused.
+//
+// A practice stage judges each answered question as the trainee leaves it,
+// and again whenever it is left after a change.
 namespace stage {
 
 class StageSession
 {
 public:
-    // Draws ten new questions into `stageRecord`, which must hold the empty
-    // template (buildStageRecordTemplate) and outlive the session.
+    // The competition stage of `choices`: draws ten new questions into
+    // `stageRecord`, which must hold the empty template
+    // (buildStageRecordTemplate) and outlive the session.
     StageSession(const Choices &choices, platform::XmlDocument &stageRecord, const RandomDraws &draws);
+    // A stage of `plan`, played with the entry direction, question format,
+    // clock and concentration time of `choices` (its digit count is the
+    // plan's). `stageRecord` holds a template of plan.questionCount questions.
+    StageSession(const Choices &choices, const StagePlan &plan, platform::XmlDocument &stageRecord,
+                 const RandomDraws &draws);
 
     const Choices &choices() const { return m_choices; }
+    const StagePlan &plan() const { return m_plan; }
+    bool practice() const { return m_plan.practice; }
     bool rightToLeftEntry() const { return m_choices.entryDirection == EntryDirection::RightToLeft; }
     int questionFormat() const { return m_choices.questionFormat; }
     bool timerEnabled() const { return m_choices.clockShown; }
     int concentrationSeconds() const { return m_choices.concentrationSeconds; }
-    int digitCount() const { return m_digitCount; }
+    // The longer operand's digits: N of a competition's "N x N".
+    int digitCount() const { return std::max(m_plan.multiplicandDigits, m_plan.multiplierDigits); }
+    int multiplicandDigits() const { return m_plan.multiplicandDigits; }
+    int multiplierDigits() const { return m_plan.multiplierDigits; }
+    int questionCount() const { return m_plan.questionCount; }
     int questionsPerBand() const { return m_questionsPerBand; }
-    int stageTimeLimit() const { return m_stageTimeLimit; }
+    // Seconds; 0 for a stage without a limit.
+    int stageTimeLimit() const { return m_plan.timeLimit; }
     // The MentalMultiplication element of the stage record.
     platform::XmlElement stageQuestionsElement() const { return m_questions; }
     const StageClocks &clocks() const { return m_clocks; }
@@ -81,17 +101,30 @@ public:
     // Keys that change answers, marks or the current question count: only
     // while the stage clock runs.
     bool takesAnswers() const;
-    // 0 before the first activation, then 1 .. 10.
+    // 0 before the first activation, then 1 .. questionCount().
     int currentQuestion() const { return m_currentQuestion; }
     // `question` becomes current at `now`; false when nothing changed (the
-    // same question, or answers are not taken).
+    // same question, or answers are not taken). A practice stage judges the
+    // question left.
     bool switchTo(int question, double now);
-    // A digit typed into the current question at `now`; false when refused.
-    bool digitTyped(double now);
+    // Digit `digit` typed into answer cell `cell` (1 = the leftmost) of the
+    // current question at `now`; false when refused.
+    bool digitTyped(char digit, int cell, double now);
+    // The digit in answer cell `cell` of the current question erased at `now`.
+    bool digitErased(int cell, double now);
     // The current question's answer (cevap) is now `cevap`; false when refused.
     bool storeAnswer(const std::string &cevap);
     std::string answer(int question) const;
+    // The question's operands and product, as the stage record holds them.
+    Operands operands(int question) const;
+    std::string product(int question) const;
     bool allQuestionsAnswered() const;
+
+    // What a practice stage shows of an answer: nothing until the question is
+    // left with an answer in it, then whether it was right, until the answer
+    // is emptied. A competition stage judges nothing while it runs.
+    enum class Verdict { None, Right, Wrong };
+    Verdict verdict(int question) const;
 
     // ---- leaving the stage
 
@@ -119,10 +152,11 @@ private:
     bool finish(double now);
     bool end(Outcome outcome);
 
+    void judge(int question);
+
     Choices m_choices;
-    int m_digitCount;
+    StagePlan m_plan;
     int m_questionsPerBand;
-    int m_stageTimeLimit;
     platform::XmlElement m_questions;
     StageClocks m_clocks;
     QuestionTimes m_times;
@@ -130,6 +164,7 @@ private:
     Outcome m_outcome = Outcome::Continue;
     int m_currentQuestion = 0;
     std::optional<Leaving> m_asking;  // the question of the open box
+    std::vector<Verdict> m_verdicts;
 };
 
 }  // namespace stage

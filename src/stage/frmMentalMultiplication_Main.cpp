@@ -52,14 +52,22 @@ void setCells(platform::GridControl &grid, const platform::CellRange &r, const Q
     grid.setCellBackground(r.row1, r.col1, r.row2, r.col2, background);
 }
 
+// The list shows ten questions at a time: the page button names the other ten.
+QString pageCaption(int questions, int firstShown)
+{
+    const int first = firstShown == 1 ? stage::questionCount + 1 : 1;
+    const int last = std::min(first + stage::questionCount - 1, questions);
+    return QString("%1 - %2").arg(first).arg(last);
+}
+
 }  // namespace
 
 frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const stage::Choices &choices,
                                                            platform::XmlDocument &stageRecord,
                                                            platform::MonotonicClock &clock, stage::RandomDraws draws,
-                                                           int settingsInnerWidth)
-    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_choices(choices), m_stageRecord(stageRecord),
-      m_clock(clock), m_draws(std::move(draws)), m_settingsInnerWidth(settingsInnerWidth)
+                                                           int settingsInnerWidth, std::optional<stage::StagePlan> plan)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_choices(choices), m_plan(std::move(plan)),
+      m_stageRecord(stageRecord), m_clock(clock), m_draws(std::move(draws)), m_settingsInnerWidth(settingsInnerWidth)
 {
     setObjectName("frmMentalMultiplication_Main");
     setBackgroundColour(windowColour);
@@ -119,6 +127,12 @@ void frmMentalMultiplication_Main::createControls()
     btnCancel->setObjectName("btnCancel");
     for (skin::DrawnButton *button : {btnBack, btnFinish, btnCancel})
         button->hide();
+    if (m_plan && m_plan->questionCount > stage::questionCount) {
+        btnPage = new skin::DrawnButton(pageCaption(m_plan->questionCount, 1), handCursor(), this);
+        btnPage->setObjectName("btnPage");
+        btnPage->hide();
+        connect(btnPage, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::showOtherTen);
+    }
     connect(btnBack, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
     connect(btnCancel, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
     connect(btnFinish, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmFinish);
@@ -158,9 +172,12 @@ void frmMentalMultiplication_Main::createControls()
 void frmMentalMultiplication_Main::load()
 {
     // The one place that reads the settings' fields.
-    m_session = std::make_unique<stage::StageSession>(m_choices, m_stageRecord, m_draws);
+    m_session = m_plan ? std::make_unique<stage::StageSession>(m_choices, *m_plan, m_stageRecord, m_draws)
+                       : std::make_unique<stage::StageSession>(m_choices, m_stageRecord, m_draws);
 
+    // One guide mark per digit column of the longer operand.
     const int n = m_session->digitCount();
+    const int circles = m_session->multiplicandDigits() + m_session->multiplierDigits();
     m_marks.assign(std::size_t(n), false);
     for (int i = 0; i < n; ++i) {
         platform::PictureBox *mark = new platform::PictureBox(pSoruAlt);
@@ -178,9 +195,9 @@ void frmMentalMultiplication_Main::load()
         pIsaret.push_back(mark);
     }
     if (m_session->questionFormat() == 2) {
-        m_circlesVisible.assign(std::size_t(2 * n), false);
-        m_circlesFilled.assign(std::size_t(2 * n), false);
-        for (int i = 0; i < 2 * n; ++i) {
+        m_circlesVisible.assign(std::size_t(circles), false);
+        m_circlesFilled.assign(std::size_t(circles), false);
+        for (int i = 0; i < circles; ++i) {
             platform::PictureBox *circle = new platform::PictureBox(pSoruAlt);
             circle->setObjectName(QString("pOpt(%1)").arg(i));
             circle->setPixmap(m_emptyCircle);
@@ -199,7 +216,10 @@ void frmMentalMultiplication_Main::load()
 
 void frmMentalMultiplication_Main::buildQuestionList()
 {
-    m_list = std::make_unique<stage::QuestionListGeometry>(m_session->digitCount());
+    const stage::StageSession &session = *m_session;
+    m_list = std::make_unique<stage::QuestionListGeometry>(session.multiplicandDigits(), session.multiplierDigits(),
+                                                           std::min(session.questionCount(), stage::questionCount),
+                                                           session.practice());
     const stage::QuestionListGeometry &list = *m_list;
     platform::GridControl &g = *gTumSorular;
 
@@ -212,36 +232,79 @@ void frmMentalMultiplication_Main::buildQuestionList()
     for (const stage::SizeStep &step : list.colWidthSteps())
         g.setColWidth(step.index, step.twips);
 
-    for (int q = 1; q <= stage::questionCount; ++q) {
-        const platform::XmlElement soru = m_session->stageQuestionsElement().selectChild(stage::questionElementName(q));
-        for (int operand : {1, 2}) {
-            const stage::CellAddress cell = list.operandCell(q, operand);
-            g.setText(cell.row, cell.col, text(soru.attribute("sayi_" + std::to_string(operand))));
-        }
-        const stage::CellAddress sign = list.signCell(q);
+    for (int block = 1; block <= list.blocks(); ++block) {
+        const stage::CellAddress sign = list.signCell(block);
         g.setCellAlignment(sign.row, sign.col, sign.row, sign.col, platform::GridAlign::CentreBottom);
         g.setText(sign.row, sign.col, "x");
     }
 
-    for (int q = 1; q <= stage::questionCount; ++q) {
-        for (const stage::FrameLine &line : list.frameLines(q)) {
+    for (int block = 1; block <= list.blocks(); ++block) {
+        for (const stage::FrameLine &line : list.frameLines(block)) {
             const platform::CellRange &r = line.range;
             g.selectRange(r.row1, r.col1, r.row2, r.col2);
             auto width = [&](stage::Side side) { return line.side == side ? 1 : -1; };
             g.setBorders(colour(line.colour), width(stage::Side::Left), width(stage::Side::Top),
                          width(stage::Side::Right), width(stage::Side::Bottom), -1, -1);
         }
-        const platform::CellRange area = list.blockArea(q);
+        const platform::CellRange area = list.blockArea(block);
         setCells(g, area, colour(stage::colours::blockBack));
-        setCells(g, list.answerCells(q), colour(stage::colours::listAnswerBack));
-        g.setCellData(area.row1, area.col1, area.row2, area.col2, q);
+        setCells(g, list.answerCells(block), colour(stage::colours::listAnswerBack));
+        g.setCellData(area.row1, area.col1, area.row2, area.col2, block);
+        if (const std::optional<platform::CellRange> verdict = list.verdictCells(block)) {
+            g.setCellTextColour(verdict->row1, verdict->col1, verdict->row2, verdict->col2, colour(productText));
+            g.setMergeRow(verdict->row1, true);
+        }
     }
+    showQuestionsFrom(1, false);
+}
+
+int frmMentalMultiplication_Main::questionInBlock(int block) const
+{
+    const int question = m_firstShown + block - 1;
+    return block >= 1 && block <= m_list->blocks() && question <= m_session->questionCount() ? question : 0;
+}
+
+std::optional<int> frmMentalMultiplication_Main::blockOfQuestion(int question) const
+{
+    const int block = question - m_firstShown + 1;
+    if (question < 1 || block < 1 || block > m_list->blocks())
+        return std::nullopt;
+    return block;
+}
+
+void frmMentalMultiplication_Main::showQuestionsFrom(int first, bool refresh)
+{
+    m_firstShown = first;
+    platform::GridControl &g = *gTumSorular;
+    for (int block = 1; block <= m_list->blocks(); ++block) {
+        const int q = questionInBlock(block);
+        const stage::Operands operands = q ? m_session->operands(q) : stage::Operands{};
+        const stage::CellAddress top = m_list->operandCell(block, 1);
+        const stage::CellAddress bottom = m_list->operandCell(block, 2);
+        g.setText(top.row, top.col, text(operands.multiplicand));
+        g.setText(bottom.row, bottom.col, text(operands.multiplier));
+        if (refresh) {
+            showListAnswer(q);
+            markListQuestion(q, false);
+        }
+    }
+    if (btnPage)
+        btnPage->setCaption(pageCaption(m_session->questionCount(), m_firstShown));
+}
+
+void frmMentalMultiplication_Main::showOtherTen()
+{
+    // The other ten come to the list with their first question current.
+    const int first = m_firstShown == 1 ? stage::questionCount + 1 : 1;
+    if (m_session->takesAnswers())
+        switchToQuestion(first);
 }
 
 void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
 {
     const int format = m_session->questionFormat();
-    m_answerGrid = std::make_unique<stage::AnswerGridGeometry>(format, m_session->digitCount(), settingsInnerWidth);
+    m_answerGrid = std::make_unique<stage::AnswerGridGeometry>(format, m_session->multiplicandDigits(),
+                                                               m_session->multiplierDigits(), settingsInnerWidth);
     const stage::AnswerGridGeometry &a = *m_answerGrid;
     platform::GridControl &g = *gSoru;
 
@@ -281,11 +344,11 @@ void frmMentalMultiplication_Main::layoutStageScreen()
     const int W = width();
     const int H = height();
     const stage::StageScreenLayout l
-        = stage::layoutStageScreen(W, H, m_session->questionFormat(), m_session->questionsPerBand(), m_list->width(),
+        = stage::layoutStageScreen(W, H, m_session->questionFormat(), m_list->width(), m_list->height(),
                                    m_answerGrid->width(), m_answerGrid->height());
     {
         PersistentDrawing persistent(*this);
-        skin::drawStageLook(*this, "COMPETITION STAGE");
+        skin::drawStageLook(*this, m_session->practice() ? "PRACTICE STAGE" : "COMPETITION STAGE");
         Batch batch(*this);
         const int top = stage::StageScreenLayout::clockPlateTop;
         skin::copyFromAtlas(*this, atlas::clockPlateLeftCap, l.clockPlateLeftCap, top);
@@ -299,6 +362,14 @@ void frmMentalMultiplication_Main::layoutStageScreen()
     pSoruAlt->setGeometry(toRect(l.pSoruAlt));
     btnBack->setGeometry(toRect(l.btnBack));
     btnFinish->setGeometry(toRect(l.btnFinish));
+    if (btnPage) {
+        // Under the list's right end, in the gap above the answer panel.
+        const QRect list = toRect(l.gTumSorular);
+        const int gap = l.pSoruAlt.top - (list.bottom() + 1);
+        btnPage->setGeometry(list.right() + 1 - l.btnBack.width, list.bottom() + 1 + (gap - l.btnBack.height) / 2,
+                             l.btnBack.width, l.btnBack.height);
+        btnPage->show();
+    }
     picConcentration->setTextFont(platform::pointFont("Tahoma", 150, true));
     picConcentration->setGeometry(toRect(l.picConcentration));
 
@@ -320,9 +391,10 @@ void frmMentalMultiplication_Main::layoutAnswerPanel()
     if (!m_answerGrid)
         return;
     const platform::GridControl *grid = gSoru;
-    const stage::AnswerPanelLayout l = stage::layoutAnswerPanel(
-        pSoruAlt->width(), pSoruAlt->height(), m_session->questionFormat(), m_session->digitCount(),
-        [grid](int column) { return grid->colPos(column) / double(grid->twipsPerPixel); });
+    const stage::AnswerPanelLayout l
+        = stage::layoutAnswerPanel(pSoruAlt->width(), pSoruAlt->height(), m_session->questionFormat(),
+                                   m_session->multiplicandDigits(), m_session->multiplierDigits(),
+                                   [grid](int column) { return grid->colPos(column) / double(grid->twipsPerPixel); });
     gSoru->setGeometry(toRect(l.grid));
     for (std::size_t i = 0; i < pIsaret.size() && i < l.marks.size(); ++i)
         pIsaret[i]->setGeometry(toRect(l.marks[i]));
@@ -334,19 +406,71 @@ void frmMentalMultiplication_Main::layoutAnswerPanel()
 
 void frmMentalMultiplication_Main::markListQuestion(int question, bool current)
 {
-    platform::GridControl &g = *gTumSorular;
-    const platform::CellRange area = m_list->blockArea(question);
-    const platform::CellRange answer = m_list->answerCells(question);
-    if (!current) {
-        setCells(g, area, colour(stage::colours::blockBack));
-        g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, std::nullopt);
-        setCells(g, answer, colour(stage::colours::listAnswerBack));
-        return;
+    if (current && !blockOfQuestion(question))
+        showQuestionsFrom((question - 1) / stage::questionCount * stage::questionCount + 1, true);
+    if (const std::optional<int> block = blockOfQuestion(question)) {
+        platform::GridControl &g = *gTumSorular;
+        const platform::CellRange area = m_list->blockArea(*block);
+        const platform::CellRange answer = m_list->answerCells(*block);
+        if (!current) {
+            setCells(g, area, colour(stage::colours::blockBack));
+            g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, std::nullopt);
+            setCells(g, answer, colour(stage::colours::listAnswerBack));
+        } else {
+            setCells(g, area, colour(stage::colours::currentBlockBack));
+            g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, colour(stage::colours::currentBlockText));
+            setCells(g, answer, colour(stage::colours::currentListAnswerBack));
+        }
+        showVerdict(question);
     }
-    setCells(g, area, colour(stage::colours::currentBlockBack));
-    g.setCellTextColour(area.row1, area.col1, area.row2, area.col2, colour(stage::colours::currentBlockText));
-    setCells(g, answer, colour(stage::colours::currentListAnswerBack));
-    loadQuestion(question);
+    if (current)
+        loadQuestion(question);
+}
+
+void frmMentalMultiplication_Main::showListAnswer(int question)
+{
+    const std::optional<int> block = blockOfQuestion(question);
+    if (!block)
+        return;
+    const stage::AnswerGridGeometry &a = *m_answerGrid;
+    const std::string cevap = question ? m_session->answer(question) : std::string();
+    const stage::ReloadedAnswer cells = stage::reloadAnswer(a, m_session->rightToLeftEntry(), cevap);
+    const stage::AnswerText answer = stage::answerFromCells(cells.cells);
+    const platform::CellRange r = m_list->answerCells(*block);
+    gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, question && !cevap.empty() ? text(answer.listText) : "");
+    gTumSorular->setMergeRow(r.row1, true);
+}
+
+void frmMentalMultiplication_Main::showVerdict(int question)
+{
+    const std::optional<int> block = blockOfQuestion(question);
+    if (!block || !m_list->hasVerdictRows())
+        return;
+    platform::GridControl &g = *gTumSorular;
+    const std::optional<platform::CellRange> row = m_list->verdictCells(*block);
+    const platform::CellRange answer = m_list->answerCells(*block);
+    const stage::StageSession::Verdict verdict = m_session->verdict(question);
+    // The current question keeps its own colours while it is worked on.
+    const bool current = question == m_session->currentQuestion();
+    const QString product
+        = verdict == stage::StageSession::Verdict::Wrong && !current ? text(m_session->product(question)) : "";
+    g.setCellText(row->row1, row->col1, row->row2, row->col2, product);
+    g.setCellTextColour(row->row1, row->col1, row->row2, row->col2, colour(productText));
+    g.setCellPicture(answer.row1, answer.col1, answer.row2, answer.col2, QPixmap());
+    if (verdict == stage::StageSession::Verdict::None || current)
+        return;
+    const bool right = verdict == stage::StageSession::Verdict::Right;
+    setCells(g, answer, colour(right ? rightVerdictBack : wrongVerdictBack));
+    if (!right) {
+        // The wrong digits marked behind the answer's own text, which the
+        // grid draws over its picture in the same place.
+        const QString shown = g.text(answer.row1, answer.col1);
+        const std::vector<bool> wrong = stage::wrongDigitFlags(m_session->product(question), shown.toStdString());
+        g.setCellPicture(answer.row1, answer.col1, answer.row1, answer.col1,
+                         skin::markedCharacters(shown, wrong, g.cellFont(answer.row1, answer.col1),
+                                                colour(wrongDigitBack), g.devicePixelRatioF()));
+        g.setCellPictureAlignment(answer.row1, answer.col1, answer.row1, answer.col1, platform::GridAlign::RightCentre);
+    }
 }
 
 void frmMentalMultiplication_Main::loadQuestion(int question)
@@ -406,8 +530,9 @@ void frmMentalMultiplication_Main::listMousePressed()
     const std::optional<stage::CellAddress> cell = listCellUnderPointer();
     if (!cell)
         return;
-    if (const std::optional<int> question = gTumSorular->cellData(cell->row, cell->col))
-        showSwitchTo(*question);
+    if (const std::optional<int> block = gTumSorular->cellData(cell->row, cell->col))
+        if (const int question = questionInBlock(*block))
+            showSwitchTo(question);
 }
 
 void frmMentalMultiplication_Main::listMouseMoved()
@@ -456,9 +581,12 @@ void frmMentalMultiplication_Main::characterTyped(int col, int &code)
         return;
     }
     code = stage::acceptedCharacter(code);
+    const int cell = col - m_answerGrid->firstAnswerColumn() + 1;
+    if (code == 8 && !gSoru->editText().isEmpty())
+        m_session->digitErased(cell, m_clock.seconds());
     if (code < '0' || code > '9')
         return;
-    m_session->digitTyped(m_clock.seconds());
+    m_session->digitTyped(char(code), cell, m_clock.seconds());
     const int next = stage::cursorAfterDigit(*m_answerGrid, m_session->rightToLeftEntry(), col);
     if (next != col)
         gSoru->setCurrentCell(m_answerGrid->answerRow(), next);
@@ -481,7 +609,8 @@ void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
         return;
     case EditorCommand::NextQuestion:
     case EditorCommand::PreviousQuestion:
-        if (const std::optional<int> target = stage::switchTarget(command, m_session->currentQuestion()))
+        if (const std::optional<int> target
+            = stage::switchTarget(command, m_session->currentQuestion(), m_session->questionCount()))
             switchToQuestion(*target);
         return;
     case EditorCommand::CursorLeft:
@@ -494,7 +623,8 @@ void frmMentalMultiplication_Main::keyPressed(int col, int keyCode)
         gTumSorular->setFocus();
         if (m_session->allQuestionsAnswered())
             confirmFinish();
-        else if (const std::optional<int> target = stage::switchTarget(command, m_session->currentQuestion()))
+        else if (const std::optional<int> target
+                 = stage::switchTarget(command, m_session->currentQuestion(), m_session->questionCount()))
             switchToQuestion(*target);
         return;
     }
@@ -510,9 +640,11 @@ void frmMentalMultiplication_Main::storeAnswer()
     if (!m_session->storeAnswer(answer.cevap))
         return;
 
-    const platform::CellRange r = m_list->answerCells(m_session->currentQuestion());
-    gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, text(answer.listText));
-    gTumSorular->setMergeRow(r.row1, true);
+    if (const std::optional<int> block = blockOfQuestion(m_session->currentQuestion())) {
+        const platform::CellRange r = m_list->answerCells(*block);
+        gTumSorular->setCellText(r.row1, r.col1, r.row2, r.col2, text(answer.listText));
+        gTumSorular->setMergeRow(r.row1, true);
+    }
 }
 
 void frmMentalMultiplication_Main::toggleGuideMark(int index)
@@ -535,7 +667,8 @@ void frmMentalMultiplication_Main::showGuideMarks()
         setCells(*gSoru, r, colour(stage::colours::cursorCellBack));
     if (m_session->questionFormat() == 2) {
         // A new set of marks loses any circle selection.
-        m_circlesVisible = stage::visibleDigitCircles(m_marks);
+        m_circlesVisible
+            = stage::visibleDigitCircles(m_marks, m_session->multiplicandDigits(), m_session->multiplierDigits());
         m_circlesFilled.assign(m_circlesVisible.size(), false);
         showDigitCircles();
     }
@@ -545,7 +678,8 @@ void frmMentalMultiplication_Main::selectDigitPair(int index)
 {
     if (m_session->questionFormat() != 2)
         return;
-    if (std::optional<std::vector<bool>> filled = stage::selectDigitPair(index, m_circlesVisible, m_circlesFilled)) {
+    if (std::optional<std::vector<bool>> filled
+        = stage::selectDigitPair(index, m_circlesVisible, m_circlesFilled, m_session->multiplicandDigits())) {
         m_circlesFilled = std::move(*filled);
         showDigitCircles();
     }

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +30,12 @@ class PictureBox;
 // it. The stage itself (current question, answers, clocks, how it ends) is
 // its stage::StageSession: the window turns key, mouse and timer events into
 // calls on the session and draws what the session says.
+//
+// Given a practice plan, the same window plays a practice stage: the list and
+// the answer grid take the plan's operand sizes, each block of the list has a
+// verdict row where a question left with a wrong answer shows its product,
+// and a stage of more than ten questions shows them ten at a time, with a
+// button for the other ten.
 //
 // Every key of the stage goes to the answer grid: it is the only child that
 // takes the focus, and the window hands the focus to it whenever it becomes
@@ -49,8 +57,11 @@ public:
     // `owner` is the settings window (the stage stays above it); `choices`
     // the settings just stored; `settingsInnerWidth` the settings window's
     // width, which decides the narrow answer grid of format 2.
+    // `plan`, when given, is the stage to play (a practice stage, with a
+    // stage record of its questions); else the competition stage of `choices`.
     frmMentalMultiplication_Main(QWidget *owner, const stage::Choices &choices, platform::XmlDocument &stageRecord,
-                                 platform::MonotonicClock &clock, stage::RandomDraws draws, int settingsInnerWidth);
+                                 platform::MonotonicClock &clock, stage::RandomDraws draws, int settingsInnerWidth,
+                                 std::optional<stage::StagePlan> plan = std::nullopt);
     ~frmMentalMultiplication_Main() override;
 
     // The stage set-up: settings, digit count, limit, ten new questions,
@@ -70,6 +81,8 @@ public:
     skin::DrawnButton *btnBack = nullptr;
     skin::DrawnButton *btnFinish = nullptr;
     skin::DrawnButton *btnCancel = nullptr;
+    // A practice stage of more than ten questions: shows the other ten.
+    skin::DrawnButton *btnPage = nullptr;
     std::vector<platform::PictureBox *> pIsaret;
     std::vector<platform::PictureBox *> pOpt;
     QTimer trmConcentration;
@@ -83,6 +96,19 @@ public:
     const std::vector<bool> &filledCircles() const { return m_circlesFilled; }
     const stage::AnswerGridGeometry &answerGeometry() const { return *m_answerGrid; }
     const stage::QuestionListGeometry &listGeometry() const { return *m_list; }
+    // The question shown in block `block` (1..10) of the list, 0 for none:
+    // the list shows ten questions at a time.
+    int questionInBlock(int block) const;
+    // The list's block of `question`, nullopt while its ten are not shown.
+    std::optional<int> blockOfQuestion(int question) const;
+
+    // A practice verdict's colours (0xRRGGBB): a right answer's block, a
+    // wrong one's, the product shown under a wrong answer, and the
+    // background of its wrong digits.
+    static constexpr std::uint32_t rightVerdictBack = 0xC8F0C8;
+    static constexpr std::uint32_t wrongVerdictBack = 0xF8D0D0;
+    static constexpr std::uint32_t productText = 0x006000;
+    static constexpr std::uint32_t wrongDigitBack = 0xFF8080;
 
     // The two 10 ms ticks; each looks at the clock once.
     void concentrationTick();
@@ -112,6 +138,12 @@ private:
     void layoutAnswerPanel();
 
     // Question navigator.
+    // Fills the list's blocks with the ten questions from `first`; `refresh`
+    // shows their answers and verdicts too (an empty list has none).
+    void showQuestionsFrom(int first, bool refresh);
+    void showOtherTen();
+    void showListAnswer(int question);
+    void showVerdict(int question);
     void markListQuestion(int question, bool current);
     void loadQuestion(int question);
     // Through the list, which ends the answer grid's edit.
@@ -154,10 +186,12 @@ private:
     void handFocusToAnswerGrid();
 
     stage::Choices m_choices;
+    std::optional<stage::StagePlan> m_plan;
     platform::XmlDocument &m_stageRecord;
     platform::MonotonicClock &m_clock;
     stage::RandomDraws m_draws;
     int m_settingsInnerWidth;
+    int m_firstShown = 1;  // the question in the list's first block
 
     std::unique_ptr<stage::StageSession> m_session;
     std::unique_ptr<stage::QuestionListGeometry> m_list;

@@ -75,7 +75,7 @@ void TestStoredStage::fromTheJudgedRecord()
     for (int q = 1; q <= stage::questionCount; ++q) {
         times.switchTo(q, (q - 1) * 2.0);
         if (q < stage::questionCount)
-            times.digitTyped((q - 1) * 2.0 + 0.5);
+            times.digitTyped('1', 1, (q - 1) * 2.0 + 0.5);
     }
     times.stop(20.0);
 

@@ -109,6 +109,10 @@ private slots:
     void circlesFollowMarks();
     void digitPairs_data();
     void digitPairs();
+    void unequalOperandAids_data();
+    void unequalOperandAids();
+    void wrongDigits_data();
+    void wrongDigits();
 };
 
 void TestAnswerEntry::acceptedCharacters_data()
@@ -268,25 +272,33 @@ void TestAnswerEntry::questionSwitching_data()
     QTest::addColumn<EditorCommand>("command");
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("target");  // 0: no switch
-    QTest::newRow("keypad + from 3") << EditorCommand::NextQuestion << 3 << 4;
-    QTest::newRow("keypad + from 9") << EditorCommand::NextQuestion << 9 << 10;
-    QTest::newRow("keypad + stops at 10") << EditorCommand::NextQuestion << 10 << 0;
-    QTest::newRow("keypad - from 5") << EditorCommand::PreviousQuestion << 5 << 4;
-    QTest::newRow("keypad - from 2") << EditorCommand::PreviousQuestion << 2 << 1;
-    QTest::newRow("keypad - stops at 1") << EditorCommand::PreviousQuestion << 1 << 0;
-    QTest::newRow("Enter from 4") << EditorCommand::Enter << 4 << 5;
-    QTest::newRow("Enter from 1") << EditorCommand::Enter << 1 << 2;
-    QTest::newRow("Enter wraps from 10 to 1") << EditorCommand::Enter << 10 << 1;
-    QTest::newRow("keypad * switches nothing") << EditorCommand::ToggleGuideMark << 4 << 0;
+    QTest::addColumn<int>("questions");
+    QTest::newRow("keypad + from 3") << EditorCommand::NextQuestion << 3 << 4 << 10;
+    QTest::newRow("keypad + from 9") << EditorCommand::NextQuestion << 9 << 10 << 10;
+    QTest::newRow("keypad + stops at 10") << EditorCommand::NextQuestion << 10 << 0 << 10;
+    QTest::newRow("keypad - from 5") << EditorCommand::PreviousQuestion << 5 << 4 << 10;
+    QTest::newRow("keypad - from 2") << EditorCommand::PreviousQuestion << 2 << 1 << 10;
+    QTest::newRow("keypad - stops at 1") << EditorCommand::PreviousQuestion << 1 << 0 << 10;
+    QTest::newRow("Enter from 4") << EditorCommand::Enter << 4 << 5 << 10;
+    QTest::newRow("Enter from 1") << EditorCommand::Enter << 1 << 2 << 10;
+    QTest::newRow("Enter wraps from 10 to 1") << EditorCommand::Enter << 10 << 1 << 10;
+    QTest::newRow("keypad * switches nothing") << EditorCommand::ToggleGuideMark << 4 << 0 << 10;
+    QTest::newRow("twenty: keypad + from 10 to 11") << EditorCommand::NextQuestion << 10 << 11 << 20;
+    QTest::newRow("twenty: keypad + stops at 20") << EditorCommand::NextQuestion << 20 << 0 << 20;
+    QTest::newRow("twenty: Enter wraps from 20 to 1") << EditorCommand::Enter << 20 << 1 << 20;
+    QTest::newRow("five: keypad + stops at 5") << EditorCommand::NextQuestion << 5 << 0 << 5;
+    QTest::newRow("five: Enter wraps from 5 to 1") << EditorCommand::Enter << 5 << 1 << 5;
 }
 
-// Guards the switching targets: + and - stop at the ends, only Enter wraps.
+// Guards the switching targets: + and - stop at the ends, only Enter wraps,
+// for a stage of any number of questions.
 void TestAnswerEntry::questionSwitching()
 {
     QFETCH(EditorCommand, command);
     QFETCH(int, current);
     QFETCH(int, target);
-    QCOMPARE(stage::switchTarget(command, current).value_or(0), target);
+    QFETCH(int, questions);
+    QCOMPARE(stage::switchTarget(command, current, questions).value_or(0), target);
 }
 
 void TestAnswerEntry::allAnswered_data()
@@ -514,6 +526,104 @@ void TestAnswerEntry::digitPairs()
     QCOMPARE(next.has_value(), changes);
     if (next)
         QCOMPARE(setIndexes(*next), result);
+}
+
+void TestAnswerEntry::unequalOperandAids_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("multiplicand");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QList<CellRange>>("cells");
+    QTest::addColumn<QString>("circles");
+    QTest::addColumn<QString>("pairOfFirst");  // the circles filled by a click on the first visible one
+    // 8 x 4 stacked: 12 answer columns; mark 5 is column 7, over operand 1 alone.
+    QTest::newRow("8 x 4 stacked, marks 0 and 5")
+        << 1 << 8 << 4 << "0 5" << QList<CellRange>{{1, 12, 2, 12}, {1, 7, 2, 7}} << ""
+        << "";
+    // 8 x 4 on one line: operand 1 in 1..8, operand 2 in 10..13; circles 0..7 and 8..11.
+    QTest::newRow("8 x 4 on one line, marks 0 1 and 6")
+        << 2 << 8 << 4 << "0 1 6"
+        << QList<CellRange>{{1, 8, 1, 8}, {1, 13, 1, 13}, {1, 7, 1, 7}, {1, 12, 1, 12}, {1, 2, 1, 2}} << "1 6 7 10 11"
+        << "1 11";
+    QTest::newRow("2 x 5 on one line, marks 3 and 4: operand 2 alone")
+        << 2 << 2 << 5 << "3 4" << QList<CellRange>{{1, 5, 1, 5}, {1, 4, 1, 4}} << "2 3"
+        << "2";
+}
+
+// Guards the working aids with operands of two sizes: a mark past the shorter
+// operand highlights the longer one's digit only, the circles follow each
+// operand's own digits, and a pair joins operand 1's circle with operand 2's.
+void TestAnswerEntry::unequalOperandAids()
+{
+    QFETCH(int, format);
+    QFETCH(int, multiplicand);
+    QFETCH(int, multiplier);
+    QFETCH(QString, marks);
+    QFETCH(QList<CellRange>, cells);
+    QFETCH(QString, circles);
+    QFETCH(QString, pairOfFirst);
+    const AnswerGridGeometry grid(format, multiplicand, multiplier, 1280);
+    const std::vector<bool> flags = flagsFrom(grid.markCount(), marks);
+    const std::vector<CellRange> highlighted = stage::guideHighlightCells(grid, flags);
+    QCOMPARE(QList<CellRange>(highlighted.begin(), highlighted.end()), cells);
+    if (format != 2)
+        return;
+    const std::vector<bool> visible = stage::visibleDigitCircles(flags, multiplicand, multiplier);
+    QCOMPARE(int(visible.size()), multiplicand + multiplier);
+    QCOMPARE(setIndexes(visible), circles);
+    const int first = setIndexes(visible).split(' ').first().toInt();
+    const std::optional<std::vector<bool>> filled
+        = stage::selectDigitPair(first, visible, std::vector<bool>(visible.size(), false), multiplicand);
+    QVERIFY(filled);
+    QCOMPARE(setIndexes(*filled), pairOfFirst);
+}
+
+void TestAnswerEntry::wrongDigits_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("wrong");  // the marked characters of `typed`
+    QTest::newRow("right: nothing marked") << "337364"
+                                           << "337364"
+                                           << "";
+    QTest::newRow("one digit wrong") << "337364"
+                                     << "337864"
+                                     << "3";
+    QTest::newRow("too short: aligned on the units") << "337364"
+                                                     << "37364"
+                                                     << "";
+    QTest::newRow("too short and a wrong digit") << "337364"
+                                                 << "97364"
+                                                 << "0";
+    QTest::newRow("too long: the extra digit") << "5535"
+                                               << "15535"
+                                               << "0";
+    QTest::newRow("typed with empty cells around") << "5535"
+                                                   << "  5545 "
+                                                   << "4";
+    QTest::newRow("a gap inside closes up") << "5535"
+                                            << "55 35"
+                                            << "";
+    QTest::newRow("leading zeros never marked") << "5535"
+                                                << "005536"
+                                                << "5";
+    QTest::newRow("only zeros: nothing to mark") << "5535"
+                                                 << "000"
+                                                 << "";
+}
+
+// Guards the marking of a practice stage's wrong answer: the typed answer
+// cleaned as it is judged, lined up with the product on the units digit,
+// each differing or surplus digit marked where it stands in what was typed.
+void TestAnswerEntry::wrongDigits()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, typed);
+    QFETCH(QString, wrong);
+    const std::vector<bool> flags = stage::wrongDigitFlags(product.toStdString(), typed.toStdString());
+    QCOMPARE(int(flags.size()), typed.size());
+    QCOMPARE(setIndexes(flags), wrong);
 }
 
 QTEST_APPLESS_MAIN(TestAnswerEntry)

@@ -28,6 +28,7 @@ void TestLeavingStage::autoPressTicks_data()
     QTest::newRow("0.3 left: 0, the box waits") << 120 << 119.7 << 0;
     QTest::newRow("0.5 left: half to even 0") << 225 << 224.5 << 0;
     QTest::newRow("at the limit: 0") << 225 << 225.0 << 0;
+    QTest::newRow("no limit: 5, however long") << 0 << 5000.0 << 5;
 }
 
 // Guards the confirmation's own answer time: the time left in whole seconds
@@ -50,6 +51,7 @@ void TestLeavingStage::usedTime_data()
     QTest::newRow("half to even, up") << 37.535 << 120 << 37.54;
     QTest::newRow("just under the limit") << 119.994 << 120 << 119.99;
     QTest::newRow("rounds up to the limit") << 119.996 << 120 << 120.0;
+    QTest::newRow("no limit: never capped") << 5000.126 << 0 << 5000.13;
     QTest::newRow("past the limit: the limit") << 123.4 << 120 << 120.0;
 }
 

@@ -6,8 +6,9 @@
 #include <QTest>
 
 // Plays a script of readings into QuestionTimes: "S@t" the stage clock
-// starts, "Qn@t" question n becomes current, "D@t" a digit is typed, "X@t" the
-// stage ends; t in seconds of the monotonic clock.
+// starts, "Qn@t" question n becomes current, "D@t" a digit is typed ("Dd:c@t"
+// digit d into answer cell c; 1 into cell 1 unless said), "Ec@t" the digit in
+// cell c erased, "X@t" the stage ends; t in seconds of the monotonic clock.
 static void play(stage::QuestionTimes &times, const QString &script)
 {
     for (const QString &step : script.split(' ', Qt::SkipEmptyParts)) {
@@ -16,8 +17,11 @@ static void play(stage::QuestionTimes &times, const QString &script)
         const QString what = parts.value(0);
         if (what == "S")
             times.start(t);
-        else if (what == "D")
-            times.digitTyped(t);
+        else if (what.startsWith('D'))
+            times.digitTyped(what.size() > 1 ? what.at(1).toLatin1() : '1', what.size() > 3 ? what.mid(3).toInt() : 1,
+                             t);
+        else if (what.startsWith('E'))
+            times.digitErased(what.mid(1).toInt(), t);
         else if (what == "X")
             times.stop(t);
         else
@@ -44,6 +48,12 @@ private slots:
     // Guards time lost or counted twice at a switch: the questions' times add
     // up to the stage time used, whatever the order of switches.
     void timesAddUpToTimeUsed();
+    void keystrokes_data();
+    // Guards the keystrokes of an answer: kept with their cell and stage time
+    // in the order made, erasures among them, each visit's start marked so
+    // the time between keys can be told, the countdown's keys at stage time
+    // 0, nothing kept for no question or after the end, and the limit's cap.
+    void keystrokes();
 };
 
 void TestQuestionTimes::timesFromReadings_data()
@@ -76,6 +86,8 @@ void TestQuestionTimes::timesFromReadings_data()
                                              << "f1=1234 q1=2001";
     QTest::newRow("outside the questions") << 120 << "Q0@0 S@0 D@1 Q11@2 X@3"
                                            << "q1=0 f1=- q10=0";
+    QTest::newRow("no limit: counts on") << 0 << "Q1@0 S@100 Q2@250 D@3700 X@4000"
+                                         << "q1=150000 f2=3600000 q2=3750000";
 }
 
 void TestQuestionTimes::timesFromReadings()
@@ -137,6 +149,38 @@ void TestQuestionTimes::timesAddUpToTimeUsed()
         // millisecond is lost or doubled.
         QVERIFY2(total == used, qPrintable(QString("seed %1: %2 != %3").arg(seed).arg(total).arg(used)));
     }
+}
+
+void TestQuestionTimes::keystrokes_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digits and an erasure, in order") << 120 << "Q1@0 S@0 D5:6@1.5 D2:5@2 E5@2.25 D3:5@3.0004 X@4"
+                                                     << "k1=>/0/0,5/6/1500,2/5/2000,x/5/2250,3/5/3000";
+    QTest::newRow("each visit marked") << 120 << "Q1@2 S@10 D7:4@11 Q2@12 D1:4@13 Q1@14 D8:3@15 X@16"
+                                       << "k1=>/0/0,7/4/1000,>/0/4000,8/3/5000 k2=>/0/2000,1/4/3000";
+    QTest::newRow("keys in the countdown at 0") << 120 << "Q1@0 D4:2@1 S@5 X@6"
+                                                << "k1=>/0/0,4/2/0";
+    QTest::newRow("never shown: none") << 120 << "Q1@0 S@0 X@1"
+                                       << "k1=>/0/0 k2=-";
+    QTest::newRow("nothing after the end, nothing outside") << 120 << "Q0@0 S@0 D1:1@1 X@2 Q2@3 D2:2@4 E2@5"
+                                                            << "k1=- k2=- k0=-";
+    QTest::newRow("at the limit's time past it") << 120 << "Q1@0 S@0 D9:1@121 X@125"
+                                                 << "k1=>/0/0,9/1/120000";
+    QTest::newRow("no limit: the real time") << 0 << "Q1@0 S@0 D9:1@5000 X@5001"
+                                             << "k1=>/0/0,9/1/5000000";
+}
+
+void TestQuestionTimes::keystrokes()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    stage::QuestionTimes times(10, limit);
+    play(times, script);
+    QCOMPARE(questionTimesText(times, expected), expected);
 }
 
 QTEST_GUILESS_MAIN(TestQuestionTimes)

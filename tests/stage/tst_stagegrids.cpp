@@ -87,6 +87,10 @@ private slots:
     void answerCells();
     void operandCells_data();
     void operandCells();
+    void practiceListShape_data();
+    void practiceListShape();
+    void practiceAnswerGrid_data();
+    void practiceAnswerGrid();
 };
 
 // Guards the order of size settings: an "every row" setting after a single
@@ -477,6 +481,113 @@ void TestStageGrids::operandCells()
         QCOMPARE(grid.ruleCells().value_or(CellRange{}), (CellRange{4, 1, 4, 2 * digits}));
     else
         QVERIFY(!grid.ruleCells());
+}
+
+void TestStageGrids::practiceListShape_data()
+{
+    QTest::addColumn<int>("multiplicand");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("numberTwips");
+    // A band with verdict rows: 6 21 21 4 21 21 6, with 21 between bands.
+    QTest::newRow("8 x 4, ten: two bands of 5") << 8 << 4 << 10 << 17 << 233 << 2176;
+    QTest::newRow("2 x 1, five: one band") << 2 << 1 << 5 << 9 << 112 << 544;
+    QTest::newRow("3 x 9, ten: the longer operand sets the bands") << 3 << 9 << 10 << 25 << 354 << 2448;
+    QTest::newRow("10 x 10, five: 4 and 1") << 10 << 10 << 5 << 17 << 233 << 2720;
+}
+
+// Guards a practice list: its bands and rows with a verdict row under each
+// answer, its height, the number column as wide as the longer operand, the
+// verdict row belonging to its block (a click there chooses the question),
+// the block's frame closing under the verdict row, and no block past the
+// last question.
+void TestStageGrids::practiceListShape()
+{
+    QFETCH(int, multiplicand);
+    QFETCH(int, multiplier);
+    QFETCH(int, blocks);
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    QFETCH(int, numberTwips);
+    const QuestionListGeometry list(multiplicand, multiplier, blocks, true);
+    QCOMPARE(list.rowCount(), rows);
+    QCOMPARE(int(list.rowHeights().size()), rows);
+    QCOMPARE(list.height(), height);
+    QCOMPARE(list.colWidths()[3], numberTwips);
+    QVERIFY(list.hasVerdictRows());
+    for (int q = 1; q <= blocks; ++q) {
+        const CellRange answer = list.answerCells(q);
+        const std::optional<CellRange> verdict = list.verdictCells(q);
+        QVERIFY(verdict);
+        QCOMPARE(*verdict, (CellRange{answer.row1 + 1, answer.col1, answer.row2 + 1, answer.col2}));
+        QCOMPARE(list.questionAt(verdict->row1, verdict->col2), std::optional<int>(q));
+        QCOMPARE(list.blockArea(q).row2, verdict->row1 + 1);
+        QCOMPARE(list.rowHeights()[std::size_t(verdict->row1)], 315);
+        QCOMPARE(list.frameLines(q)[6].range.row1, verdict->row1 + 1);
+    }
+    const CellAddress after = list.blockOrigin(blocks + 1);
+    QCOMPARE(list.questionAt(after.row + 1, after.col + 3), std::nullopt);
+    // The competition's lists have no verdict rows.
+    QVERIFY(!QuestionListGeometry(multiplicand).verdictCells(1));
+}
+
+void TestStageGrids::practiceAnswerGrid_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("multiplicand");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<CellRange>("answer");
+    QTest::addColumn<CellAddress>("first1");
+    QTest::addColumn<CellAddress>("first2");
+    QTest::addColumn<CellAddress>("sign");
+    QTest::addColumn<CellRange>("operands");
+    // Stacked: 12 answer cells, operand 1 over the last 8, operand 2 over the last 4.
+    QTest::newRow("8 x 4 stacked") << 1 << 8 << 4 << 14 << CellRange{5, 1, 5, 12} << CellAddress{1, 5}
+                                   << CellAddress{2, 9} << CellAddress{2, 1} << CellRange{1, 1, 2, 12};
+    QTest::newRow("2 x 1 stacked") << 1 << 2 << 1 << 5 << CellRange{5, 1, 5, 3} << CellAddress{1, 2}
+                                   << CellAddress{2, 3} << CellAddress{2, 1} << CellRange{1, 1, 2, 3};
+    // One line: 1..8 operand 1, 9 "x", 10..13 operand 2, 14 "=", 15..26 the answer.
+    QTest::newRow("8 x 4 on one line") << 2 << 8 << 4 << 28 << CellRange{1, 15, 1, 26} << CellAddress{1, 1}
+                                       << CellAddress{1, 10} << CellAddress{1, 9} << CellRange{1, 1, 1, 13};
+    QTest::newRow("1 x 3 on one line") << 2 << 1 << 3 << 12 << CellRange{1, 7, 1, 10} << CellAddress{1, 1}
+                                       << CellAddress{1, 3} << CellAddress{1, 2} << CellRange{1, 1, 1, 5};
+}
+
+// Guards the answer grid of operands of two sizes: as many answer cells as
+// the product can have digits, each operand right-aligned over the answer
+// when stacked and one after the other on one line, the sign and "=" between
+// them, the guide marks as many as the longer operand's digits, and each
+// operand's digits counted from its own units digit.
+void TestStageGrids::practiceAnswerGrid()
+{
+    QFETCH(int, format);
+    QFETCH(int, multiplicand);
+    QFETCH(int, multiplier);
+    QFETCH(int, cols);
+    QFETCH(CellRange, answer);
+    QFETCH(CellAddress, first1);
+    QFETCH(CellAddress, first2);
+    QFETCH(CellAddress, sign);
+    QFETCH(CellRange, operands);
+    const AnswerGridGeometry grid(format, multiplicand, multiplier, 1280);
+    QCOMPARE(grid.colCount(), cols);
+    QCOMPARE(grid.answerCells(), answer);
+    QCOMPARE(grid.answerCellCount(), multiplicand + multiplier);
+    QCOMPARE(grid.operandDigitCell(1, 1), first1);
+    QCOMPARE(grid.operandDigitCell(2, 1), first2);
+    QCOMPARE(grid.signCell(), sign);
+    QCOMPARE(grid.operandArea(), operands);
+    QCOMPARE(grid.markCount(), std::max(multiplicand, multiplier));
+    QCOMPARE(grid.operandDigitFromUnits(1, 0), std::optional(grid.operandDigitCell(1, multiplicand)));
+    QCOMPARE(grid.operandDigitFromUnits(2, multiplier - 1), std::optional(first2));
+    QCOMPARE(grid.operandDigitFromUnits(2, multiplier), std::nullopt);
+    if (format == 2)
+        QCOMPARE(grid.equalsCell(), std::optional(CellAddress{1, multiplicand + multiplier + 2}));
+    else
+        QCOMPARE(grid.ruleCells(), std::optional(CellRange{4, 1, 4, multiplicand + multiplier}));
 }
 
 QTEST_APPLESS_MAIN(TestStageGrids)

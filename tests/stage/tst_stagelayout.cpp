@@ -198,7 +198,7 @@ void TestStageLayout::stageScreen()
     const stage::QuestionListGeometry listGeometry(digits);
     const stage::AnswerGridGeometry grid(format, digits, settingsWidth);
     const stage::StageScreenLayout layout = stage::layoutStageScreen(
-        width, height, format, listGeometry.questionsPerBand(), listGeometry.width(), grid.width(), grid.height());
+        width, height, format, listGeometry.width(), listGeometry.height(), grid.width(), grid.height());
     QCOMPARE(layout.clockPlateLeftCap, plateLeft);
     QCOMPARE(layout.clockPlateMiddle.front(), plateMiddle0);
     QCOMPARE(layout.clockPlateMiddle.back(), plateMiddle0 + 160);
@@ -218,7 +218,7 @@ void TestStageLayout::stageScreen()
 void TestStageLayout::clockBoxCoversThePlateMiddle()
 {
     for (int width = 900; width <= 1400; ++width) {
-        const stage::StageScreenLayout layout = stage::layoutStageScreen(width, 775, 1, 5, 512, 218, 128);
+        const stage::StageScreenLayout layout = stage::layoutStageScreen(width, 775, 1, 512, 191, 218, 128);
         QCOMPARE(layout.picTime.left, layout.clockPlateMiddle.front());
         QCOMPARE(layout.clockPlateRightCap, layout.clockPlateMiddle.back() + 2);
     }
@@ -230,12 +230,12 @@ void TestStageLayout::clockBoxCoversThePlateMiddle()
 void TestStageLayout::formatTwoStandsAboveTheCentre()
 {
     for (const int height : {743, 775, 1000}) {
-        const stage::StageScreenLayout one = stage::layoutStageScreen(1280, height, 1, 5, 512, 218, 128);
+        const stage::StageScreenLayout one = stage::layoutStageScreen(1280, height, 1, 512, 191, 218, 128);
         QCOMPARE(one.pSoruAlt.top - (one.gTumSorular.top + one.gTumSorular.height), 100);
         const int oneBelow = height - (one.pSoruAlt.top + one.pSoruAlt.height);
         QVERIFY(std::abs(oneBelow - one.gTumSorular.top) <= 1);
 
-        const stage::StageScreenLayout two = stage::layoutStageScreen(1280, height, 2, 5, 512, 490, 48);
+        const stage::StageScreenLayout two = stage::layoutStageScreen(1280, height, 2, 512, 191, 490, 48);
         QCOMPARE(two.pSoruAlt.top - (two.gTumSorular.top + two.gTumSorular.height), 70);
         const int twoBelow = height - (two.pSoruAlt.top + two.pSoruAlt.height);
         QVERIFY(std::abs((twoBelow - two.gTumSorular.top) - 30) <= 1);

@@ -46,6 +46,9 @@ private slots:
     void generatedQuestionsHoldTheirProperties_data();
     void generatedQuestionsHoldTheirProperties();
     void secondStageClearsAnswersButNotUsedTime();
+    void practicePlans_data();
+    void practicePlans();
+    void givenQuestionsAreAskedAsGiven();
     void usedTimeIsLocaleFree_data();
     void usedTimeIsLocaleFree();
 };
@@ -183,6 +186,86 @@ void TestStageRecord::secondStageClearsAnswersButNotUsedTime()
                  QString());
     QCOMPARE(QString::fromStdString(questions.attribute("etapSuresi")), QString("1140"));
     QCOMPARE(QString::fromStdString(questions.attribute("used_time")), QString("37.52"));
+}
+
+void TestStageRecord::practicePlans_data()
+{
+    QTest::addColumn<int>("multiplicand");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("8 x 4, ten, 5:00") << 8 << 4 << 10 << 300;
+    QTest::newRow("2 x 1, five, no limit") << 2 << 1 << 5 << 0;
+    QTest::newRow("1 x 1, twenty") << 1 << 1 << 20 << 60;
+    QTest::newRow("10 x 9, twenty") << 10 << 9 << 20 << 0;
+    QTest::newRow("3 x 7: a longer multiplier") << 3 << 7 << 10 << 120;
+}
+
+// Guards a practice plan's questions: as many as asked (the template's own
+// count), operands of each size with no 0 at either end (a one-digit operand
+// 1..9), exact products without leading zeros, cleared answers, and the
+// limit (0 for none) as etapSuresi.
+void TestStageRecord::practicePlans()
+{
+    QFETCH(int, multiplicand);
+    QFETCH(int, multiplier);
+    QFETCH(int, questions);
+    QFETCH(int, limit);
+    stage::StagePlan plan;
+    plan.multiplicandDigits = multiplicand;
+    plan.multiplierDigits = multiplier;
+    plan.questionCount = questions;
+    plan.timeLimit = limit;
+    plan.practice = true;
+    XmlDocument record;
+    stage::buildStageRecordTemplate(record, questions);
+    const stage::RandomDraws draws = stage::newStageDraws();
+    for (int stageNo = 0; stageNo < 20; ++stageNo) {
+        XmlElement stageElement = stage::generateQuestions(record, plan, draws);
+        QCOMPARE(QString::fromStdString(stageElement.attribute("etapSuresi")), QString::number(limit));
+        QVERIFY(bool(stageElement.selectChild(stage::questionElementName(questions))));
+        QVERIFY(!stageElement.selectChild(stage::questionElementName(questions + 1)));
+        for (int q = 1; q <= questions; ++q) {
+            XmlElement question = stageElement.selectChild(stage::questionElementName(q));
+            const std::string a = question.attribute("sayi_1");
+            const std::string b = question.attribute("sayi_2");
+            QCOMPARE(int(a.size()), multiplicand);
+            QCOMPARE(int(b.size()), multiplier);
+            for (const std::string &operand : {a, b}) {
+                QVERIFY(operand.find_first_not_of("0123456789") == std::string::npos);
+                QVERIFY(operand.front() != '0');
+                QVERIFY(operand.back() != '0');
+            }
+            std::string product = modMain::multiplyDigitStrings(a, b);
+            product.erase(0, product.find_first_not_of('0'));
+            QCOMPARE(question.attribute("dogrucevap"), product);
+            QCOMPARE(question.attribute("cevap"), std::string());
+        }
+    }
+}
+
+// Guards the trainee's own mistakes asked again: the given operands in the
+// given order, their products, and no draw taken for them; a plan with fewer
+// given questions than asked draws the rest.
+void TestStageRecord::givenQuestionsAreAskedAsGiven()
+{
+    stage::StagePlan plan;
+    plan.multiplicandDigits = 3;
+    plan.multiplierDigits = 2;
+    plan.questionCount = 3;
+    plan.practice = true;
+    plan.givenQuestions = {{"123", "45"}, {"999", "99"}};
+    XmlDocument record;
+    stage::buildStageRecordTemplate(record, 3);
+    ScriptedDraws draws;
+    XmlElement stageElement = stage::generateQuestions(record, plan, draws.source());
+    QCOMPARE(draws.taken, 5);
+    QCOMPARE(stageElement.selectChild("Soru_1").attribute("sayi_1"), std::string("123"));
+    QCOMPARE(stageElement.selectChild("Soru_1").attribute("dogrucevap"), std::string("5535"));
+    QCOMPARE(stageElement.selectChild("Soru_2").attribute("sayi_2"), std::string("99"));
+    QCOMPARE(stageElement.selectChild("Soru_2").attribute("dogrucevap"), std::string("98901"));
+    QCOMPARE(stageElement.selectChild("Soru_3").attribute("sayi_1"), std::string("101"));
+    QCOMPARE(stageElement.selectChild("Soru_3").attribute("sayi_2"), std::string("11"));
 }
 
 void TestStageRecord::usedTimeIsLocaleFree_data()

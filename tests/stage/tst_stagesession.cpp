@@ -30,6 +30,7 @@ QString outcomeName(Outcome outcome)
 //   ask back|finish     BACK (CANCEL) or FINISH (Enter) asks its question
 //   yes T, no T         the open box answered (no also when it answers itself)
 //   toggle              a click on the clock
+//   verdicts            each question's verdict: "-" none, "R" right, "W" wrong
 // Returns what each step said, joined by ", ".
 QString play(stage::StageSession &session, const QString &script)
 {
@@ -56,7 +57,7 @@ QString play(stage::StageSession &session, const QString &script)
             if (s.finished)
                 said << "finished";
         } else if (word == "digit") {
-            said << (session.digitTyped(at(1)) ? "digit" : "digit refused");
+            said << (session.digitTyped('5', 1, at(1)) ? "digit" : "digit refused");
         } else if (word == "answer") {
             const std::string text = w.at(1) == "-" ? "" : w.at(1).toStdString();
             said << (session.storeAnswer(text) ? "cevap " + w.at(1) : "cevap refused");
@@ -72,6 +73,15 @@ QString play(stage::StageSession &session, const QString &script)
             said << outcomeName(session.confirmationAnswered(word == "yes", at(1)));
         } else if (word == "toggle") {
             session.toggleShowRemainingTime();
+        } else if (word == "verdicts") {
+            QString verdicts;
+            for (int q = 1; q <= session.questionCount(); ++q) {
+                const stage::StageSession::Verdict v = session.verdict(q);
+                verdicts += v == stage::StageSession::Verdict::Right ? 'R'
+                    : v == stage::StageSession::Verdict::Wrong       ? 'W'
+                                                                     : '-';
+            }
+            said << verdicts;
         } else {
             qFatal("unknown step %s", qPrintable(step));
         }
@@ -93,6 +103,8 @@ private slots:
     void plays_data();
     void plays();
     void choices();
+    void practicePlays_data();
+    void practicePlays();
 };
 
 void TestStageSession::plays_data()
@@ -270,6 +282,81 @@ void TestStageSession::choices()
     QCOMPARE(session.stageQuestionsElement().attribute("etapSuresi"), std::string("1140"));
     QCOMPARE(session.stageQuestionsElement().selectChild("Soru_10").attribute("sayi_2"), std::string("555555555"));
     QVERIFY(session.firstActivation());
+}
+
+void TestStageSession::practicePlays_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("usedTime");
+
+    // Three given questions, 12 x 3 = 36, 45 x 6 = 270, 99 x 9 = 891; a 3 s
+    // countdown from 100 s.
+    const QString run = running;
+    QTest::newRow("nothing judged before a question is left") << 60 << run + "answer 36; verdicts"
+                                                              << "countdown 03, 00, clock runs, cevap 36, ---"
+                                                              << "";
+    QTest::newRow("right and wrong as each is left")
+        << 60 << run + "answer 36; switch 2 104; verdicts; answer 27; switch 3 105; verdicts"
+        << "countdown 03, 00, clock runs, cevap 36, on 2, R--, cevap 27, on 3, RW-"
+        << "";
+    QTest::newRow("judged again when left after a change")
+        << 60 << run + "switch 2 104; answer 27; switch 1 105; switch 2 106; answer 270; switch 3 107; verdicts"
+        << "countdown 03, 00, clock runs, on 2, cevap 27, on 1, on 2, cevap 270, on 3, -R-"
+        << "";
+    QTest::newRow("an answer emptied is judged no more")
+        << 60 << run + "answer 35; switch 2 104; switch 1 105; answer -; switch 3 106; verdicts"
+        << "countdown 03, 00, clock runs, cevap 35, on 2, on 1, cevap -, on 3, ---"
+        << "";
+    QTest::newRow("typed zeros alone are wrong") << 60 << run + "answer 00; switch 2 104; verdicts"
+                                                 << "countdown 03, 00, clock runs, cevap 00, on 2, W--"
+                                                 << "";
+    QTest::newRow("a leading zero judged as cleaned") << 60 << run + "answer 036; switch 2 104; verdicts"
+                                                      << "countdown 03, 00, clock runs, cevap 036, on 2, R--"
+                                                      << "";
+    QTest::newRow("the question the stage ends on is judged")
+        << 60 << run + "answer 36; ask finish; yes 110; verdicts"
+        << "countdown 03, 00, clock runs, cevap 36, box 5, finished, R--"
+        << "7";
+    QTest::newRow("switches stop at the stage's last question") << 60 << run + "switch 3 104; switch 4 105"
+                                                                << "countdown 03, 00, clock runs, on 3, stays on 3"
+                                                                << "";
+    QTest::newRow("no limit: the clock counts up and never ends the stage")
+        << 0 << run + "clock 104; clock 3703; toggle; clock 3704; ask back; no 3705; ask finish; yes 3803.5"
+        << "countdown 03, 00, clock runs, 00:01, 60:00, 60:01, box 5, goes on, box 5, finished"
+        << "3700.5";
+}
+
+// Guards a practice stage's rules: a question is judged only once left with
+// an answer, judged again whenever left after a change, cleared when its
+// answer is emptied, judged as the stage judges (cleaned), the last question
+// judged when the stage ends, switches bounded by the stage's own question
+// count, and a stage without a limit whose clock shows only the time used
+// (a click does not turn it to a time left), never times out and asks with
+// 5 s to answer.
+void TestStageSession::practicePlays()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, script);
+    QFETCH(QString, said);
+    QFETCH(QString, usedTime);
+
+    stage::StagePlan plan;
+    plan.multiplicandDigits = 2;
+    plan.multiplierDigits = 1;
+    plan.questionCount = 3;
+    plan.timeLimit = limit;
+    plan.practice = true;
+    plan.givenQuestions = {{"12", "3"}, {"45", "6"}, {"99", "9"}};
+    platform::XmlDocument record;
+    stage::buildStageRecordTemplate(record, 3);
+    stage::StageSession session({stage::EntryDirection::RightToLeft, 8, 1, true, 3}, plan, record, [] { return 0.5; });
+    QVERIFY(session.practice());
+    QCOMPARE(session.questionCount(), 3);
+    QCOMPARE(session.digitCount(), 2);
+    QCOMPARE(play(session, script), said);
+    QCOMPARE(QString::fromStdString(session.stageQuestionsElement().attribute("used_time")), usedTime);
 }
 
 QTEST_APPLESS_MAIN(TestStageSession)

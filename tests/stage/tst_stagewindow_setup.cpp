@@ -231,7 +231,7 @@ void TestStageWindowSetup::composition()
     const int H = w->height();
     QCOMPARE(QSize(W, H), QSize(settingsWidth, 775));
     const stage::StageScreenLayout l
-        = stage::layoutStageScreen(W, H, format, w->session().questionsPerBand(), w->listGeometry().width(),
+        = stage::layoutStageScreen(W, H, format, w->listGeometry().width(), w->listGeometry().height(),
                                    w->answerGeometry().width(), w->answerGeometry().height());
     auto rect = [](const platform::PixelRect &r) { return QRect(r.left, r.top, r.width, r.height); };
     QCOMPARE(w->picTime->geometry(), rect(l.picTime));
