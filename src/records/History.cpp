@@ -93,6 +93,75 @@ CREATE INDEX stages_by_time ON stages(played_at);
 PRAGMA user_version = 2;
 )sql";
 
+// Version 3: practice stages beside the competition's, every keystroke of
+// every answer, and the trainee's mistakes to practise again.
+// - A stage says whether it was practice; a practice stage keeps its
+//   multiplier's digits (0 for a competition stage, N x N), where its
+//   questions came from and, on the ladder, its step and the next. The
+//   index of a type leads with them, so the competition's records never read
+//   a practice stage.
+// - A question keeps its keystrokes (KeystrokeCodec.h) in one blob: a row
+//   each would take four times the room.
+// - type_figures is keyed by the same four and also keeps the time spent
+//   at each product position; older rows are competition types, without
+//   those times (their stages had no keystrokes).
+// - mistakes: each product answered wrong and not yet answered right in two
+//   practice stages in a row since, found by size, the newest mistake first;
+//   a file migrated starts it from every wrong answer it holds.
+constexpr const char *fromVersion2To3 = R"sql(
+ALTER TABLE stages ADD COLUMN practice INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE stages ADD COLUMN multiplier_digits INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE stages ADD COLUMN practice_source TEXT;
+ALTER TABLE stages ADD COLUMN ladder_step INTEGER;
+ALTER TABLE stages ADD COLUMN ladder_next INTEGER;
+ALTER TABLE questions ADD COLUMN keystrokes BLOB;
+CREATE TABLE type_figures_3 (
+    practice INTEGER NOT NULL,
+    digit_count INTEGER NOT NULL,
+    multiplier_digits INTEGER NOT NULL,
+    question_format INTEGER NOT NULL,
+    stages INTEGER NOT NULL,
+    best_thousandths INTEGER NOT NULL,
+    questions INTEGER NOT NULL,
+    questions_right INTEGER NOT NULL,
+    current_ms_total INTEGER NOT NULL,
+    unanswered INTEGER NOT NULL,
+    wrong_length INTEGER NOT NULL,
+    wrong_digits INTEGER NOT NULL,
+    thinking_ms_total INTEGER NOT NULL,
+    thinking_count INTEGER NOT NULL,
+    wrong_positions TEXT NOT NULL,
+    position_ms TEXT NOT NULL,
+    position_answers TEXT NOT NULL,
+    PRIMARY KEY (practice, digit_count, multiplier_digits, question_format)
+) WITHOUT ROWID;
+INSERT INTO type_figures_3 SELECT 0, digit_count, 0, question_format, stages, best_thousandths, questions,
+    questions_right, current_ms_total, unanswered, wrong_length, wrong_digits, thinking_ms_total, thinking_count,
+    wrong_positions, '', '' FROM type_figures;
+DROP TABLE type_figures;
+ALTER TABLE type_figures_3 RENAME TO type_figures;
+DROP INDEX stages_by_type;
+CREATE INDEX stages_by_type ON stages(practice, digit_count, multiplier_digits, question_format, played_at, id,
+    score_thousandths);
+CREATE INDEX stages_by_ladder ON stages(played_at, id) WHERE ladder_next IS NOT NULL;
+CREATE TABLE mistakes (
+    multiplicand TEXT NOT NULL,
+    multiplier TEXT NOT NULL,
+    product TEXT NOT NULL,
+    multiplicand_digits INTEGER NOT NULL,
+    multiplier_digits INTEGER NOT NULL,
+    last_wrong_at INTEGER NOT NULL,
+    last_wrong_stage INTEGER NOT NULL,
+    rights_in_a_row INTEGER NOT NULL,
+    PRIMARY KEY (multiplicand, multiplier)
+) WITHOUT ROWID;
+CREATE INDEX mistakes_by_size ON mistakes(multiplicand_digits, multiplier_digits, last_wrong_at, last_wrong_stage);
+INSERT OR REPLACE INTO mistakes
+    SELECT q.multiplicand, q.multiplier, q.product, length(q.multiplicand), length(q.multiplier), s.played_at, s.id, 0
+    FROM questions q JOIN stages s ON s.id = q.stage_id WHERE q.right = 0 ORDER BY s.played_at, s.id;
+PRAGMA user_version = 3;
+)sql";
+
 // Every column this program reads or writes, at each version; a file that
 // cannot answer its version's is not a history of ours.
 constexpr const char *everyColumnVersion1
@@ -104,8 +173,34 @@ constexpr const char *everyColumnVersion2
     = "SELECT q.first_current_ms, f.digit_count, f.question_format, f.stages, f.unanswered, f.wrong_length, "
       "f.wrong_digits, f.thinking_ms_total, f.thinking_count, f.wrong_positions "
       "FROM questions q, type_figures f LIMIT 0";
+constexpr const char *everyColumnVersion3
+    = "SELECT s.practice, s.multiplier_digits, s.practice_source, s.ladder_step, s.ladder_next, q.keystrokes, "
+      "f.practice, f.multiplier_digits, f.position_ms, f.position_answers, m.multiplicand, m.multiplier, m.product, "
+      "m.multiplicand_digits, m.multiplier_digits, m.last_wrong_at, m.last_wrong_stage, m.rights_in_a_row "
+      "FROM stages s, questions q, type_figures f, mistakes m LIMIT 0";
 
 }  // namespace
+
+const char *practiceSourceName(PracticeSource source)
+{
+    switch (source) {
+    case PracticeSource::Random:
+        return "random";
+    case PracticeSource::Mistakes:
+        return "mistakes";
+    case PracticeSource::Ladder:
+        return "ladder";
+    }
+    return "random";
+}
+
+std::optional<PracticeSource> practiceSourceNamed(std::string_view name)
+{
+    for (const PracticeSource source : {PracticeSource::Random, PracticeSource::Mistakes, PracticeSource::Ladder})
+        if (name == practiceSourceName(source))
+            return source;
+    return std::nullopt;
+}
 
 std::filesystem::path historyFolder(const char *xdgDataHome, const char *home, const std::filesystem::path &accountHome)
 {
@@ -166,7 +261,8 @@ std::string newerWhy(const std::string &version)
     return "it was written by a newer version of the program (schema " + version + ")";
 }
 
-// Opens `file`, sets the connection up and brings its schema to version 2.
+// Opens `file`, sets the connection up and brings its schema to the version
+// this program writes.
 // `why` says what went wrong.
 Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool checkWholeFile, sqlite3 *&db,
                    std::string &why)
@@ -245,14 +341,16 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool ch
         return Opened::Broken;
     }
     auto hasOurTables = [&](const std::string &atVersion) {
-        for (const char *columns : {everyColumnVersion1, everyColumnVersion2}) {
+        const int version = std::atoi(atVersion.c_str());
+        int columnsOf = 1;
+        for (const char *columns : {everyColumnVersion1, everyColumnVersion2, everyColumnVersion3}) {
+            if (columnsOf++ > version)
+                break;
             Statement reading(db, columns);
             if (!reading.prepared()) {
                 why = "it does not hold the history's tables (" + sql::message(db, reading.prepareCode()) + ")";
                 return isBusy(reading.prepareCode()) ? Opened::Busy : Opened::Broken;
             }
-            if (atVersion == "1")
-                break;
         }
         return Opened::Ready;
     };
@@ -290,8 +388,10 @@ Opened openHistory(const std::filesystem::path &file, int busyTimeoutMs, bool ch
             execute(db, "ROLLBACK");
             return outcome(rc);
         }
-        if ((*again == "0" && (rc = execute(db, schemaVersion1)) != SQLITE_OK)
-            || ((*again == "0" || *again == "1") && (rc = execute(db, fromVersion1To2)) != SQLITE_OK)
+        const int from = std::atoi(again->c_str());
+        if ((from < 1 && (rc = execute(db, schemaVersion1)) != SQLITE_OK)
+            || (from < 2 && (rc = execute(db, fromVersion1To2)) != SQLITE_OK)
+            || (from < 3 && (rc = execute(db, fromVersion2To3)) != SQLITE_OK)
             || (rc = execute(db, "COMMIT")) != SQLITE_OK) {
             const Opened failed = outcome(rc);
             execute(db, "ROLLBACK");

@@ -2,13 +2,17 @@
 
 #include "records/HistoryFiles.h"
 #include "records/StageAnalysis.h"
+#include "stage/QuestionTimes.h"
+#include "stage/StagePlan.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -21,6 +25,11 @@ struct sqlite3;
 // score is known, a failed write is said once on standard error and the
 // program runs on.
 namespace records {
+
+// A keystroke of an answer: the digit typed ('0'..'9'), 'x' for a digit
+// erased, '>' the question becoming current; its answer cell (1 = leftmost)
+// and its stage time in milliseconds.
+using Keystroke = stage::QuestionTimes::Keystroke;
 
 // One question of a stored stage.
 struct QuestionHistory
@@ -38,27 +47,105 @@ struct QuestionHistory
     // Stage time at which it first became the current question; nullopt in
     // stages stored before the history kept it.
     std::optional<std::int64_t> firstCurrentMs;
+    // Its keystrokes in the order made; empty in stages stored before the
+    // history kept them.
+    std::vector<Keystroke> keystrokes;
 
     // Added so StageHistory's defaulted comparison compiles: tests compare a
     // stored stage with the one read back.
     bool operator==(const QuestionHistory &) const = default;
 };
 
+// Where a practice stage's questions came from.
+enum class PracticeSource { Random, Mistakes, Ladder };
+// "random", "mistakes", "ladder", as the history names them.
+const char *practiceSourceName(PracticeSource source);
+std::optional<PracticeSource> practiceSourceNamed(std::string_view name);
+
 // One stage as the history keeps it.
 struct StageHistory
 {
     std::int64_t playedAt = 0;  // seconds since 1970-01-01 UTC
-    int digitCount = 3;  // N, 3..10: the question type "N x N"
+    // The multiplicand's digits: N, 3..10, of a competition's "N x N"; 1..10
+    // in practice.
+    int digitCount = 3;
     int questionFormat = 1;  // 1 stacked, 2 on one line
     int entryDirection = 0;  // 0 right to left, 1 left to right
-    int timeLimit = 0;  // seconds
+    int timeLimit = 0;  // seconds; 0 for a practice stage without a limit
     std::int64_t usedHundredths = 0;  // time used, hundredths of a second
-    int rightCount = 0;  // 0..10
-    std::int64_t scoreThousandths = 0;  // the score x 1000, exact
+    int rightCount = 0;  // 0..10 (0..20 in practice)
+    // The score x 1000, exact; a practice stage, which has no competition
+    // score, keeps its right answers scaled to ten questions (practiceScore).
+    std::int64_t scoreThousandths = 0;
     std::vector<QuestionHistory> questions;
+
+    // A practice stage, and what only practice stages have: the
+    // multiplier's digits (0 in a competition stage, whose operands both
+    // have digitCount), where its questions came from, and for a ladder
+    // stage its step (1 = 2 x 1, practice/Ladder.h) and the step it led
+    // to.
+    bool practice = false;
+    int multiplierDigits = 0;
+    std::optional<PracticeSource> source;
+    std::optional<int> ladderStep;
+    std::optional<int> ladderNext;
+
+    // The multiplier's digits, for either kind of stage.
+    int multiplier() const { return multiplierDigits > 0 ? multiplierDigits : digitCount; }
+    // The answer grid's cells: the most digits a product can have.
+    int answerCells() const { return digitCount + multiplier(); }
 
     bool operator==(const StageHistory &) const = default;
 };
+
+// A practice stage's score: its right answers out of `questions`, scaled to
+// ten and rounded half up, x 1000 (7 of 10 and 14 of 20 are 7000).
+std::int64_t practiceScore(int rightCount, int questions);
+
+// A kind of stage the records show on its own: a competition's question
+// type and format, or a practice stage's two operand sizes and format.
+struct StageType
+{
+    int digitCount = 3;  // the multiplicand's digits
+    int questionFormat = 1;
+    bool practice = false;
+    int multiplierDigits = 0;  // practice only; 0 for a competition type
+
+    static StageType of(const StageHistory &stage)
+    {
+        return {stage.digitCount, stage.questionFormat, stage.practice, stage.practice ? stage.multiplier() : 0};
+    }
+    bool operator==(const StageType &) const = default;
+    auto operator<=>(const StageType &) const = default;
+};
+
+// How long the trainee spent on each product position (1 = units) of the
+// answers they typed, from their keystrokes: each digit typed or erased
+// counts the time since the keystroke before it, or since the question last
+// became current, at its cell's position. A cell's position follows the
+// entry direction: typed from the right, the last answer cell is the units;
+// from the left, the first cell takes the product's leading digit.
+struct PositionTimes
+{
+    // Milliseconds at position p, at [p - 1], over every answer counted.
+    std::array<std::int64_t, maxPositions> ms{};
+    // How many answers spent any time at position p.
+    std::array<std::int64_t, maxPositions> answers{};
+
+    // Counts in one question of a stage typed in `entryDirection` into
+    // `answerCells` cells.
+    void add(const QuestionHistory &question, int entryDirection, int answerCells);
+    // The mean time at position p over the answers that spent time there,
+    // rounded half up; nullopt where none did.
+    std::optional<std::int64_t> averageMs(int position) const;
+
+    bool operator==(const PositionTimes &) const = default;
+};
+
+// The product position (1 = units) of answer cell `cell` (1 = leftmost) in
+// a grid of `answerCells` cells, for a product of `productDigits`; 0 when
+// the cell stands outside the product.
+int productPosition(int cell, int entryDirection, int answerCells, int productDigits);
 
 // A stage's score at the time it was played, for the best score and the plot.
 struct ScorePoint
@@ -86,6 +173,8 @@ struct RecordsSummary
     std::optional<std::int64_t> averageThinkingMs;
     // The wrong answers of every stage of the type.
     MistakeFigures mistakes;
+    // The time spent on each product position over every stage of the type.
+    PositionTimes positionTimes;
 };
 
 // One line of the list of stored stages.
@@ -111,8 +200,34 @@ struct TypeRecord
     std::int64_t bestThousandths = 0;
     std::int64_t lastTenAverageThousandths = 0;  // rounded half up
     std::int64_t lastPlayedAt = 0;
+    // A practice type, with its multiplier's digits; after every
+    // competition type in the table.
+    bool practice = false;
+    int multiplierDigits = 0;
 
+    StageType type() const { return {digitCount, questionFormat, practice, multiplierDigits}; }
     bool operator==(const TypeRecord &) const = default;
+};
+
+// A product answered wrong or left unanswered, waiting to be practised again.
+struct Mistake
+{
+    stage::Operands operands;
+    std::string product;
+    std::int64_t lastWrongAt = 0;  // when it was last answered wrong
+    int rightsInARow = 0;  // practice stages since, in a row, that got it right
+
+    bool operator==(const Mistake &) const = default;
+};
+
+// How many mistakes wait at one size of operands.
+struct MistakeCount
+{
+    int multiplicandDigits = 0;
+    int multiplierDigits = 0;
+    std::int64_t count = 0;
+
+    bool operator==(const MistakeCount &) const = default;
 };
 
 // The folder of history.sqlite3: $XDG_DATA_HOME/kalvoret when that is
@@ -146,7 +261,7 @@ class HistoryDatabase
 {
 public:
     // The schema version this program writes; older files are migrated.
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     // How long a use waits for another program holding the file unless the
     // opener says otherwise: far longer than any store takes.
     static constexpr int defaultBusyTimeoutMs = 2000;
@@ -194,12 +309,23 @@ public:
     // started; false then (and when none is open).
     bool checkWhole();
 
-    // The records of question type `digitCount` in `questionFormat`.
+    // The records of question type `digitCount` in `questionFormat`, or of
+    // any type of stage.
     RecordsSummary summary(int digitCount, int questionFormat);
+    RecordsSummary summary(const StageType &type);
 
     // Up to `count` stages of the type from the `offset`th, newest first
     // (the order of lastStage: played_at, then id, both descending).
     std::vector<StageListEntry> stageList(int digitCount, int questionFormat, int offset, int count);
+    std::vector<StageListEntry> stageList(const StageType &type, int offset, int count);
+
+    // The mistakes waiting to be practised with operands of these sizes,
+    // the most recently made first, at most `count`.
+    std::vector<Mistake> mistakes(int multiplicandDigits, int multiplierDigits, int count);
+    // How many wait at each size of operands, by size.
+    std::vector<MistakeCount> mistakeCounts();
+    // The ladder step the newest ladder stage led to; nullopt before any.
+    std::optional<int> ladderStep();
     // The stage stored under `id` with its questions; nullopt when none is.
     std::optional<StageHistory> stage(std::int64_t id);
     // Every question type and format with a stage stored: by digit count,

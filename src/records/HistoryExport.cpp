@@ -2,6 +2,7 @@
 #include "platform/LocalTime.h"
 #include "records/History.h"
 #include "records/HistoryRows.h"
+#include "records/KeystrokeCodec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +17,7 @@ namespace {
 constexpr std::string_view header
     = "stage,played_at,played_at_unix,digit_count,question_format,entry_direction,time_limit_s,time_used_s,"
       "right_count,score,question,multiplicand,multiplier,product,answer,result,first_current_s,first_digit_s,"
-      "thinking_s,current_s\r\n";
+      "thinking_s,current_s,kind,multiplier_digits,practice_source,ladder_step,ladder_next,keystrokes\r\n";
 
 // Written out whenever this much is waiting: few system calls, little memory.
 constexpr std::size_t flushBytes = 1 << 20;
@@ -92,6 +93,14 @@ public:
         m_buffer.append(digits + 1, end);
         m_buffer += ',';
     }
+    // A number, or an empty field.
+    void optionalNumber(const std::optional<int> &value)
+    {
+        if (value)
+            number(*value);
+        else
+            m_buffer += ',';
+    }
     // Milliseconds as seconds with three decimals; empty when unknown.
     void seconds(const std::optional<std::int64_t> &ms)
     {
@@ -155,7 +164,7 @@ bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &
                 playedAt = platform::localTimeText(stage.playedAt, "%Y-%m-%d %H:%M:%S").value_or("");
                 position = 0;
             }
-            rows::readQuestion(rows, 9, question);
+            rows::readQuestion(rows, 1 + rows::stageColumnCount, question);
             out.number(stageId);
             out.text(playedAt);
             out.number(stage.playedAt);
@@ -176,6 +185,12 @@ bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &
             out.seconds(question.firstDigitMs);
             out.seconds(thinkingMs(question));
             out.seconds(question.currentMs);
+            out.text(stage.practice ? "practice" : "competition");
+            out.number(stage.multiplier());
+            out.text(stage.source ? practiceSourceName(*stage.source) : "");
+            out.optionalNumber(stage.ladderStep);
+            out.optionalNumber(stage.ladderNext);
+            out.text(keystrokes::toText(question.keystrokes));
             if (!out.endRow())
                 return false;
         }

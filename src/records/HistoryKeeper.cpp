@@ -146,14 +146,46 @@ HistoryDatabase *HistoryKeeper::readable()
 
 RecordsSummary HistoryKeeper::summary(int digitCount, int questionFormat)
 {
+    return summary(StageType{digitCount, questionFormat});
+}
+
+RecordsSummary HistoryKeeper::summary(const StageType &type)
+{
     HistoryDatabase *db = readable();
-    return db ? db->summary(digitCount, questionFormat) : RecordsSummary{};
+    return db ? db->summary(type) : RecordsSummary{};
 }
 
 std::vector<StageListEntry> HistoryKeeper::stageList(int digitCount, int questionFormat, int offset, int count)
 {
+    return stageList(StageType{digitCount, questionFormat}, offset, count);
+}
+
+std::vector<StageListEntry> HistoryKeeper::stageList(const StageType &type, int offset, int count)
+{
     HistoryDatabase *db = readable();
-    return db ? db->stageList(digitCount, questionFormat, offset, count) : std::vector<StageListEntry>{};
+    return db ? db->stageList(type, offset, count) : std::vector<StageListEntry>{};
+}
+
+std::vector<Mistake> HistoryKeeper::mistakes(int multiplicandDigits, int multiplierDigits, int count)
+{
+    HistoryDatabase *db = readable();
+    return db ? db->mistakes(multiplicandDigits, multiplierDigits, count) : std::vector<Mistake>{};
+}
+
+std::vector<MistakeCount> HistoryKeeper::mistakeCounts()
+{
+    HistoryDatabase *db = readable();
+    return db ? db->mistakeCounts() : std::vector<MistakeCount>{};
+}
+
+std::optional<int> HistoryKeeper::ladderStep()
+{
+    HistoryDatabase *db = readable();
+    // Stages still waiting were played after every stored one.
+    for (auto it = m_waiting.rbegin(); it != m_waiting.rend(); ++it)
+        if (it->ladderNext)
+            return it->ladderNext;
+    return db ? db->ladderStep() : std::nullopt;
 }
 
 std::optional<StageHistory> HistoryKeeper::stage(std::int64_t id)

@@ -50,12 +50,20 @@ public:
     // aside and a new one started.
     void checkWholeOnce();
 
-    // The records of a question type and format, with every stage waiting
-    // stored first when it can be.
+    // The records of a question type and format, or of any type of stage,
+    // with every stage waiting stored first when it can be.
     RecordsSummary summary(int digitCount, int questionFormat);
-    // The same for the list, one stage, the types and the export
-    // (HistoryDatabase's); empty, nullopt or false without a history.
+    RecordsSummary summary(const StageType &type);
+    // The same for the list, one stage, the types, the mistakes to practise
+    // and the export (HistoryDatabase's); empty, nullopt or false without a
+    // history.
     std::vector<StageListEntry> stageList(int digitCount, int questionFormat, int offset, int count);
+    std::vector<StageListEntry> stageList(const StageType &type, int offset, int count);
+    std::vector<Mistake> mistakes(int multiplicandDigits, int multiplierDigits, int count);
+    std::vector<MistakeCount> mistakeCounts();
+    // The step the newest ladder stage led to, a stage still waiting
+    // included; nullopt before any.
+    std::optional<int> ladderStep();
     std::optional<StageHistory> stage(std::int64_t id);
     std::vector<TypeRecord> typeRecords();
     bool exportCsv(const std::filesystem::path &file, std::string &why);

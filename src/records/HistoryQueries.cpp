@@ -1,8 +1,10 @@
 #include "records/History.h"
 #include "records/HistoryRows.h"
+#include "records/KeystrokeCodec.h"
 #include "records/SqliteStatement.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 // The history's store, the records' queries and its clearing.
@@ -55,6 +57,55 @@ std::optional<StageHistory> readStage(sqlite3 *db, std::int64_t id, int &rc)
     return stage;
 }
 
+// The mistakes to practise after `stage`, stored under `stageId`: each
+// product it got wrong (or left unanswered) goes to the top of the list with
+// no rights since; one a practice stage got right counts a right in a row,
+// and the second in a row takes it off the list (a competition stage's right
+// answer counts nothing). A product asked twice in one stage counts once,
+// wrong if either answer was.
+int keepMistakes(sqlite3 *db, const StageHistory &stage, std::int64_t stageId)
+{
+    std::map<std::pair<std::string, std::string>, std::pair<const QuestionHistory *, bool>> products;
+    for (const QuestionHistory &question : stage.questions) {
+        auto [it, added] = products.try_emplace({question.multiplicand, question.multiplier}, &question, true);
+        it->second.second = it->second.second && question.right;
+    }
+    Statement wrong(db,
+                    "INSERT OR REPLACE INTO mistakes (multiplicand, multiplier, product, multiplicand_digits, "
+                    "multiplier_digits, last_wrong_at, last_wrong_stage, rights_in_a_row) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
+    Statement right(db,
+                    "UPDATE mistakes SET rights_in_a_row = rights_in_a_row + 1 "
+                    "WHERE multiplicand = ?1 AND multiplier = ?2");
+    Statement learnt(db, "DELETE FROM mistakes WHERE multiplicand = ?1 AND multiplier = ?2 AND rights_in_a_row >= 2");
+    if (!wrong.prepared() || !right.prepared() || !learnt.prepared())
+        return sqlite3_errcode(db);
+    for (const auto &[operands, asked] : products) {
+        const auto &[question, allRight] = asked;
+        if (!allRight) {
+            wrong.bind(1, operands.first);
+            wrong.bind(2, operands.second);
+            wrong.bind(3, question->product);
+            wrong.bind(4, static_cast<std::int64_t>(operands.first.size()));
+            wrong.bind(5, static_cast<std::int64_t>(operands.second.size()));
+            wrong.bind(6, stage.playedAt);
+            wrong.bind(7, stageId);
+            if (const int rc = wrong.step(); rc != SQLITE_DONE)
+                return rc;
+            wrong.reset();
+        } else if (stage.practice) {
+            for (Statement *statement : {&right, &learnt}) {
+                statement->bind(1, operands.first);
+                statement->bind(2, operands.second);
+                if (const int rc = statement->step(); rc != SQLITE_DONE)
+                    return rc;
+                statement->reset();
+            }
+        }
+    }
+    return SQLITE_OK;
+}
+
 }  // namespace
 
 bool HistoryDatabase::store(const StageHistory &stage)
@@ -89,12 +140,13 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
         Statement insertStage(m_db,
                               "INSERT INTO stages (played_at, digit_count, question_format, entry_direction, "
                               "time_limit, used_hundredths, right_count, score_thousandths, question_count, "
-                              "questions_right, current_ms_total) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+                              "questions_right, current_ms_total, practice, multiplier_digits, practice_source, "
+                              "ladder_step, ladder_next) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
         Statement insertQuestion(m_db,
                                  "INSERT INTO questions (stage_id, position, multiplicand, multiplier, product, "
-                                 "answer, right, first_digit_ms, current_ms, first_current_ms) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                                 "answer, right, first_digit_ms, current_ms, first_current_ms, keystrokes) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         if (!insertStage.prepared() || !insertQuestion.prepared())
             return fail("preparing");
         insertStage.bind(1, stage.playedAt);
@@ -114,6 +166,13 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
         insertStage.bind(9, static_cast<std::int64_t>(stage.questions.size()));
         insertStage.bind(10, questionsRight);
         insertStage.bind(11, currentMsTotal);
+        const StageType type = StageType::of(stage);
+        insertStage.bind(12, std::int64_t{type.practice ? 1 : 0});
+        insertStage.bind(13, std::int64_t{type.multiplierDigits});
+        if (stage.practice && stage.source)
+            insertStage.bind(14, std::string(practiceSourceName(*stage.source)));
+        insertStage.bind(15, stage.ladderStep ? std::optional<std::int64_t>(*stage.ladderStep) : std::nullopt);
+        insertStage.bind(16, stage.ladderNext ? std::optional<std::int64_t>(*stage.ladderNext) : std::nullopt);
         if (insertStage.step() != SQLITE_DONE)
             return fail("storing the stage");
         const std::int64_t stageId = sqlite3_last_insert_rowid(m_db);
@@ -129,18 +188,21 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
             insertQuestion.bind(8, question.firstDigitMs);
             insertQuestion.bind(9, question.currentMs);
             insertQuestion.bind(10, question.firstCurrentMs);
+            insertQuestion.bindBlob(11, keystrokes::encode(question.keystrokes));
             if (insertQuestion.step() != SQLITE_DONE)
                 return fail("storing a question");
             insertQuestion.reset();
         }
         // The type's figures, in the same transaction: they always count
         // exactly the stages stored.
-        rows::TypeFigures type;
-        if (rows::readFigures(m_db, stage.digitCount, stage.questionFormat, type) != SQLITE_OK)
+        rows::TypeFigures figures;
+        if (rows::readFigures(m_db, type, figures) != SQLITE_OK)
             return fail("reading the type's figures");
-        type.add(stage);
-        if (rows::writeFigures(m_db, stage.digitCount, stage.questionFormat, type) != SQLITE_OK)
+        figures.add(stage);
+        if (rows::writeFigures(m_db, type, figures) != SQLITE_OK)
             return fail("storing the type's figures");
+        if (keepMistakes(m_db, stage, stageId) != SQLITE_OK)
+            return fail("keeping the mistakes");
         if (execute(m_db, "COMMIT") != SQLITE_OK)
             return fail("committing");
         return true;
@@ -154,6 +216,11 @@ StoreOutcome HistoryDatabase::tryStore(const StageHistory &stage, std::string &f
 
 RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
 {
+    return summary(StageType{digitCount, questionFormat});
+}
+
+RecordsSummary HistoryDatabase::summary(const StageType &type)
+{
     followTheFile();
     RecordsSummary records;
     if (!m_db)
@@ -165,20 +232,19 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     const rows::ReadTransaction reading(m_db);
     if (!reading.begun())
         return failed("beginning");
-    // Prepared, and given the question type and format as ?1 and ?2.
+    // Prepared, and given the type as ?1 to ?4.
     auto ofTheType = [&](Statement &statement) {
         if (!statement.prepared())
             return false;
-        statement.bind(1, std::int64_t{digitCount});
-        statement.bind(2, std::int64_t{questionFormat});
+        rows::bindType(statement, type);
         return true;
     };
 
     // The plot's every score, and nothing more: each column read from a
     // stage costs on a long history.
-    Statement scores(m_db,
-                     "SELECT played_at, score_thousandths FROM stages "
-                     "WHERE digit_count = ?1 AND question_format = ?2 ORDER BY played_at, id");
+    const std::string scoresQuery = std::string("SELECT played_at, score_thousandths FROM stages WHERE ") + rows::typeIs
+        + " ORDER BY played_at, id";
+    Statement scores(m_db, scoresQuery.c_str());
     if (!ofTheType(scores))
         return failed("scores");
     int rc = SQLITE_OK;
@@ -204,9 +270,9 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     records.lastTenAverageThousandths
         = roundedQuotient(lastTenSum, static_cast<std::int64_t>(records.lastTenScores.size()));
 
-    Statement last(m_db,
-                   "SELECT id FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
-                   "ORDER BY played_at DESC, id DESC LIMIT 1");
+    const std::string lastQuery
+        = std::string("SELECT id FROM stages WHERE ") + rows::typeIs + " ORDER BY played_at DESC, id DESC LIMIT 1";
+    Statement last(m_db, lastQuery.c_str());
     if (!ofTheType(last) || last.step() != SQLITE_ROW)
         return failed("last stage");
     records.lastStageId = last.integer(0);
@@ -214,24 +280,25 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
     if (!records.lastStage)
         return failed("last stage's questions");
 
-    rows::TypeFigures type;
-    if (rows::readFigures(m_db, digitCount, questionFormat, type) != SQLITE_OK)
+    rows::TypeFigures figures;
+    if (rows::readFigures(m_db, type, figures) != SQLITE_OK)
         return failed("the type's figures");
-    if (type.stages != records.stagesPlayed || type.bestThousandths != records.best->scoreThousandths) {
+    if (figures.stages != records.stagesPlayed || figures.bestThousandths != records.best->scoreThousandths) {
         // Figures that do not count the stages there are (a file from before
         // they were kept, stages another program wrote): counted again from
         // the questions, and kept when the file lets us write at once. In
         // this read's snapshot, so they count exactly its stages; a write
         // that cannot be had at once, or a snapshot another program has
         // since written past, leaves them to be counted another time.
-        if (rows::countFigures(m_db, digitCount, questionFormat, type) != SQLITE_OK)
+        if (rows::countFigures(m_db, type, figures) != SQLITE_OK)
             return failed("counting the type's figures");
-        rows::writeFigures(m_db, digitCount, questionFormat, type);
+        rows::writeFigures(m_db, type, figures);
     }
-    records.mistakes = type.figures;
-    if (type.questions > 0) {
-        records.shareRight = static_cast<double>(type.questionsRight) / static_cast<double>(type.questions);
-        records.averageQuestionMs = roundedQuotient(type.currentMsTotal, type.questions);
+    records.mistakes = figures.figures;
+    records.positionTimes = figures.positionTimes;
+    if (figures.questions > 0) {
+        records.shareRight = static_cast<double>(figures.questionsRight) / static_cast<double>(figures.questions);
+        records.averageQuestionMs = roundedQuotient(figures.currentMsTotal, figures.questions);
     }
     if (records.mistakes.thinkingCount > 0)
         records.averageThinkingMs = roundedQuotient(records.mistakes.thinkingMsTotal, records.mistakes.thinkingCount);
@@ -240,23 +307,27 @@ RecordsSummary HistoryDatabase::summary(int digitCount, int questionFormat)
 
 std::vector<StageListEntry> HistoryDatabase::stageList(int digitCount, int questionFormat, int offset, int count)
 {
+    return stageList(StageType{digitCount, questionFormat}, offset, count);
+}
+
+std::vector<StageListEntry> HistoryDatabase::stageList(const StageType &type, int offset, int count)
+{
     followTheFile();
     std::vector<StageListEntry> list;
     if (!m_db || count <= 0)
         return list;
     const rows::ReadTransaction reading(m_db);
-    Statement page(m_db,
-                   "SELECT id, played_at, score_thousandths, right_count, used_hundredths, time_limit, "
-                   "entry_direction FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
-                   "ORDER BY played_at DESC, id DESC LIMIT ?3 OFFSET ?4");
+    const std::string query = std::string("SELECT id, played_at, score_thousandths, right_count, used_hundredths, "
+                                          "time_limit, entry_direction FROM stages WHERE ")
+        + rows::typeIs + " ORDER BY played_at DESC, id DESC LIMIT ?5 OFFSET ?6";
+    Statement page(m_db, query.c_str());
     if (!reading.begun() || !page.prepared()) {
         readFailed("the list of stages");
         return list;
     }
-    page.bind(1, std::int64_t{digitCount});
-    page.bind(2, std::int64_t{questionFormat});
-    page.bind(3, std::int64_t{count});
-    page.bind(4, std::int64_t{std::max(offset, 0)});
+    rows::bindType(page, type);
+    page.bind(5, std::int64_t{count});
+    page.bind(6, std::int64_t{std::max(offset, 0)});
     int rc = SQLITE_OK;
     while ((rc = page.step()) == SQLITE_ROW)
         list.push_back({page.integer(0), page.integer(1), page.integer(2), static_cast<int>(page.integer(3)),
@@ -292,29 +363,37 @@ std::vector<TypeRecord> HistoryDatabase::typeRecords()
     // they count every stage there is (each store keeps them so); otherwise
     // (a file from before they were kept, stages another program wrote) from
     // a pass over every stage.
+    // Competition types first, practice types after them.
     Statement kept(m_db,
-                   "SELECT digit_count, question_format, stages, best_thousandths, "
+                   "SELECT practice, digit_count, multiplier_digits, question_format, stages, best_thousandths, "
                    "(SELECT count(*) FROM stages) - (SELECT total(stages) FROM type_figures) FROM type_figures "
-                   "ORDER BY digit_count, question_format");
+                   "ORDER BY practice, digit_count, multiplier_digits, question_format");
     Statement counted(m_db,
-                      "SELECT digit_count, question_format, count(*), max(score_thousandths) "
-                      "FROM stages GROUP BY digit_count, question_format ORDER BY digit_count, question_format");
-    Statement lastTen(m_db,
-                      "SELECT played_at, score_thousandths FROM stages WHERE digit_count = ?1 AND question_format = ?2 "
-                      "ORDER BY played_at DESC, id DESC LIMIT 10");
+                      "SELECT practice, digit_count, multiplier_digits, question_format, count(*), "
+                      "max(score_thousandths) FROM stages GROUP BY practice, digit_count, multiplier_digits, "
+                      "question_format ORDER BY practice, digit_count, multiplier_digits, question_format");
+    const std::string lastTenQuery = std::string("SELECT played_at, score_thousandths FROM stages WHERE ")
+        + rows::typeIs + " ORDER BY played_at DESC, id DESC LIMIT 10";
+    Statement lastTen(m_db, lastTenQuery.c_str());
     if (!reading.begun() || !kept.prepared() || !counted.prepared() || !lastTen.prepared()) {
         readFailed("the table of types");
         return types;
     }
-    // Both give a type's digit count, format, stages and best score first.
+    // Both give a type's kind, digit counts, format, stages and best score first.
     auto typeFrom = [](const Statement &row) {
-        return TypeRecord{static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
-                          static_cast<int>(row.integer(2)), row.integer(3), 0, 0};
+        TypeRecord type;
+        type.practice = row.integer(0) != 0;
+        type.digitCount = static_cast<int>(row.integer(1));
+        type.multiplierDigits = static_cast<int>(row.integer(2));
+        type.questionFormat = static_cast<int>(row.integer(3));
+        type.stagesPlayed = static_cast<int>(row.integer(4));
+        type.bestThousandths = row.integer(5);
+        return type;
     };
     int rc = SQLITE_OK;
     bool whole = true;
     while ((rc = kept.step()) == SQLITE_ROW) {
-        whole = whole && kept.integer(4) == 0;
+        whole = whole && kept.integer(6) == 0;
         types.push_back(typeFrom(kept));
     }
     if (rc == SQLITE_DONE && (!whole || types.empty())) {
@@ -325,8 +404,7 @@ std::vector<TypeRecord> HistoryDatabase::typeRecords()
     for (TypeRecord &type : types) {
         if (rc != SQLITE_DONE)
             break;
-        lastTen.bind(1, std::int64_t{type.digitCount});
-        lastTen.bind(2, std::int64_t{type.questionFormat});
+        rows::bindType(lastTen, type.type());
         std::int64_t sum = 0;
         std::int64_t count = 0;
         while ((rc = lastTen.step()) == SQLITE_ROW) {
@@ -342,6 +420,77 @@ std::vector<TypeRecord> HistoryDatabase::typeRecords()
         types.clear();
     }
     return types;
+}
+
+std::vector<Mistake> HistoryDatabase::mistakes(int multiplicandDigits, int multiplierDigits, int count)
+{
+    followTheFile();
+    std::vector<Mistake> list;
+    if (!m_db || count <= 0)
+        return list;
+    Statement rows(m_db,
+                   "SELECT multiplicand, multiplier, product, last_wrong_at, rights_in_a_row FROM mistakes "
+                   "WHERE multiplicand_digits = ?1 AND multiplier_digits = ?2 "
+                   "ORDER BY last_wrong_at DESC, last_wrong_stage DESC LIMIT ?3");
+    if (!rows.prepared()) {
+        readFailed("the mistakes");
+        return list;
+    }
+    rows.bind(1, std::int64_t{multiplicandDigits});
+    rows.bind(2, std::int64_t{multiplierDigits});
+    rows.bind(3, std::int64_t{count});
+    int rc = SQLITE_OK;
+    while ((rc = rows.step()) == SQLITE_ROW)
+        list.push_back(
+            {{rows.text(0), rows.text(1)}, rows.text(2), rows.integer(3), static_cast<int>(rows.integer(4))});
+    if (rc != SQLITE_DONE) {
+        readFailed("the mistakes");
+        list.clear();
+    }
+    return list;
+}
+
+std::vector<MistakeCount> HistoryDatabase::mistakeCounts()
+{
+    followTheFile();
+    std::vector<MistakeCount> counts;
+    if (!m_db)
+        return counts;
+    Statement rows(m_db,
+                   "SELECT multiplicand_digits, multiplier_digits, count(*) FROM mistakes "
+                   "GROUP BY multiplicand_digits, multiplier_digits ORDER BY multiplicand_digits, multiplier_digits");
+    if (!rows.prepared()) {
+        readFailed("the mistakes");
+        return counts;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = rows.step()) == SQLITE_ROW)
+        counts.push_back({static_cast<int>(rows.integer(0)), static_cast<int>(rows.integer(1)), rows.integer(2)});
+    if (rc != SQLITE_DONE) {
+        readFailed("the mistakes");
+        counts.clear();
+    }
+    return counts;
+}
+
+std::optional<int> HistoryDatabase::ladderStep()
+{
+    followTheFile();
+    if (!m_db)
+        return std::nullopt;
+    Statement newest(m_db,
+                     "SELECT ladder_next FROM stages WHERE ladder_next IS NOT NULL "
+                     "ORDER BY played_at DESC, id DESC LIMIT 1");
+    if (!newest.prepared()) {
+        readFailed("the ladder");
+        return std::nullopt;
+    }
+    const int rc = newest.step();
+    if (rc == SQLITE_ROW)
+        return static_cast<int>(newest.integer(0));
+    if (rc != SQLITE_DONE)
+        readFailed("the ladder");
+    return std::nullopt;
 }
 
 void HistoryDatabase::readFailed(const char *what) const
@@ -360,7 +509,9 @@ bool HistoryDatabase::clear()
     followTheFile();
     if (!m_db)
         return false;
-    if (execute(m_db, "BEGIN IMMEDIATE; DELETE FROM questions; DELETE FROM stages; DELETE FROM type_figures; COMMIT")
+    if (execute(m_db,
+                "BEGIN IMMEDIATE; DELETE FROM questions; DELETE FROM stages; DELETE FROM type_figures; "
+                "DELETE FROM mistakes; COMMIT")
         == SQLITE_OK) {
         // The deleted stages would otherwise linger in free pages and the
         // log until overwritten; when another program reads at this moment

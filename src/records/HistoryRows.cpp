@@ -1,5 +1,7 @@
 #include "records/HistoryRows.h"
 
+#include "records/KeystrokeCodec.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -19,7 +21,23 @@ StageHistory stageFrom(const Statement &row, int first)
     stage.usedHundredths = row.integer(first + 5);
     stage.rightCount = static_cast<int>(row.integer(first + 6));
     stage.scoreThousandths = row.integer(first + 7);
+    stage.practice = row.integer(first + 8) != 0;
+    stage.multiplierDigits = static_cast<int>(row.integer(first + 9));
+    if (!row.isNull(first + 10))
+        stage.source = practiceSourceNamed(row.view(first + 10));
+    if (!row.isNull(first + 11))
+        stage.ladderStep = static_cast<int>(row.integer(first + 11));
+    if (!row.isNull(first + 12))
+        stage.ladderNext = static_cast<int>(row.integer(first + 12));
     return stage;
+}
+
+void bindType(sql::Statement &statement, const StageType &type)
+{
+    statement.bind(1, std::int64_t{type.practice ? 1 : 0});
+    statement.bind(2, std::int64_t{type.digitCount});
+    statement.bind(3, std::int64_t{type.practice ? type.multiplierDigits : 0});
+    statement.bind(4, std::int64_t{type.questionFormat});
 }
 
 void readQuestion(const Statement &row, int first, QuestionHistory &question)
@@ -35,6 +53,8 @@ void readQuestion(const Statement &row, int first, QuestionHistory &question)
     question.firstDigitMs = optional(first + 5);
     question.currentMs = row.integer(first + 6);
     question.firstCurrentMs = optional(first + 7);
+    // Damaged keystrokes cost their own figures only, never the question.
+    question.keystrokes = keystrokes::decode(row.blob(first + 8)).value_or(std::vector<Keystroke>{});
 }
 
 QuestionHistory questionFrom(const Statement &row, int first)
@@ -46,12 +66,15 @@ QuestionHistory questionFrom(const Statement &row, int first)
 
 namespace {
 
-// wrong_positions: the count of each position from the units, comma
-// separated ("0,3,1,..."), all maxPositions of them.
-std::string positionsText(const MistakeFigures &figures)
+using Positions = std::array<std::int64_t, maxPositions>;
+
+// wrong_positions, position_ms and position_answers: a figure for each
+// position from the units, comma separated ("0,3,1,..."), all maxPositions
+// of them.
+std::string positionsText(const Positions &positions)
 {
     std::string text;
-    for (const std::int64_t count : figures.byPosition) {
+    for (const std::int64_t count : positions) {
         if (!text.empty())
             text += ',';
         text += std::to_string(count);
@@ -59,18 +82,19 @@ std::string positionsText(const MistakeFigures &figures)
     return text;
 }
 
-// Counts past maxPositions, or that are not numbers, are left out: another
-// program's row costs a wrong figure at worst, never the records.
-void positionsFrom(std::string_view text, MistakeFigures &figures)
+// Figures past maxPositions, or that are not numbers, are left out: another
+// program's row costs a wrong figure at worst, never the records. An empty
+// text (a row from before the figure was kept) leaves zeros.
+void positionsFrom(std::string_view text, Positions &positions)
 {
     std::size_t position = 0;
     const char *at = text.data();
     const char *end = text.data() + text.size();
-    while (at < end && position < figures.byPosition.size()) {
+    while (at < end && position < positions.size()) {
         std::int64_t count = 0;
         const auto parsed = std::from_chars(at, end, count);
         if (parsed.ec == std::errc())
-            figures.byPosition[position] = count;
+            positions[position] = count;
         ++position;
         at = std::find(parsed.ptr, end, ',');
         if (at < end)
@@ -80,16 +104,17 @@ void positionsFrom(std::string_view text, MistakeFigures &figures)
 
 }  // namespace
 
-int readFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &type)
+int readFigures(sqlite3 *db, const StageType &stageType, TypeFigures &type)
 {
-    Statement row(db,
-                  "SELECT stages, best_thousandths, questions, questions_right, current_ms_total, unanswered, "
-                  "wrong_length, wrong_digits, thinking_ms_total, thinking_count, wrong_positions FROM type_figures "
-                  "WHERE digit_count = ?1 AND question_format = ?2");
+    const std::string query = std::string("SELECT stages, best_thousandths, questions, questions_right, "
+                                          "current_ms_total, unanswered, wrong_length, wrong_digits, "
+                                          "thinking_ms_total, thinking_count, wrong_positions, position_ms, "
+                                          "position_answers FROM type_figures WHERE ")
+        + typeIs;
+    Statement row(db, query.c_str());
     if (!row.prepared())
         return row.prepareCode();
-    row.bind(1, std::int64_t{digitCount});
-    row.bind(2, std::int64_t{questionFormat});
+    bindType(row, stageType);
     type = {};
     const int rc = row.step();
     if (rc != SQLITE_ROW)
@@ -105,33 +130,36 @@ int readFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &ty
     figures.wrongDigits = row.integer(7);
     figures.thinkingMsTotal = row.integer(8);
     figures.thinkingCount = row.integer(9);
-    positionsFrom(row.text(10), figures);
+    positionsFrom(row.text(10), figures.byPosition);
+    positionsFrom(row.text(11), type.positionTimes.ms);
+    positionsFrom(row.text(12), type.positionTimes.answers);
     return SQLITE_OK;
 }
 
-int writeFigures(sqlite3 *db, int digitCount, int questionFormat, const TypeFigures &type)
+int writeFigures(sqlite3 *db, const StageType &stageType, const TypeFigures &type)
 {
     Statement row(db,
-                  "INSERT OR REPLACE INTO type_figures (digit_count, question_format, stages, best_thousandths, "
-                  "questions, questions_right, current_ms_total, unanswered, wrong_length, wrong_digits, "
-                  "thinking_ms_total, thinking_count, wrong_positions) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+                  "INSERT OR REPLACE INTO type_figures (practice, digit_count, multiplier_digits, question_format, "
+                  "stages, best_thousandths, questions, questions_right, current_ms_total, unanswered, wrong_length, "
+                  "wrong_digits, thinking_ms_total, thinking_count, wrong_positions, position_ms, position_answers) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
     if (!row.prepared())
         return row.prepareCode();
     const MistakeFigures &figures = type.figures;
-    row.bind(1, std::int64_t{digitCount});
-    row.bind(2, std::int64_t{questionFormat});
-    row.bind(3, type.stages);
-    row.bind(4, type.bestThousandths);
-    row.bind(5, type.questions);
-    row.bind(6, type.questionsRight);
-    row.bind(7, type.currentMsTotal);
-    row.bind(8, figures.unanswered);
-    row.bind(9, figures.wrongLength);
-    row.bind(10, figures.wrongDigits);
-    row.bind(11, figures.thinkingMsTotal);
-    row.bind(12, figures.thinkingCount);
-    row.bind(13, positionsText(figures));
+    bindType(row, stageType);
+    row.bind(5, type.stages);
+    row.bind(6, type.bestThousandths);
+    row.bind(7, type.questions);
+    row.bind(8, type.questionsRight);
+    row.bind(9, type.currentMsTotal);
+    row.bind(10, figures.unanswered);
+    row.bind(11, figures.wrongLength);
+    row.bind(12, figures.wrongDigits);
+    row.bind(13, figures.thinkingMsTotal);
+    row.bind(14, figures.thinkingCount);
+    row.bind(15, positionsText(figures.byPosition));
+    row.bind(16, positionsText(type.positionTimes.ms));
+    row.bind(17, positionsText(type.positionTimes.answers));
     const int rc = row.step();
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -145,25 +173,30 @@ void TypeFigures::add(const StageHistory &stage)
         questionsRight += question.right ? 1 : 0;
         currentMsTotal += question.currentMs;
         figures.add(question);
+        positionTimes.add(question, stage.entryDirection, stage.answerCells());
     }
 }
 
-int countFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &type)
+int countFigures(sqlite3 *db, const StageType &stageType, TypeFigures &type)
 {
     type = {};
-    Statement stages(db,
-                     "SELECT count(*), coalesce(max(score_thousandths), 0), coalesce(sum(question_count), 0), "
-                     "coalesce(sum(questions_right), 0), coalesce(sum(current_ms_total), 0) FROM stages "
-                     "WHERE digit_count = ?1 AND question_format = ?2");
+    const std::string stagesQuery
+        = std::string("SELECT count(*), coalesce(max(score_thousandths), 0), coalesce(sum(question_count), 0), "
+                      "coalesce(sum(questions_right), 0), coalesce(sum(current_ms_total), 0) FROM stages WHERE ")
+        + typeIs;
+    Statement stages(db, stagesQuery.c_str());
+    // Each question with what places its keystrokes: the stage's entry
+    // direction and answer cells.
     const std::string query = std::string("SELECT ") + questionColumns
-        + " FROM stages s JOIN questions q ON q.stage_id = s.id WHERE s.digit_count = ?1 AND s.question_format = ?2";
+        + ", s.entry_direction, s.digit_count + CASE WHEN s.multiplier_digits > 0 THEN s.multiplier_digits "
+          "ELSE s.digit_count END FROM stages s JOIN questions q ON q.stage_id = s.id WHERE s.practice = ?1 "
+          "AND s.digit_count = ?2 AND s.multiplier_digits = ?3 AND s.question_format = ?4";
     Statement rows(db, query.c_str());
     if (!stages.prepared())
         return stages.prepareCode();
     if (!rows.prepared())
         return rows.prepareCode();
-    stages.bind(1, std::int64_t{digitCount});
-    stages.bind(2, std::int64_t{questionFormat});
+    bindType(stages, stageType);
     int rc = stages.step();
     if (rc != SQLITE_ROW)
         return rc;
@@ -172,12 +205,12 @@ int countFigures(sqlite3 *db, int digitCount, int questionFormat, TypeFigures &t
     type.questions = stages.integer(2);
     type.questionsRight = stages.integer(3);
     type.currentMsTotal = stages.integer(4);
-    rows.bind(1, std::int64_t{digitCount});
-    rows.bind(2, std::int64_t{questionFormat});
+    bindType(rows, stageType);
     QuestionHistory question;
     while ((rc = rows.step()) == SQLITE_ROW) {
         readQuestion(rows, 0, question);
         type.figures.add(question);
+        type.positionTimes.add(question, static_cast<int>(rows.integer(9)), static_cast<int>(rows.integer(10)));
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }

@@ -1,5 +1,7 @@
 #include "records/SpareFile.h"
 
+#include "records/KeystrokeCodec.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -7,7 +9,10 @@ namespace records {
 
 namespace {
 
-constexpr std::string_view firstLine = "kalvoret-unstored-stages 1";
+constexpr std::string_view firstLine = "kalvoret-unstored-stages 2";
+// The first line of files of the version before, without practice stages
+// and keystrokes.
+constexpr std::string_view firstLineVersion1 = "kalvoret-unstored-stages 1";
 
 bool isPlain(char c)
 {
@@ -79,6 +84,11 @@ void writeOptional(std::ostringstream &out, const std::optional<std::int64_t> &v
         out << '-';
 }
 
+std::optional<std::int64_t> asOptional(const std::optional<int> &value)
+{
+    return value ? std::optional<std::int64_t>(*value) : std::nullopt;
+}
+
 std::vector<std::string_view> fieldsOf(std::string_view line)
 {
     std::vector<std::string_view> fields;
@@ -92,9 +102,11 @@ std::vector<std::string_view> fieldsOf(std::string_view line)
     return fields;
 }
 
-std::optional<StageHistory> stageFrom(const std::vector<std::string_view> &fields)
+// A stage line of a file of `version`: nine fields in version 1, before
+// practice stages.
+std::optional<StageHistory> stageFrom(const std::vector<std::string_view> &fields, int version)
 {
-    if (fields.size() != 9)
+    if (fields.size() != (version == 1 ? 9u : 14u))
         return std::nullopt;
     std::int64_t values[8] = {};
     for (size_t i = 0; i < 8; ++i) {
@@ -112,13 +124,35 @@ std::optional<StageHistory> stageFrom(const std::vector<std::string_view> &field
     stage.usedHundredths = values[5];
     stage.rightCount = static_cast<int>(values[6]);
     stage.scoreThousandths = values[7];
+    if (fields.size() == 9)
+        return stage;
+    const std::optional<std::int64_t> practice = number(fields[9]);
+    const std::optional<std::int64_t> multiplier = number(fields[10]);
+    const std::optional<std::string> source = decoded(fields[11]);
+    std::optional<std::int64_t> step;
+    std::optional<std::int64_t> next;
+    if (!practice || (*practice != 0 && *practice != 1) || !multiplier || !source || !optionalNumber(fields[12], step)
+        || !optionalNumber(fields[13], next))
+        return std::nullopt;
+    stage.practice = *practice == 1;
+    stage.multiplierDigits = static_cast<int>(*multiplier);
+    if (!source->empty()) {
+        stage.source = practiceSourceNamed(*source);
+        if (!stage.source)
+            return std::nullopt;
+    }
+    if (step)
+        stage.ladderStep = static_cast<int>(*step);
+    if (next)
+        stage.ladderNext = static_cast<int>(*next);
     return stage;
 }
 
-std::optional<QuestionHistory> questionFrom(const std::vector<std::string_view> &fields)
+// A question line of a file of `version`: in version 1, eight fields from
+// before first current times or nine, before keystrokes.
+std::optional<QuestionHistory> questionFrom(const std::vector<std::string_view> &fields, int version)
 {
-    // Eight fields in files of the version before first current times.
-    if (fields.size() != 8 && fields.size() != 9)
+    if (version == 1 ? fields.size() != 8 && fields.size() != 9 : fields.size() != 10)
         return std::nullopt;
     QuestionHistory question;
     const auto multiplicand = decoded(fields[1]);
@@ -130,8 +164,15 @@ std::optional<QuestionHistory> questionFrom(const std::vector<std::string_view> 
     if (!multiplicand || !multiplier || !product || !answer || !right || (*right != 0 && *right != 1) || !currentMs)
         return std::nullopt;
     if (!optionalNumber(fields[6], question.firstDigitMs)
-        || (fields.size() == 9 && !optionalNumber(fields[8], question.firstCurrentMs)))
+        || (fields.size() >= 9 && !optionalNumber(fields[8], question.firstCurrentMs)))
         return std::nullopt;
+    if (fields.size() == 10) {
+        const std::optional<std::string> text = decoded(fields[9]);
+        const std::optional<std::vector<Keystroke>> keys = text ? keystrokes::fromText(*text) : std::nullopt;
+        if (!keys)
+            return std::nullopt;
+        question.keystrokes = *keys;
+    }
     question.multiplicand = *multiplicand;
     question.multiplier = *multiplier;
     question.product = *product;
@@ -150,7 +191,12 @@ std::string spareText(const std::vector<StageHistory> &stages)
     for (const StageHistory &stage : stages) {
         out << "stage " << stage.playedAt << ' ' << stage.digitCount << ' ' << stage.questionFormat << ' '
             << stage.entryDirection << ' ' << stage.timeLimit << ' ' << stage.usedHundredths << ' ' << stage.rightCount
-            << ' ' << stage.scoreThousandths << '\n';
+            << ' ' << stage.scoreThousandths << ' ' << (stage.practice ? 1 : 0) << ' ' << stage.multiplierDigits << ' '
+            << encoded(stage.source ? practiceSourceName(*stage.source) : "") << ' ';
+        writeOptional(out, asOptional(stage.ladderStep));
+        out << ' ';
+        writeOptional(out, asOptional(stage.ladderNext));
+        out << '\n';
         for (const QuestionHistory &question : stage.questions) {
             out << "question " << encoded(question.multiplicand) << ' ' << encoded(question.multiplier) << ' '
                 << encoded(question.product) << ' ' << encoded(question.answer) << ' ' << (question.right ? 1 : 0)
@@ -158,7 +204,7 @@ std::string spareText(const std::vector<StageHistory> &stages)
             writeOptional(out, question.firstDigitMs);
             out << ' ' << question.currentMs << ' ';
             writeOptional(out, question.firstCurrentMs);
-            out << '\n';
+            out << ' ' << encoded(keystrokes::toText(question.keystrokes)) << '\n';
         }
     }
     out << "end\n";
@@ -170,6 +216,7 @@ std::optional<std::vector<StageHistory>> stagesFromSpareText(std::string_view te
     std::vector<StageHistory> stages;
     bool first = true;
     bool ended = false;
+    int version = 0;
     size_t start = 0;
     while (start < text.size()) {
         const size_t newline = text.find('\n', start);
@@ -178,8 +225,9 @@ std::optional<std::vector<StageHistory>> stagesFromSpareText(std::string_view te
         const std::string_view line = text.substr(start, newline - start);
         start = newline + 1;
         if (first) {
-            if (line != firstLine)
+            if (line != firstLine && line != firstLineVersion1)
                 return std::nullopt;
+            version = line == firstLine ? 2 : 1;
             first = false;
             continue;
         }
@@ -187,12 +235,12 @@ std::optional<std::vector<StageHistory>> stagesFromSpareText(std::string_view te
         if (fields[0] == "end" && fields.size() == 1) {
             ended = true;
         } else if (fields[0] == "stage") {
-            std::optional<StageHistory> stage = stageFrom(fields);
+            std::optional<StageHistory> stage = stageFrom(fields, version);
             if (!stage)
                 return std::nullopt;
             stages.push_back(std::move(*stage));
         } else if (fields[0] == "question" && !stages.empty()) {
-            std::optional<QuestionHistory> question = questionFrom(fields);
+            std::optional<QuestionHistory> question = questionFrom(fields, version);
             if (!question)
                 return std::nullopt;
             stages.back().questions.push_back(std::move(*question));

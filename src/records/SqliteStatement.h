@@ -27,6 +27,14 @@ public:
     {
         sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
+    // Bytes as a blob: NULL when there are none.
+    void bindBlob(int index, const std::string &bytes)
+    {
+        if (bytes.empty())
+            sqlite3_bind_null(m_statement, index);
+        else
+            sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    }
     void bind(int index, const std::optional<std::int64_t> &value)
     {
         if (value)
@@ -49,6 +57,13 @@ public:
     std::string_view view(int column) const
     {
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)))
+                     : std::string_view();
+    }
+    // The bytes of a blob `column` (empty for NULL), valid until the next step.
+    std::string_view blob(int column) const
+    {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
         return bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)))
                      : std::string_view();
     }

@@ -60,4 +60,38 @@ void MistakeFigures::add(const QuestionHistory &question)
         ++byPosition[static_cast<std::size_t>(p - 1)];
 }
 
+int productPosition(int cell, int entryDirection, int answerCells, int productDigits)
+{
+    // Typed from the right, the answer ends in the last cell; from the left
+    // it starts in the first.
+    const int position = entryDirection == 0 ? answerCells - cell + 1 : productDigits - cell + 1;
+    return position >= 1 && position <= std::min(productDigits, maxPositions) ? position : 0;
+}
+
+void PositionTimes::add(const QuestionHistory &question, int entryDirection, int answerCells)
+{
+    std::array<bool, maxPositions> touched{};
+    std::optional<std::int64_t> since;
+    const int productDigits = static_cast<int>(question.product.size());
+    for (const Keystroke &key : question.keystrokes) {
+        if (key.key != stage::QuestionTimes::becameCurrent && since) {
+            if (const int p = productPosition(key.cell, entryDirection, answerCells, productDigits)) {
+                ms[std::size_t(p - 1)] += std::max<std::int64_t>(key.ms - *since, 0);
+                touched[std::size_t(p - 1)] = true;
+            }
+        }
+        since = key.ms;
+    }
+    for (std::size_t p = 0; p < touched.size(); ++p)
+        answers[p] += touched[p] ? 1 : 0;
+}
+
+std::optional<std::int64_t> PositionTimes::averageMs(int position) const
+{
+    if (position < 1 || position > maxPositions || answers[std::size_t(position - 1)] == 0)
+        return std::nullopt;
+    const std::int64_t n = answers[std::size_t(position - 1)];
+    return (2 * ms[std::size_t(position - 1)] + n) / (2 * n);
+}
+
 }  // namespace records

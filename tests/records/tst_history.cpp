@@ -209,7 +209,7 @@ void TestHistory::schemaFromNothing()
     QCOMPARE(rawValue(m_file, "PRAGMA user_version"), std::to_string(HistoryDatabase::schemaVersion));
     QCOMPARE(rawValue(m_file, "PRAGMA journal_mode"), "wal");
     QCOMPARE(rawValue(m_file, "SELECT group_concat(name, ',') FROM pragma_index_info('stages_by_type')"),
-             "digit_count,question_format,played_at,id,score_thousandths");
+             "practice,digit_count,multiplier_digits,question_format,played_at,id,score_thousandths");
     QCOMPARE(rawValue(m_file, "SELECT \"table\" || '.' || \"to\" FROM pragma_foreign_key_list('questions')"),
              "stages.id");
     QCOMPARE(rawValue(m_file, "SELECT count(*) FROM questions"), "10");
@@ -523,7 +523,8 @@ void TestHistory::newerHistoryIsLeftAsItIs()
     makeDatabase(m_file,
                  "PRAGMA journal_mode=" + journal.toStdString()
                      + "; CREATE TABLE stages (id INTEGER PRIMARY KEY, future TEXT);"
-                       " INSERT INTO stages VALUES (1, 'kept'); PRAGMA user_version = 3;");
+                       " INSERT INTO stages VALUES (1, 'kept'); PRAGMA user_version = "
+                     + std::to_string(HistoryDatabase::schemaVersion + 1) + ";");
     const std::string before = readFile(m_file);
     const std::vector<std::string> namesBefore = entryNames(m_file.parent_path());
 

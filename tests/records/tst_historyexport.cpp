@@ -30,7 +30,7 @@ QuestionHistory question(const char *multiplicand, const char *multiplier, const
 // Stored first, played second: 3 x 3 on one line, left to right.
 StageHistory laterStage()
 {
-    StageHistory stage{1700000100, 3, 2, 1, 120, 4567, 1, 12340, {}};
+    StageHistory stage{1700000100, 3, 2, 1, 120, 4567, 1, 12340, {}, false, 0, {}, {}, {}};
     stage.questions = {question("123", "456", "56088", "56088", 0, 1500, 2000),
                        question("111", "111", "12321", "", 2000, std::nullopt, 500)};
     return stage;
@@ -39,7 +39,7 @@ StageHistory laterStage()
 // Stored second, played first: 4 x 4 stacked, right to left.
 StageHistory earlierStage()
 {
-    StageHistory stage{1700000000, 4, 1, 0, 240, 100, 0, 0, {}};
+    StageHistory stage{1700000000, 4, 1, 0, 240, 100, 0, 0, {}, false, 0, {}, {}, {}};
     stage.questions = {question("1234", "5678", "7006652", "", std::nullopt, 800, 1000),
                        question("1000", "1000", "1000000", "100000", 1000, 900, 12345)};
     return stage;
@@ -48,7 +48,7 @@ StageHistory earlierStage()
 const std::string header
     = "stage,played_at,played_at_unix,digit_count,question_format,entry_direction,time_limit_s,time_used_s,"
       "right_count,score,question,multiplicand,multiplier,product,answer,result,first_current_s,first_digit_s,"
-      "thinking_s,current_s\r\n";
+      "thinking_s,current_s,kind,multiplier_digits,practice_source,ladder_step,ladder_next,keystrokes\r\n";
 
 }  // namespace
 
@@ -68,6 +68,9 @@ private slots:
     // Guards fields with a comma, quote, space or line end left unquoted
     // (the row would fall apart), quotes not doubled, and plain ones quoted.
     void quoting();
+    // Guards a practice stage's own fields and the keystrokes in the export:
+    // missing, on the wrong stage, or a competition stage taken for practice.
+    void practiceAndKeystrokes();
     void unwritableTarget_data();
     // Guards a failed export said as done, half a file left behind, or the
     // file that was there lost.
@@ -100,13 +103,13 @@ void TestHistoryExport::wholeHistory()
     QCOMPARE(readFile(csv),
              header
                  + "2,\"2023-11-14 22:13:20\",1700000000,4,stacked,\"right to left\",240,1.00,0,0.000,"
-                   "1,1234,5678,7006652,,emptied,,0.800,,1.000\r\n"
+                   "1,1234,5678,7006652,,emptied,,0.800,,1.000,competition,4,,,,\r\n"
                    "2,\"2023-11-14 22:13:20\",1700000000,4,stacked,\"right to left\",240,1.00,0,0.000,"
-                   "2,1000,1000,1000000,100000,\"wrong length\",1.000,0.900,0.000,12.345\r\n"
+                   "2,1000,1000,1000000,100000,\"wrong length\",1.000,0.900,0.000,12.345,competition,4,,,,\r\n"
                    "1,\"2023-11-14 22:15:00\",1700000100,3,\"one line\",\"left to right\",120,45.67,1,12.340,"
-                   "1,123,456,56088,56088,right,0.000,1.500,1.500,2.000\r\n"
+                   "1,123,456,56088,56088,right,0.000,1.500,1.500,2.000,competition,3,,,,\r\n"
                    "1,\"2023-11-14 22:15:00\",1700000100,3,\"one line\",\"left to right\",120,45.67,1,12.340,"
-                   "2,111,111,12321,,unanswered,2.000,,,0.500\r\n");
+                   "2,111,111,12321,,unanswered,2.000,,,0.500,competition,3,,,,\r\n");
     struct stat st;
     QCOMPARE(::stat(csv.c_str(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
@@ -143,7 +146,31 @@ void TestHistoryExport::quoting()
     const std::string result = text.isEmpty() ? "emptied" : "\"wrong length\"";
     QCOMPARE(readFile(csv),
              header + "1,\"2023-11-14 22:13:20\",1700000000,4,stacked,\"right to left\",240,1.00,0,0.000,1,1234,5678,"
-                 + "7006652," + field.toStdString() + "," + result + ",,0.800,,1.000\r\n");
+                 + "7006652," + field.toStdString() + "," + result + ",,0.800,,1.000,competition,4,,,,\r\n");
+}
+
+void TestHistoryExport::practiceAndKeystrokes()
+{
+    StageHistory stage = laterStage();
+    stage.practice = true;
+    stage.digitCount = 3;
+    stage.multiplierDigits = 2;
+    stage.timeLimit = 0;
+    stage.source = records::PracticeSource::Ladder;
+    stage.ladderStep = 5;
+    stage.ladderNext = 6;
+    stage.questions = {question("123", "45", "5535", "5535", 0, 1500, 2000)};
+    stage.questions[0].keystrokes = {{'>', 0, 0}, {'5', 5, 1500}, {'x', 5, 1700}, {'5', 5, 1800}};
+    HistoryDatabase history(m_folder / "history.sqlite3");
+    QVERIFY(history.store(stage));
+    const std::filesystem::path csv = m_folder / "history.csv";
+    std::string why;
+    QVERIFY2(history.exportCsv(csv, why), why.c_str());
+    QCOMPARE(readFile(csv),
+             header
+                 + "1,\"2023-11-14 22:15:00\",1700000100,3,\"one line\",\"left to right\",0,45.67,1,12.340,"
+                   "1,123,45,5535,5535,right,0.000,1.500,1.500,2.000,practice,2,ladder,5,6,"
+                   "\">:0@0 5:5@1500 x:5@1700 5:5@1800\"\r\n");
 }
 
 void TestHistoryExport::unwritableTarget_data()

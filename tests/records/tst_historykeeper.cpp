@@ -377,15 +377,29 @@ void TestHistoryKeeper::spareTextRoundTrip_data()
     QTest::newRow("two stages") << std::vector{stageOf(1700000000, 12345), stageOf(1700000100, 0)};
     QTest::newRow("texts with spaces, signs and other bytes") << std::vector{odd};
     QTest::newRow("a stage without questions") << std::vector{StageHistory{}};
+    StageHistory practice = stageOf(1700000200, 7000);
+    practice.practice = true;
+    practice.multiplierDigits = 4;
+    practice.source = records::PracticeSource::Ladder;
+    practice.ladderStep = 11;
+    practice.ladderNext = 12;
+    practice.questions[0].keystrokes = {{'>', 0, 0}, {'5', 8, 1200}, {'x', 8, 1900}, {'6', 8, 2000}};
+    practice.questions[1].keystrokes = {{'>', 0, 2500}};
+    StageHistory mistakes = practice;
+    mistakes.source = records::PracticeSource::Mistakes;
+    mistakes.ladderStep.reset();
+    mistakes.ladderNext.reset();
+    QTest::newRow("practice stages with keystrokes") << std::vector{practice, mistakes};
 }
 
 // Guards the spare file's format: every field of every stage and question
-// comes back as written, whatever bytes its texts hold.
+// comes back as written, whatever bytes its texts hold, practice stages'
+// own fields and keystrokes with them.
 void TestHistoryKeeper::spareTextRoundTrip()
 {
     QFETCH(std::vector<StageHistory>, stages);
     const std::string text = records::spareText(stages);
-    QVERIFY(text.starts_with("kalvoret-unstored-stages 1\n"));
+    QVERIFY(text.starts_with("kalvoret-unstored-stages 2\n"));
     QCOMPARE(records::stagesFromSpareText(text), std::optional(stages));
 }
 
@@ -422,7 +436,19 @@ void TestHistoryKeeper::spareTextNotWhole_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("cut before the end line") << QByteArray::fromStdString(whole.substr(0, whole.size() - 4));
     QTest::newRow("cut inside a line") << QByteArray::fromStdString(whole.substr(0, whole.size() - 20));
-    QTest::newRow("another first line") << QByteArray("kalvoret-unstored-stages 2\nend\n");
+    QTest::newRow("another first line") << QByteArray("kalvoret-unstored-stages 3\nend\n");
+    QTest::newRow("a version 1 stage line in version 2")
+        << QByteArray("kalvoret-unstored-stages 2\nstage 1 3 1 0 60 1 1 1\nend\n");
+    QTest::newRow("a version 2 stage line in version 1")
+        << QByteArray("kalvoret-unstored-stages 1\nstage 1 3 1 0 60 1 1 1 1 4 random - -\nend\n");
+    QTest::newRow("an unknown source") << QByteArray(
+        "kalvoret-unstored-stages 2\nstage 1 3 1 0 60 1 1 1 1 4 someday - -\nend\n");
+    QTest::newRow("practice neither 0 nor 1")
+        << QByteArray("kalvoret-unstored-stages 2\nstage 1 3 1 0 60 1 1 1 2 4 random - -\nend\n");
+    QTest::newRow("keystrokes that are no list") << QByteArray(
+        "kalvoret-unstored-stages 2\nstage 1 3 1 0 60 1 1 1 1 4 random - -\nquestion 1 2 2 2 1 - 5 7 %3E%3A0\nend\n");
+    QTest::newRow("no keystrokes field in version 2") << QByteArray(
+        "kalvoret-unstored-stages 2\nstage 1 3 1 0 60 1 1 1 1 4 random - -\nquestion 1 2 2 2 1 - 5 7\nend\n");
     QTest::newRow("a line after the end") << QByteArray::fromStdString(whole + "stage 1 3 1 0 60 1 1 1\n");
     QTest::newRow("a question before any stage")
         << QByteArray("kalvoret-unstored-stages 1\nquestion 1 2 2 2 1 - 5\nend\n");

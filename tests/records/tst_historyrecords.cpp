@@ -179,7 +179,7 @@ void TestHistoryRecords::version1IsMigrated()
     HistoryDatabase history(m_file);
     QVERIFY(history.isOpen());
     QVERIFY(history.movedAside().empty());
-    QCOMPARE(RawFile(m_file).value("PRAGMA user_version"), "2");
+    QCOMPARE(RawFile(m_file).value("PRAGMA user_version"), std::to_string(HistoryDatabase::schemaVersion));
     QCOMPARE(RawFile(m_file).value("SELECT count(*) FROM stages"), std::to_string(stages.size()));
     QCOMPARE(RawFile(m_file).value("SELECT count(*) FROM questions WHERE first_current_ms IS NOT NULL"), "0");
     QCOMPARE(RawFile(m_file).value("SELECT count(*) FROM type_figures"), "0");

@@ -1,0 +1,106 @@
+#include "records/KeystrokeCodec.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace records::keystrokes {
+
+namespace {
+
+bool knownKey(char key)
+{
+    return (key >= '0' && key <= '9') || key == stage::QuestionTimes::erased
+        || key == stage::QuestionTimes::becameCurrent;
+}
+
+}  // namespace
+
+std::string encode(const std::vector<Keystroke> &keys)
+{
+    std::string bytes;
+    bytes.reserve(keys.size() * 4);
+    std::int64_t before = 0;
+    for (const Keystroke &key : keys) {
+        bytes.push_back(key.key);
+        bytes.push_back(static_cast<char>(static_cast<unsigned char>(key.cell)));
+        const std::int64_t delta = key.ms - before;
+        before = key.ms;
+        // Zigzag: small steps either way take few bytes.
+        auto value = (static_cast<std::uint64_t>(delta) << 1) ^ static_cast<std::uint64_t>(delta >> 63);
+        do {
+            const auto low = static_cast<unsigned char>(value & 0x7f);
+            value >>= 7;
+            bytes.push_back(static_cast<char>(value ? low | 0x80 : low));
+        } while (value);
+    }
+    return bytes;
+}
+
+std::optional<std::vector<Keystroke>> decode(std::string_view bytes)
+{
+    std::vector<Keystroke> keys;
+    std::int64_t before = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 3 || !knownKey(bytes[at]))
+            return std::nullopt;
+        Keystroke key;
+        key.key = bytes[at];
+        key.cell = static_cast<unsigned char>(bytes[at + 1]);
+        at += 2;
+        std::uint64_t value = 0;
+        int shift = 0;
+        for (;;) {
+            if (at >= bytes.size() || shift > 63)
+                return std::nullopt;
+            const auto byte = static_cast<unsigned char>(bytes[at++]);
+            value |= std::uint64_t(byte & 0x7f) << shift;
+            shift += 7;
+            if (!(byte & 0x80))
+                break;
+        }
+        const auto delta = static_cast<std::int64_t>((value >> 1) ^ (~(value & 1) + 1));
+        key.ms = before + delta;
+        before = key.ms;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::string toText(const std::vector<Keystroke> &keys)
+{
+    std::string text;
+    for (const Keystroke &key : keys) {
+        if (!text.empty())
+            text += ' ';
+        text += key.key;
+        text += ':' + std::to_string(key.cell) + '@' + std::to_string(key.ms);
+    }
+    return text;
+}
+
+std::optional<std::vector<Keystroke>> fromText(std::string_view text)
+{
+    std::vector<Keystroke> keys;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view item = text.substr(at, end - at);
+        const std::size_t colon = item.find(':');
+        const std::size_t sign = item.find('@');
+        if (item.size() < 5 || colon != 1 || sign == std::string_view::npos || sign < 3 || !knownKey(item[0]))
+            return std::nullopt;
+        Keystroke key;
+        key.key = item[0];
+        const auto cell = std::from_chars(item.data() + 2, item.data() + sign, key.cell);
+        const auto ms = std::from_chars(item.data() + sign + 1, item.data() + item.size(), key.ms);
+        if (cell.ec != std::errc() || cell.ptr != item.data() + sign || ms.ec != std::errc()
+            || ms.ptr != item.data() + item.size() || key.cell < 0 || key.cell > 255)
+            return std::nullopt;
+        keys.push_back(key);
+        at = end + 1;
+    }
+    return keys;
+}
+
+}  // namespace records::keystrokes

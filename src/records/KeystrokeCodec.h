@@ -1,0 +1,30 @@
+#pragma once
+
+#include "records/History.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A question's keystrokes as the history keeps them, in the `keystrokes`
+// blob of its row: for each keystroke in order, its key as one byte ('0'
+// to '9' a digit typed, 'x' a digit erased, '>' the question becoming
+// current), its answer cell as one byte (0 for '>'), and its stage time in
+// milliseconds after the keystroke before it (the first: after 0) as a
+// zigzag varint, seven bits a byte, low bits first. About four bytes a
+// keystroke.
+//
+// The same as text, for the CSV export and the spare file: each keystroke as
+// KEY:CELL@MILLISECONDS (its own stage time), separated by single spaces.
+namespace records::keystrokes {
+
+std::string encode(const std::vector<Keystroke> &keys);
+// nullopt for bytes that are not such a list (cut short, an unknown key).
+std::optional<std::vector<Keystroke>> decode(std::string_view bytes);
+
+std::string toText(const std::vector<Keystroke> &keys);
+// nullopt for a text that is not such a list.
+std::optional<std::vector<Keystroke>> fromText(std::string_view text);
+
+}  // namespace records::keystrokes
