@@ -1,5 +1,7 @@
 #include "app/StageFlow.h"
 
+#include "practice/frmPractice.h"
+#include "practice/frmPracticeResults.h"
 #include "records/StoredStage.h"
 #include "records/frmRecords.h"
 #include "results/Scoring.h"
@@ -19,15 +21,11 @@ StageFlow::~StageFlow() = default;
 
 void StageFlow::start(const stage::Choices &screen)
 {
-    // The settings window can take the keyboard back while results or records
-    // stand over it (a window manager's Alt+Tab, a click on its top strip):
-    // START there must not open a second window beside them.
-    if (resultsOpen()) {
-        bringToFront(m_resultsWindow);
-        return;
-    }
-    if (recordsOpen()) {
-        bringToFront(m_recordsWindow);
+    // The settings window can take the keyboard back while results, records
+    // or practice stand over it (a window manager's Alt+Tab, a click on its
+    // top strip): START there must not open a second window beside them.
+    if (QWidget *open = openOverSettings()) {
+        bringToFront(open);
         return;
     }
     m_stageOpen = 1;
@@ -46,6 +44,10 @@ void StageFlow::start(const stage::Choices &screen)
 
 void StageFlow::stageEnded()
 {
+    if (m_practiceStart) {
+        practiceEnded();
+        return;
+    }
     const stage::StageSession &session = m_stageWindow->session();
     const stage::Choices played = session.choices();
     const stage::QuestionTimes times = session.questionTimes();
@@ -77,6 +79,12 @@ void StageFlow::stageDropped()
 {
     m_stageWindow = nullptr;
     m_stageOpen = 0;
+    // A practice stage left goes back to the practice window.
+    if (m_practiceStart) {
+        m_practiceStart.reset();
+        openPractice(m_practiceScreen);
+        return;
+    }
     emit lookChanged();
     settingsToFront();
 }
@@ -94,6 +102,10 @@ void StageFlow::openRecords(int digitCount, int questionFormat)
 {
     if (m_stageOpen != 0 || m_stageWindow || resultsOpen())
         return;
+    if (practiceOpen()) {
+        bringToFront(m_practiceWindow);
+        return;
+    }
     // Records already closed wait for their destruction (WA_DeleteOnClose)
     // when the way in comes in the same batch of input as their FINISH: new
     // ones open, rather than those shown again and destroyed under the user.
@@ -113,6 +125,96 @@ void StageFlow::recordsLeft()
     m_settingsWindow.activateWindow();
 }
 
+// ---- practice ----------------------------------------------------------------
+
+void StageFlow::openPractice(const stage::Choices &screen)
+{
+    if (m_stageOpen != 0 || m_stageWindow || resultsOpen())
+        return;
+    if (recordsOpen()) {
+        bringToFront(m_recordsWindow);
+        return;
+    }
+    // A practice window already closed waits for its destruction, as the
+    // records do: a new one opens.
+    if (!practiceOpen()) {
+        m_practiceScreen = screen;
+        if (!m_practiceFile)
+            m_practiceFile = practice::practiceFilePath(m_settings.filePath());
+        m_practiceWindow = new frmPractice(&m_settingsWindow, history());
+        m_practiceWindow->load(practice::loadPracticeChoices(*m_practiceFile));
+        connect(m_practiceWindow, &frmPractice::started, this, &StageFlow::startPractice);
+        connect(m_practiceWindow, &frmPractice::left, this, &StageFlow::practiceLeft);
+    }
+    bringToFront(m_practiceWindow);
+    emit lookChanged();
+}
+
+void StageFlow::startPractice(const practice::PracticeChoices &choices)
+{
+    practice::savePracticeChoices(*m_practiceFile, choices);
+    const int step = practice::onTheLadder(history().ladderStep().value_or(practice::firstLadderStep));
+    const practice::LadderStep sizes = practice::practiceSizes(choices, step);
+    const std::vector<records::Mistake> mistakes = choices.source == practice::Source::Mistakes
+        ? history().mistakes(sizes.multiplicandDigits, sizes.multiplierDigits, choices.questionCount)
+        : std::vector<records::Mistake>{};
+    // The practice window goes: the stage stands where it stood.
+    if (m_practiceWindow) {
+        m_practiceWindow->close();
+        m_practiceWindow = nullptr;
+    }
+    m_practiceStart = practice::practiceStart(choices, m_practiceScreen, mistakes, step);
+    if (!m_practiceStart) {
+        openPractice(m_practiceScreen);
+        return;
+    }
+    m_stageOpen = 1;
+    stage::buildStageRecordTemplate(m_practiceRecord, m_practiceStart->plan.questionCount);
+    m_stageWindow
+        = new frmMentalMultiplication_Main(&m_settingsWindow, m_practiceStart->played, m_practiceRecord, *m_stageClock,
+                                           m_stageDraws, m_settingsWindow.width(), m_practiceStart->plan);
+    m_stageWindow->load();
+    connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
+    connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
+    bringToFront(m_stageWindow);
+    emit lookChanged();
+}
+
+void StageFlow::practiceEnded()
+{
+    const stage::QuestionTimes times = m_stageWindow->session().questionTimes();
+    // The stage window unloads itself.
+    m_stageWindow = nullptr;
+    const platform::XmlElement stageElement
+        = m_practiceRecord.selectChild("Kalvoret").selectChild("MentalMultiplication");
+    const records::StageHistory played
+        = practice::endedPracticeStage(stageElement, *m_practiceStart, times, std::int64_t(std::time(nullptr)));
+    m_practiceStart.reset();
+    m_practiceResultsWindow = new frmPracticeResults(&m_settingsWindow, played);
+    connect(m_practiceResultsWindow, &frmPracticeResults::left, this, &StageFlow::practiceResultsLeft);
+    bringToFront(m_practiceResultsWindow);
+    // Stored once the results are painted, as a competition stage is.
+    history().hold(played);
+    skin::afterNextPaint(*m_practiceResultsWindow, *this, [this] {
+        history().storeWaiting();
+        history().checkWholeOnce();
+    });
+}
+
+void StageFlow::practiceResultsLeft()
+{
+    m_practiceResultsWindow = nullptr;
+    m_stageOpen = 0;
+    openPractice(m_practiceScreen);
+}
+
+void StageFlow::practiceLeft()
+{
+    m_practiceWindow = nullptr;
+    emit lookChanged();
+    m_settingsWindow.activateWindow();
+}
+
 void StageFlow::setStageOpen(int open)
 {
     m_stageOpen = open;
@@ -121,7 +223,7 @@ void StageFlow::setStageOpen(int open)
 
 bool StageFlow::competitionLook() const
 {
-    return m_stageOpen != 0 || recordsOpen();
+    return m_stageOpen != 0 || recordsOpen() || practiceOpen();
 }
 
 // Results and records that were left are forgotten at once (resultsLeft,
@@ -138,21 +240,44 @@ bool StageFlow::recordsOpen() const
     return m_recordsWindow && !m_recordsWindow->isHidden();
 }
 
+bool StageFlow::practiceOpen() const
+{
+    return m_practiceWindow && !m_practiceWindow->isHidden();
+}
+
+QWidget *StageFlow::openOverSettings() const
+{
+    if (resultsOpen())
+        return m_resultsWindow;
+    if (recordsOpen())
+        return m_recordsWindow;
+    if (practiceOpen())
+        return m_practiceWindow;
+    if (m_practiceResultsWindow && !m_practiceResultsWindow->isHidden())
+        return m_practiceResultsWindow;
+    return nullptr;
+}
+
 QList<QWidget *> StageFlow::openWindows() const
 {
     QList<QWidget *> windows;
     if (recordsOpen())
         windows << m_recordsWindow;
+    if (practiceOpen())
+        windows << m_practiceWindow;
     if (m_stageWindow)
         windows << m_stageWindow;
     if (resultsOpen())
         windows << m_resultsWindow;
+    if (m_practiceResultsWindow && !m_practiceResultsWindow->isHidden())
+        windows << m_practiceResultsWindow;
     return windows;
 }
 
 void StageFlow::closeAll()
 {
-    for (QWidget *window : QList<QWidget *>{m_recordsWindow, m_stageWindow, m_resultsWindow}) {
+    for (QWidget *window :
+         QList<QWidget *>{m_recordsWindow, m_practiceWindow, m_stageWindow, m_resultsWindow, m_practiceResultsWindow}) {
         if (window)
             window->close();
     }
@@ -173,6 +298,16 @@ frmMentalMultiplication_Fin *StageFlow::resultsWindow() const
 frmRecords *StageFlow::recordsWindow() const
 {
     return m_recordsWindow;
+}
+
+frmPractice *StageFlow::practiceWindow() const
+{
+    return m_practiceWindow;
+}
+
+frmPracticeResults *StageFlow::practiceResultsWindow() const
+{
+    return m_practiceResultsWindow;
 }
 
 void StageFlow::bringToFront(QWidget *window)

@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "platform/MonotonicClock.h"
 #include "platform/XmlDocument.h"
+#include "practice/PracticeStage.h"
 #include "records/HistoryKeeper.h"
 #include "stage/QuestionTimes.h"
 #include "stage/StageChoices.h"
@@ -19,14 +20,22 @@
 class QWidget;
 class frmMentalMultiplication_Main;
 class frmMentalMultiplication_Fin;
+class frmPractice;
+class frmPracticeResults;
 class frmRecords;
 
-// The way from the settings screen through a stage to its results, and to the
-// records: owns the stage, results and records windows while they are open,
-// the training history, and stageOpen. The settings window asks for START and
-// for the records and redraws itself when lookChanged() says so; the other
-// windows only tell that they were left. At most one of the three stands over
-// the settings window at a time.
+// The way from the settings screen through a stage to its results, to the
+// records, and through practice: owns the stage, results, records, practice
+// and practice results windows while they are open, the training history,
+// and stageOpen. The settings window asks for START, the records and the
+// practice, and redraws itself when lookChanged() says so; the other windows
+// only tell that they were left. At most one of them stands over the
+// settings window at a time.
+//
+// Practice goes from the practice window through a practice stage (the
+// stage window with a practice plan) and its results back to the practice
+// window; leaving that returns to the settings screen. Its choices are kept
+// in practice.xml, never in settings.xml.
 class StageFlow : public QObject
 {
     Q_OBJECT
@@ -46,6 +55,14 @@ public:
     // The records of question type `digitCount` in `questionFormat`, while no
     // stage and no results are open; the open records come to the front.
     void openRecords(int digitCount, int questionFormat);
+
+    // The practice window, while no stage and no results are open (another
+    // window open over the settings window comes to the front instead).
+    // `screen` gives the settings screen's question format, clock and
+    // concentration time for its stages.
+    void openPractice(const stage::Choices &screen);
+    // Where the practice choices are kept; beside settings.xml unless set.
+    void setPracticeFile(std::filesystem::path file) { m_practiceFile = std::move(file); }
 
     // A stage ended with its time used written in the stage record: it is
     // scored once, its results shown in its place, and it goes into the
@@ -70,6 +87,8 @@ public:
     frmMentalMultiplication_Main *stageWindow() const;
     frmMentalMultiplication_Fin *resultsWindow() const;
     frmRecords *recordsWindow() const;
+    frmPractice *practiceWindow() const;
+    frmPracticeResults *practiceResultsWindow() const;
 
     // The time reading and the random draws every stage of this run gets.
     void setStageSeams(platform::MonotonicClock &clock, stage::RandomDraws draws);
@@ -91,11 +110,21 @@ private:
     void stageDropped();
     void resultsLeft();
     void recordsLeft();
+    // Practice: START in the practice window, the practice stage ended, its
+    // results left, the practice window left.
+    void startPractice(const practice::PracticeChoices &choices);
+    void practiceEnded();
+    void practiceResultsLeft();
+    void practiceLeft();
+    // The window open over the settings window that is not a stage; null
+    // when none is.
+    QWidget *openOverSettings() const;
     // Puts `window` over the settings window and gives it the keyboard.
     void bringToFront(QWidget *window);
     void settingsToFront();
     bool resultsOpen() const;
     bool recordsOpen() const;
+    bool practiceOpen() const;
 
     QWidget &m_settingsWindow;
     settings::SettingsFile &m_settings;
@@ -107,6 +136,14 @@ private:
     QPointer<frmMentalMultiplication_Main> m_stageWindow;
     QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
     QPointer<frmRecords> m_recordsWindow;
+    QPointer<frmPractice> m_practiceWindow;
+    QPointer<frmPracticeResults> m_practiceResultsWindow;
+    // The practice stage being played (its plan and how it was chosen) and
+    // its own stage record; the settings screen's values practice plays with.
+    std::optional<practice::PracticeStart> m_practiceStart;
+    platform::XmlDocument m_practiceRecord;
+    stage::Choices m_practiceScreen;
+    std::optional<std::filesystem::path> m_practiceFile;
     std::optional<std::filesystem::path> m_historyPath;
     std::unique_ptr<records::HistoryKeeper> m_history;
 };

@@ -174,10 +174,14 @@ void frmMain::createControls()
     makeStripLabel(QString::fromLatin1(makerAddress), "lbKucukURL", lbKucukURL, lbKucukURLGolge);
     makeStripLabel("RECORDS", "lbRecords", lbRecords, lbRecordsGolge);
     lbRecords->installEventFilter(this);
+    makeStripLabel("PRACTICE", "lbPractice", lbPractice, lbPracticeGolge);
+    lbPractice->installEventFilter(this);
 
     // Only while the settings window itself is the active window.
     recordsShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(recordsShortcut, &QShortcut::activated, this, &frmMain::showRecords);
+    practiceShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(practiceShortcut, &QShortcut::activated, this, &frmMain::showPractice);
 
     // Made behind a first screen already shown: children made after their
     // window was shown are shown one by one (the panel shows with its
@@ -185,7 +189,8 @@ void frmMain::createControls()
     if (isVisible()) {
         for (QWidget *child : {static_cast<QWidget *>(PFormKontrol), static_cast<QWidget *>(lbKucukURLGolge),
                                static_cast<QWidget *>(lbKucukURL), static_cast<QWidget *>(lbRecordsGolge),
-                               static_cast<QWidget *>(lbRecords)})
+                               static_cast<QWidget *>(lbRecords), static_cast<QWidget *>(lbPracticeGolge),
+                               static_cast<QWidget *>(lbPractice)})
             child->show();
         if (isActiveWindow())
             btnStart->setFocus(Qt::ActiveWindowFocusReason);
@@ -327,6 +332,11 @@ void frmMain::showRecords()
     m_flow.openRecords(cmbSoruTipi->currentIndex() + 3, m_questionFormat);
 }
 
+void frmMain::showPractice()
+{
+    m_flow.openPractice(screenValues());
+}
+
 void frmMain::temelYarismaEkraniCiz()
 {
     const int W = width();
@@ -357,7 +367,9 @@ void frmMain::temelYarismaEkraniCiz()
     lbKucukURLGolge->move(lbKucukURL->x() + 1, lbKucukURL->y() + 1);
     lbRecords->move(lbKucukURL->x() - lbRecords->width() - 20, lbKucukURL->y());
     lbRecordsGolge->move(lbRecords->x() + 1, lbRecords->y() + 1);
-    for (QLabel *label : {lbRecordsGolge, lbRecords})
+    lbPractice->move(lbRecords->x() - lbPractice->width() - 20, lbRecords->y());
+    lbPracticeGolge->move(lbPractice->x() + 1, lbPractice->y() + 1);
+    for (QLabel *label : {lbRecordsGolge, lbRecords, lbPracticeGolge, lbPractice})
         label->setVisible(settingsLook);
     refresh();
     m_composedSize = size();
@@ -389,9 +401,12 @@ void frmMain::changeEvent(QEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lbRecords && event->type() == QEvent::MouseButtonRelease
+    if ((watched == lbRecords || watched == lbPractice) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        showRecords();
+        if (watched == lbRecords)
+            showRecords();
+        else
+            showPractice();
         return true;
     }
     // START answers Enter as well as Space while it has the focus.

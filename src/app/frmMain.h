@@ -82,6 +82,10 @@ public:
     QLabel *lbRecords = nullptr;
     QLabel *lbRecordsGolge = nullptr;
     QShortcut *recordsShortcut = nullptr;
+    // The way to practice, left of RECORDS and like it, and Ctrl+P.
+    QLabel *lbPractice = nullptr;
+    QLabel *lbPracticeGolge = nullptr;
+    QShortcut *practiceShortcut = nullptr;
     frmZFon *backdrop() const { return m_frmZFon; }
 
     static constexpr const char *lowScreenMessage = "Minimum secreen resolution must be 1024x768";
@@ -102,6 +106,8 @@ private:
     // The records of the question type and format on the screen, while no
     // stage and no results are loaded.
     void showRecords();
+    // The practice window, on the same terms as the records.
+    void showPractice();
     void cmbSoruTipiClick();
     void formatPictureClick(settings::FormatPicture picture);
     // Each format picture with its role in the format rules.

@@ -89,6 +89,16 @@ std::optional<PracticeStart> practiceStart(const PracticeChoices &choices, const
     return start;
 }
 
+records::StageHistory endedPracticeStage(platform::XmlElement stageElement, const PracticeStart &start,
+                                         const stage::QuestionTimes &times, std::int64_t playedAt)
+{
+    records::StageHistory stage
+        = records::storedPracticeStage(stageElement, start.plan, start.played, times, start.origin, playedAt);
+    if (stage.ladderStep)
+        stage.ladderNext = stepAfter(*stage.ladderStep, stage.rightCount, stage.usedHundredths);
+    return stage;
+}
+
 PracticeResultTexts practiceResultTexts(const records::StageHistory &stage, std::string_view separator)
 {
     PracticeResultTexts texts;

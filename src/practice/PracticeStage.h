@@ -39,6 +39,12 @@ inline constexpr int maxOneLineCells = 16;
 std::optional<PracticeStart> practiceStart(const PracticeChoices &choices, const stage::Choices &screen,
                                            const std::vector<records::Mistake> &mistakes, int ladderStep);
 
+// The history's entry for a practice stage of `start` just ended:
+// `stageElement` holds its questions with used_time written, `times` its
+// question times and keystrokes; on the ladder, the step it leads to.
+records::StageHistory endedPracticeStage(platform::XmlElement stageElement, const PracticeStart &start,
+                                         const stage::QuestionTimes &times, std::int64_t playedAt);
+
 // What the practice results show of a stage the history keeps: its right
 // answers, its time, each question's time, and on the ladder its step
 // before and after.
