@@ -17,7 +17,7 @@ struct Row
 inline constexpr std::string_view title = "KEYS";
 inline constexpr std::string_view closeHint = "Escape, Enter or a click closes this list.";
 
-inline constexpr std::array<Row, 15> rows{{
+inline constexpr std::array<Row, 22> rows{{
     {"Stage", "0 to 9", "type a digit of the answer; the cursor moves one cell in the entry direction"},
     {"Stage", "Backspace", "clear the digit under the cursor (the cursor stays)"},
     {"Stage", "Left and Right arrows", "move the cursor one answer cell while it stands on a digit"},
@@ -36,7 +36,17 @@ inline constexpr std::array<Row, 15> rows{{
     {"Records", "Tab or Shift+Tab", "go between the stage list, the type table, CLEAR, EXPORT and FINISH"},
     {"Records", "Enter or Space", "press the button that has the focus (Enter in a list chooses its row)"},
     {"Records", "Escape", "FINISH"},
+    {"Practice", "Up, Down, Page Up, Page Down, Home, End",
+     "choose in a list: each operand's digits, the questions, the time limit, the entry direction, where the "
+     "questions come from"},
+    {"Practice", "Tab or Shift+Tab", "go between the lists, START and FINISH"},
+    {"Practice", "Enter", "START (in the list of mistakes: practise that size; on FINISH: FINISH)"},
+    {"Practice", "Escape", "FINISH"},
+    {"Practice stage", "the keys of the stage",
+     "as in a stage; of twenty questions the list shows ten, and going past the tenth shows the other ten"},
+    {"Practice results", "Enter or Escape", "back to the practice window"},
     {"Settings", "Ctrl+R", "RECORDS"},
+    {"Settings", "Ctrl+P", "PRACTICE"},
     {"Any window", "F1", "this list of keys"},
 }};
 
