@@ -28,6 +28,12 @@ void StageFlow::start(const stage::Choices &screen)
         bringToFront(open);
         return;
     }
+    // A practice stage is not the competition's: START only brings it back,
+    // and settings.xml stays as practice found it.
+    if (m_practiceStart && m_stageWindow) {
+        bringToFront(m_stageWindow);
+        return;
+    }
     m_stageOpen = 1;
     m_settings.storeSettings(screen, m_stageOpen);
     // A stage already open keeps its questions: it is only put back in place.

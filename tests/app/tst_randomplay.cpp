@@ -1,12 +1,13 @@
 // Random play through the real windows: from the settings window, stages
 // started with random settings and played with random keys, mouse events,
-// confirmation answers and time passing, and the records opened (by the
-// link or Ctrl+R), looked at, cleared and left, all drawn from one seed,
-// with the program's invariants checked after every event.
+// confirmation answers and time passing, the records opened (by the link or
+// Ctrl+R), looked at, cleared and left, and practice opened (by its link or
+// Ctrl+P), chosen, played and left, all drawn from one seed, with the
+// program's invariants checked after every event.
 //
 // Each seed plays KALVORET_RANDOM_EVENTS events (default: 1000 offscreen,
 // 250 on a real X server, where every event costs more). The default seeds
-// are 1, 2 and 3 offscreen, 1 and 2 on X; KALVORET_RANDOM_SEED plays that one
+// are 1 to 4 offscreen, 1 and 2 on X; KALVORET_RANDOM_SEED plays that one
 // seed only, which is how a failure is replayed: the failure names the seed
 // and the event number. bench/run-random-play.sh plays long runs.
 //
@@ -29,7 +30,10 @@
 #include "platform/GridControl.h"
 #include "platform/PictureBox.h"
 #include "platform/QtValues.h"
+#include "practice/frmPractice.h"
+#include "practice/frmPracticeResults.h"
 #include "records/History.h"
+#include "records/RecordsList.h"
 #include "records/RecordsScreen.h"
 #include "records/frmRecords.h"
 #include "results/frmMentalMultiplication_Fin.h"
@@ -42,7 +46,7 @@
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
-
+#include "support/TestFiles.h"
 #include "support/WindowPixels.h"
 #include <QComboBox>
 #include <QMessageBox>
@@ -104,8 +108,9 @@ struct Key
     const char *name;
 };
 
-// The records' shortcut, as the keyboard sends it.
+// The records' and practice's shortcuts, as the keyboard sends them.
 const Key ctrlR{Qt::Key_R, Qt::ControlModifier, QString(QChar(18)), "ctrl+r"};
+const Key ctrlP{Qt::Key_P, Qt::ControlModifier, QString(QChar(16)), "ctrl+p"};
 
 // A part of a window the mouse may go to: a control, or a region it draws.
 struct Area
@@ -121,8 +126,10 @@ struct Area
 class RandomPlay : public QObject
 {
 public:
-    RandomPlay(quint32 seed, int events, frmMain &settings, FakeMonotonicClock &clock)
-        : m_seed(seed), m_events(events), m_settings(settings), m_clock(clock), m_rng(seed)
+    RandomPlay(quint32 seed, int events, frmMain &settings, FakeMonotonicClock &clock,
+               std::filesystem::path settingsFile)
+        : m_seed(seed), m_events(events), m_settings(settings), m_clock(clock), m_rng(seed),
+          m_settingsFile(std::move(settingsFile)), m_settingsBytes(readFile(m_settingsFile))
     {}
 
     void start()
@@ -151,16 +158,20 @@ public:
     int resultsShown() const { return m_resultsShown; }
     int recordsOpened() const { return m_recordsOpened; }
     int clears() const { return m_clears; }
+    // Practice results shown since the history was last cleared.
+    int practiceResultsShown() const { return m_practiceResultsShown; }
     // Events played on the settings screen, a stage, the results, the
-    // records, a box.
+    // records, a box, practice and practice results.
     QString eventsByScreen() const
     {
-        return QString("%1 settings, %2 stage, %3 results, %4 records, %5 box")
+        return QString("%1 settings, %2 stage, %3 results, %4 records, %5 box, %6 practice, %7 practice results")
             .arg(m_on[0])
             .arg(m_on[1])
             .arg(m_on[2])
             .arg(m_on[4])
-            .arg(m_on[3]);
+            .arg(m_on[3])
+            .arg(m_on[5])
+            .arg(m_on[6]);
     }
 
 private:
@@ -170,13 +181,17 @@ private:
     void actOnStage(frmMentalMultiplication_Main &stage);
     void actOnResults(frmMentalMultiplication_Fin &results);
     void actOnRecords(frmRecords &records);
+    void actOnPractice(frmPractice &practice);
+    void actOnPracticeResults(frmPracticeResults &results);
     void actOnBox(QMessageBox &box);
     void openRecords();
+    void openPractice();
     void leaveAndReturn(frmRecords &records);
     void startBehind(QWidget &front);
     QString check() const;
     QString checkRecords(const QList<QWidget *> &stageOrResults) const;
     QString checkStage(const frmMentalMultiplication_Main &stage) const;
+    QString checkPractice(const QList<QWidget *> &stageOrResults) const;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < p; }
@@ -223,12 +238,18 @@ private:
     int m_stages = 0;
     int m_boxes = 0;
     int m_keysToGrid = 0;
-    int m_on[5] = {};
+    int m_on[7] = {};
     mutable QPointer<frmMentalMultiplication_Fin> m_lastResults;
     mutable int m_resultsShown = 0;
     mutable QPointer<frmRecords> m_lastRecords;
     mutable int m_recordsOpened = 0;
     int m_clears = 0;
+    mutable QPointer<frmPracticeResults> m_lastPracticeResults;
+    mutable int m_practiceResultsShown = 0;
+    // settings.xml as a competition START last saved it: nothing else, and no
+    // practice, writes it.
+    std::filesystem::path m_settingsFile;
+    std::string m_settingsBytes;
     // What an event found wrong as it ran; check() reports it.
     QString m_broken;
     // The records' CLEAR question answered by the last event (0 while none
@@ -323,6 +344,7 @@ void RandomPlay::act()
             if (yes) {
                 ++m_clears;
                 m_resultsShown = 0;
+                m_practiceResultsShown = 0;
             }
         }
         return;
@@ -330,12 +352,22 @@ void RandomPlay::act()
     frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow();
     frmMentalMultiplication_Fin *results = m_settings.flow().resultsWindow();
     frmRecords *records = m_settings.flow().recordsWindow();
-    QWidget *front = stage && stage->isVisible() ? static_cast<QWidget *>(stage)
-        : results && results->isVisible()        ? static_cast<QWidget *>(results)
-        : records && records->isVisible()        ? static_cast<QWidget *>(records)
-                                                 : nullptr;
+    frmPractice *practice = m_settings.flow().practiceWindow();
+    frmPracticeResults *practiceResults = m_settings.flow().practiceResultsWindow();
+    QWidget *front = stage && stage->isVisible()          ? static_cast<QWidget *>(stage)
+        : results && results->isVisible()                 ? static_cast<QWidget *>(results)
+        : records && records->isVisible()                 ? static_cast<QWidget *>(records)
+        : practice && practice->isVisible()               ? static_cast<QWidget *>(practice)
+        : practiceResults && practiceResults->isVisible() ? static_cast<QWidget *>(practiceResults)
+                                                          : nullptr;
     if (front && !m_held && chance(0.02)) {
         startBehind(*front);
+    } else if (front == practice && practice) {
+        ++m_on[5];
+        actOnPractice(*practice);
+    } else if (front == practiceResults && practiceResults) {
+        ++m_on[6];
+        actOnPracticeResults(*practiceResults);
     } else if (front == stage && stage) {
         ++m_on[1];
         actOnStage(*stage);
@@ -389,7 +421,9 @@ void RandomPlay::actOnSettings()
         note("START");
         ++m_stages;
         QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
-    } else if (what < 60) {
+        // The only write of settings.xml.
+        m_settingsBytes = readFile(m_settingsFile);
+    } else if (what < 52) {
         // A choice in one of the lists, as the user picks it.
         QComboBox *lists[]
             = {m_settings.cmbGirisYonu, m_settings.cmbSoruTipi, m_settings.cmbTimer, m_settings.cmbConTime};
@@ -409,13 +443,37 @@ void RandomPlay::actOnSettings()
         platform::PictureBox *p = shown[pick(int(shown.size()))];
         note("click " + p->objectName());
         QTest::mouseClick(p, Qt::LeftButton, {}, p->rect().center());
-    } else if (what < 84) {
+    } else if (what < 76) {
         typeKey();
-    } else if (what < 96) {
+    } else if (what < 84) {
         openRecords();
+    } else if (what < 96) {
+        openPractice();
     } else {
         passTime(10 + pick(5000));
     }
+}
+
+// Practice, by a click on the PRACTICE link or Ctrl+P: on the settings screen
+// either opens it.
+void RandomPlay::openPractice()
+{
+    QWidget *target = keyTarget();
+    if (pick(2) == 0) {
+        QLabel *link = m_settings.lbPractice;
+        const QPoint at(pick(link->width()), pick(link->height()));
+        note(QString("click the PRACTICE link at (%1, %2)").arg(at.x()).arg(at.y()));
+        QTest::mouseMove(link, at);
+        QTest::mouseClick(link, Qt::LeftButton, {}, at);
+    } else if (target && target->window() == &m_settings) {
+        pressKey(ctrlP);
+    } else {
+        note("ctrl+p: the keyboard is not on the settings window");
+        return;
+    }
+    const frmPractice *practice = m_settings.flow().practiceWindow();
+    if (!practice || !practice->isVisible())
+        m_broken = "practice did not open from the settings screen";
 }
 
 // The records, by a click on the RECORDS link or Ctrl+R: on the settings
@@ -444,12 +502,21 @@ void RandomPlay::openRecords()
 
 void RandomPlay::actOnStage(frmMentalMultiplication_Main &stage)
 {
+    // A practice stage may have no limit: now and then the trainee asks to
+    // finish it, so the play goes on to its results.
+    if (stage.session().practice() && chance(0.04)) {
+        note("FINISH on the practice stage");
+        QTest::mouseClick(stage.btnFinish, Qt::LeftButton, {}, stage.btnFinish->rect().center());
+        return;
+    }
     const int what = pick(100);
     if (what < 55) {
         typeKey();
     } else if (what < 80) {
         QList<QWidget *> targets{stage.btnBack,     stage.btnFinish, stage.picTime,
                                  stage.gTumSorular, stage.gSoru,     stage.pSoruAlt};
+        if (stage.btnPage)
+            targets << stage.btnPage;
         if (stage.picConcentration->isVisible())
             targets << stage.btnCancel << stage.btnCancel << stage.picConcentration;
         for (platform::PictureBox *p : stage.pIsaret)
@@ -510,6 +577,45 @@ void RandomPlay::actOnRecords(frmRecords &records)
     }
 }
 
+// ---- practice -------------------------------------------------------------------
+
+void RandomPlay::actOnPractice(frmPractice &practice)
+{
+    const int what = pick(100);
+    if (what < 50) {
+        QList<QWidget *> targets{practice.btnStart, practice.btnFinish, practice.lstMistakes, practice.lstLadder};
+        for (RecordsList *list : practice.choiceLists)
+            targets << list << list;
+        mouseOver(practice, targets);
+    } else if (what < 85) {
+        typeKey();
+    } else if (what < 88) {
+        // Ctrl+P on the practice window itself: it is open already.
+        const QPointer<frmPractice> before = &practice;
+        pressKey(ctrlP);
+        if (before && before->isVisible() && m_settings.flow().practiceWindow() != before)
+            m_broken = "Ctrl+P on the practice window opened another";
+    } else if (what < 97) {
+        passTime(10 + pick(3000));
+    } else {
+        requestClose(practice);
+    }
+}
+
+void RandomPlay::actOnPracticeResults(frmPracticeResults &results)
+{
+    const int what = pick(100);
+    if (what < 50) {
+        mouseOver(results, {results.btnFinish, results.btnFinish, results.lstQuestions});
+    } else if (what < 85) {
+        typeKey();
+    } else if (what < 97) {
+        passTime(10 + pick(3000));
+    } else {
+        requestClose(results);
+    }
+}
+
 // The settings window given the keyboard behind the stage, the results or
 // the records (a window manager's Alt+Tab), then START by Enter or a click:
 // the window in front comes back and stays the only one; no second stage.
@@ -532,6 +638,10 @@ void RandomPlay::startBehind(QWidget &front)
         QTest::keyClick(m_settings.btnStart, Qt::Key_Return);
     else
         QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
+    // START behind a competition stage stores the screen's values again.
+    if (auto *stage = qobject_cast<frmMentalMultiplication_Main *>(before.data());
+        stage && !stage->session().practice())
+        m_settingsBytes = readFile(m_settingsFile);
     if (!before || !before->isVisible())
         m_broken = "START behind " + front.objectName() + " closed it";
     else if (m_settings.flow().openWindows() != QList<QWidget *>{before.data()})
@@ -639,9 +749,9 @@ Key RandomPlay::randomKey()
                                      {Qt::Key_A, Qt::ControlModifier, QString(QChar(1)), "ctrl+a"}};
         return others[pick(int(std::size(others)))];
     }
-    // The records' shortcut, wherever the keyboard is: on a stage, the
-    // results, the records or a box it does nothing.
-    return ctrlR;
+    // The records' and practice's shortcuts, wherever the keyboard is: on a
+    // stage, the results, the records, practice or a box they do nothing.
+    return pick(2) ? ctrlR : ctrlP;
 }
 
 // Where the keyboard goes: the focus widget of the active window (the box's
@@ -750,25 +860,35 @@ QString RandomPlay::check() const
 {
     if (!m_broken.isEmpty())
         return m_broken;
-    // At most one stage or results window, the settings window's.
+    // settings.xml as the last competition START wrote it.
+    if (readFile(m_settingsFile) != m_settingsBytes)
+        return "settings.xml changed but by START";
+    // At most one stage or results window (a practice stage's or its results
+    // too), the settings window's.
     QList<QWidget *> shown;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName().startsWith("frmMentalMultiplication_") && w->isVisible())
+        if ((w->objectName().startsWith("frmMentalMultiplication_") || w->objectName() == "frmPracticeResults")
+            && w->isVisible())
             shown << w;
     if (shown.size() > 1)
         return QString("%1 stage or results windows are shown").arg(shown.size());
     frmMentalMultiplication_Main *stage = m_settings.flow().stageWindow();
     frmMentalMultiplication_Fin *results = m_settings.flow().resultsWindow();
+    frmPracticeResults *practiceResults = m_settings.flow().practiceResultsWindow();
     if (results && results != m_lastResults) {
         m_lastResults = results;
         ++m_resultsShown;
+    }
+    if (practiceResults && practiceResults != m_lastPracticeResults) {
+        m_lastPracticeResults = practiceResults;
+        ++m_practiceResultsShown;
     }
     if (stage && results && stage->isVisible() && results->isVisible())
         return "a stage window and a results window at once";
     if (!shown.isEmpty()) {
         if (shown.first()->parentWidget() != &m_settings)
             return shown.first()->objectName() + " does not belong to the settings window";
-        if (shown.first() != stage && shown.first() != results)
+        if (shown.first() != stage && shown.first() != results && shown.first() != practiceResults)
             return shown.first()->objectName() + " is shown but is not the settings window's current one";
     }
 
@@ -781,18 +901,23 @@ QString RandomPlay::check() const
             .arg(m_settings.flow().stageOpen())
             .arg(shown.size());
     const frmRecords *records = m_settings.flow().recordsWindow();
-    const bool competition = open == 1 || (records && records->isVisible());
+    const frmPractice *practice = m_settings.flow().practiceWindow();
+    const bool competition = open == 1 || (records && records->isVisible()) || (practice && practice->isVisible());
     if (!competition && !showsSettingsLook(m_settings))
         return "nothing over the settings window, but it is not in the settings look";
     if (competition && !showsCompetitionLook(m_settings))
-        return "a stage, results or records shown, but the settings window is not the competition background";
-    // The way to the records only on the settings screen.
-    if (m_settings.lbRecords->isVisible() == competition)
-        return QString("the RECORDS link is %1 with stageOpen %2")
-            .arg(m_settings.lbRecords->isVisible() ? "shown" : "hidden")
-            .arg(m_settings.flow().stageOpen());
+        return "a stage, results, records or practice shown, but the settings window is not the competition "
+               "background";
+    // The ways to the records and to practice only on the settings screen.
+    for (const QLabel *link : {m_settings.lbRecords, m_settings.lbPractice})
+        if (link->isVisible() == competition)
+            return QString("the %1 link is %2 with stageOpen %3")
+                .arg(link->text(), link->isVisible() ? "shown" : "hidden")
+                .arg(m_settings.flow().stageOpen());
     if (const QString records = checkRecords(shown); !records.isEmpty())
         return records;
+    if (const QString practicing = checkPractice(shown); !practicing.isEmpty())
+        return practicing;
 
     if (stage && stage->isVisible() && !stage->session().firstActivation())
         return checkStage(*stage);
@@ -852,12 +977,36 @@ QString RandomPlay::checkRecords(const QList<QWidget *> &stageOrResults) const
     return {};
 }
 
+QString RandomPlay::checkPractice(const QList<QWidget *> &stageOrResults) const
+{
+    // At most one practice window, the settings window's, never with a
+    // stage, results or the records, and stageOpen 0 under it.
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmPractice" && w->isVisible())
+            shown << w;
+    if (shown.size() > 1)
+        return QString("%1 practice windows are shown").arg(shown.size());
+    if (shown.isEmpty())
+        return {};
+    if (shown.first() != m_settings.flow().practiceWindow() || shown.first()->parentWidget() != &m_settings)
+        return "a practice window is shown that is not the settings window's";
+    if (!stageOrResults.isEmpty())
+        return "practice is shown together with " + stageOrResults.first()->objectName();
+    const frmRecords *records = m_settings.flow().recordsWindow();
+    if (records && records->isVisible())
+        return "practice is shown together with the records";
+    if (m_settings.flow().stageOpen() != 0)
+        return QString("practice is shown with stageOpen %1").arg(m_settings.flow().stageOpen());
+    return {};
+}
+
 QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
 {
     const platform::GridControl &grid = *stage.gSoru;
     const stage::AnswerGridGeometry &a = stage.answerGeometry();
     const int q = stage.session().currentQuestion();
-    if (q < 1 || q > stage::questionCount)
+    if (q < 1 || q > stage.session().questionCount())
         return QString("currentQuestion is %1").arg(q);
 
     // The cursor on an answer cell.
@@ -885,10 +1034,16 @@ QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
     // The list shows each question's answer in its two answer cells: as the
     // cells read when it was stored (2N digits or spaces), or nothing before
     // the first keystroke; with the spaces at its ends removed it is cevap.
+    // It shows ten questions at a time, the current one's among them.
     const platform::GridControl &list = *stage.gTumSorular;
     const int width = a.lastAnswerColumn() - a.firstAnswerColumn() + 1;
-    for (int question = 1; question <= stage::questionCount; ++question) {
-        const platform::CellRange r = stage.listGeometry().answerCells(question);
+    if (!stage.blockOfQuestion(q))
+        return QString("question %1 is current, but the list does not show it").arg(q);
+    for (int block = 1; block <= stage.listGeometry().blocks(); ++block) {
+        const int question = stage.questionInBlock(block);
+        if (question == 0)
+            continue;
+        const platform::CellRange r = stage.listGeometry().answerCells(block);
         const QString shown = list.text(r.row1, r.col1);
         if (list.text(r.row2, r.col2) != shown)
             return QString("question %1: the list's two answer cells differ").arg(question);
@@ -902,14 +1057,23 @@ QString RandomPlay::checkStage(const frmMentalMultiplication_Main &stage) const
             return QString("question %1: the list shows \"%2\", the cells read \"%3\"").arg(question).arg(shown, cells);
     }
 
-    // Exactly one block in the current colours: the current question's.
-    for (int question = 1; question <= stage::questionCount; ++question) {
-        const platform::CellRange area = stage.listGeometry().blockArea(question);
-        const platform::CellRange answer = stage.listGeometry().answerCells(question);
+    // Exactly one block in the current colours: the current question's. In
+    // practice a question left with an answer shows its verdict instead.
+    for (int block = 1; block <= stage.listGeometry().blocks(); ++block) {
+        const int question = stage.questionInBlock(block);
+        if (question == 0)
+            continue;
+        const platform::CellRange area = stage.listGeometry().blockArea(block);
+        const platform::CellRange answer = stage.listGeometry().answerCells(block);
         const bool current = question == q;
         const QColor back = colour(current ? stage::colours::currentBlockBack : stage::colours::blockBack);
+        using Verdict = stage::StageSession::Verdict;
+        const Verdict verdict = current ? Verdict::None : stage.session().verdict(question);
         const QColor answerBack
-            = colour(current ? stage::colours::currentListAnswerBack : stage::colours::listAnswerBack);
+            = colour(current                         ? stage::colours::currentListAnswerBack
+                         : verdict == Verdict::Right ? frmMentalMultiplication_Main::rightVerdictBack
+                         : verdict == Verdict::Wrong ? frmMentalMultiplication_Main::wrongVerdictBack
+                                                     : stage::colours::listAnswerBack);
         if (list.cellBackground(area.row1, area.col1) != back || list.cellBackground(area.row2, area.col2) != back
             || list.cellBackground(answer.row1, answer.col1) != answerBack
             || list.cellBackground(answer.row2, answer.col2) != answerBack)
@@ -958,7 +1122,7 @@ void TestRandomPlay::randomPlay_data()
     if (qEnvironmentVariableIsSet("KALVORET_RANDOM_SEED"))
         seeds << quint32(qEnvironmentVariable("KALVORET_RANDOM_SEED").toULong());
     else if (offscreen)
-        seeds << 1 << 2 << 3;
+        seeds << 1 << 2 << 3 << 4;
     else
         seeds << 1 << 2;
     for (quint32 seed : seeds)
@@ -989,28 +1153,34 @@ void TestRandomPlay::randomPlay()
     settings->show();
     QVERIFY(QTest::qWaitForWindowExposed(settings.get()));
 
-    RandomPlay play(seed, events, *settings, clock);
+    RandomPlay play(seed, events, *settings, clock, path);
     // Each event takes well under a second even under the sanitizers.
     defaultHandler = qInstallMessageHandler(quietPlatform);
     const bool done = play.run(60'000 + 100 * events);
     qInstallMessageHandler(defaultHandler);
     QVERIFY2(done, qPrintable(QString("seed %1: the play did not end").arg(seed)));
     qInfo("seed %u: %d events (%s), %d stages started, %d confirmations, %d keys to the answer grid, "
-          "%d records opened, %d cleared",
+          "%d records opened, %d cleared, %d practice results",
           seed, play.eventsRun(), qPrintable(play.eventsByScreen()), play.stagesStarted(), play.boxesOpened(),
-          play.keysToAnswerGrid(), play.recordsOpened(), play.clears());
+          play.keysToAnswerGrid(), play.recordsOpened(), play.clears(), play.practiceResultsShown());
     if (!play.failure().isEmpty())
         QFAIL(qPrintable(play.failure()));
     settings.reset();
 
     // Every stage that reached its results since the last clear is in the
-    // history, once.
+    // history, once, and every practice stage that reached its results, as
+    // practice.
     int stored = 0;
+    int practiced = 0;
     records::HistoryDatabase history(historyPath);
     for (int digitCount = 3; digitCount <= 10; ++digitCount)
         for (int format : {1, 2})
             stored += history.summary(digitCount, format).stagesPlayed;
+    for (const records::TypeRecord &type : history.typeRecords())
+        if (type.practice)
+            practiced += history.summary(type.type()).stagesPlayed;
     QCOMPARE(stored, play.resultsShown());
+    QCOMPARE(practiced, play.practiceResultsShown());
 }
 
 QTEST_MAIN(TestRandomPlay)
