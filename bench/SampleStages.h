@@ -31,3 +31,31 @@ inline records::StageHistory sampleStage(std::int64_t number)
     }
     return played;
 }
+
+// The same stage with the keystrokes a trainee makes: each question becomes
+// current, then its product's digits are typed from the last answer cell
+// leftwards, about 1.3 s apart, with one digit in ten erased and typed
+// again.
+inline records::StageHistory sampleStageWithKeystrokes(std::int64_t number)
+{
+    records::StageHistory played = sampleStage(number);
+    const int cells = played.answerCells();
+    std::int64_t ms = 0;
+    for (records::QuestionHistory &question : played.questions) {
+        question.keystrokes.push_back({'>', 0, ms});
+        const std::string typed = question.answer.empty() ? question.product : question.answer;
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const int cell = cells - static_cast<int>(i);
+            const char digit = typed[typed.size() - 1 - i];
+            ms += 1100 + (number * 13 + static_cast<std::int64_t>(i) * 97) % 400;
+            question.keystrokes.push_back({digit, cell, ms});
+            if ((number + static_cast<std::int64_t>(i)) % 10 == 0) {
+                ms += 600;
+                question.keystrokes.push_back({'x', cell, ms});
+                ms += 500;
+                question.keystrokes.push_back({digit, cell, ms});
+            }
+        }
+    }
+    return played;
+}

@@ -1,6 +1,7 @@
-// The training history's costs: storing one stage, opening a history of
-// 10,000 stages and reading the records window's summary from it, and
-// exporting it as CSV. Prints
+// The training history's costs: storing one stage, with and without the
+// keystrokes of its answers (in turns, side by side), the file's size per
+// stage either way, opening a history of 10,000 stages and reading the
+// records window's summary from it, and exporting it as CSV. Prints
 // "figure: value unit (target ...)" lines.
 #include "SampleStages.h"
 #include "records/History.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,24 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The bytes of the pages of table `name` and its indexes in `file`.
+double tableBytes(const std::filesystem::path &file, const char *name)
+{
+    sqlite3 *db = nullptr;
+    double bytes = 0;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        const std::string query = std::string("SELECT total(pgsize) FROM dbstat WHERE name = '") + name
+            + "' OR name IN (SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = '" + name + "')";
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            bytes = sqlite3_column_double(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return bytes;
 }
 
 void figure(const char *name, double value, const char *unit, const char *target)
@@ -48,26 +68,54 @@ int main()
     constexpr int historyStages = 10000;
 
     {
+        // Two histories filled in turns, one with keystrokes and one
+        // without (as before they were kept), so both see the same machine.
+        const std::filesystem::path without = folder / "without-keystrokes.sqlite3";
         records::HistoryDatabase history(file);
-        if (!history.isOpen())
+        records::HistoryDatabase plain(without);
+        if (!history.isOpen() || !plain.isOpen())
             return 1;
         std::vector<double> stores;
+        std::vector<double> plainStores;
         for (int i = 0; i < timedStores; ++i) {
-            const records::StageHistory played = sampleStage(i);
-            const Clock::time_point start = Clock::now();
+            const records::StageHistory played = sampleStageWithKeystrokes(i);
+            const records::StageHistory plainStage = sampleStage(i);
+            Clock::time_point start = Clock::now();
             if (!history.store(played))
                 return 1;
             stores.push_back(millisecondsSince(start));
-        }
-        figure("store one stage, median of 200", median(stores), "ms", "target < 5 ms");
-        figure("store one stage, slowest of 200", *std::max_element(stores.begin(), stores.end()), "ms",
-               "target < 5 ms");
-        for (int i = timedStores; i < historyStages; ++i)
-            if (!history.store(sampleStage(i)))
+            start = Clock::now();
+            if (!plain.store(plainStage))
                 return 1;
+            plainStores.push_back(millisecondsSince(start));
+        }
+        const double slowest = *std::max_element(stores.begin(), stores.end());
+        const double plainSlowest = *std::max_element(plainStores.begin(), plainStores.end());
+        figure("store one stage with keystrokes, median of 200", median(stores), "ms", "target < 5 ms");
+        figure("store one stage with keystrokes, slowest of 200", slowest, "ms", "target < 5 ms");
+        figure("store one stage without keystrokes, slowest of 200", plainSlowest, "ms", "for comparison");
+        figure("store with keystrokes, slowest against without", slowest / plainSlowest, "x", "target <= 1.2 x");
+        for (int i = timedStores; i < historyStages; ++i) {
+            if (!history.store(sampleStageWithKeystrokes(i)) || !plain.store(sampleStage(i)))
+                return 1;
+        }
     }
+    // Both closed: their logs are written back into them. The mistakes
+    // list is apart from the keystrokes: it grows with each new wrong answer
+    // (half the sample's are wrong, every one a new product).
+    const double mistakes = tableBytes(file, "mistakes") / historyStages / 1000.0;
+    const double withKeys = static_cast<double>(std::filesystem::file_size(file)) / historyStages / 1000.0;
+    const std::filesystem::path without = folder / "without-keystrokes.sqlite3";
+    const double before = static_cast<double>(std::filesystem::file_size(without)) / historyStages / 1000.0
+        - tableBytes(without, "mistakes") / historyStages / 1000.0;
     std::printf("history file: %.1f MB for %d stages\n", static_cast<double>(std::filesystem::file_size(file)) / 1e6,
                 historyStages);
+    figure("history size per stage with keystrokes and the mistakes list", withKeys, "kB", "for the record");
+    figure("  of which the mistakes list", mistakes, "kB", "for the record");
+    figure("history size per stage as before keystrokes and mistakes", before, "kB", "for comparison");
+    figure("history size with keystrokes (mistakes list aside) against before", (withKeys - mistakes) / before, "x",
+           "target < 2 x");
+    figure("history size with keystrokes and mistakes list against before", withKeys / before, "x", "for the record");
 
     // What the records window does when it opens: open the file, then read
     // the summary of one question type and format (here every stage's).

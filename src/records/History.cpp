@@ -106,8 +106,10 @@ PRAGMA user_version = 2;
 //   at each product position; older rows are competition types, without
 //   those times (their stages had no keystrokes).
 // - mistakes: each product answered wrong and not yet answered right in two
-//   practice stages in a row since, found by size, the newest mistake first;
-//   a file migrated starts it from every wrong answer it holds.
+//   practice stages in a row since, found by its operands' sizes, the newest
+//   mistake first; a file migrated starts it from every wrong answer it
+//   holds. Its rows keep the operands alone (the product is theirs to make):
+//   it grows with every new wrong answer.
 constexpr const char *fromVersion2To3 = R"sql(
 ALTER TABLE stages ADD COLUMN practice INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE stages ADD COLUMN multiplier_digits INTEGER NOT NULL DEFAULT 0;
@@ -147,17 +149,15 @@ CREATE INDEX stages_by_ladder ON stages(played_at, id) WHERE ladder_next IS NOT 
 CREATE TABLE mistakes (
     multiplicand TEXT NOT NULL,
     multiplier TEXT NOT NULL,
-    product TEXT NOT NULL,
-    multiplicand_digits INTEGER NOT NULL,
-    multiplier_digits INTEGER NOT NULL,
     last_wrong_at INTEGER NOT NULL,
     last_wrong_stage INTEGER NOT NULL,
     rights_in_a_row INTEGER NOT NULL,
     PRIMARY KEY (multiplicand, multiplier)
 ) WITHOUT ROWID;
-CREATE INDEX mistakes_by_size ON mistakes(multiplicand_digits, multiplier_digits, last_wrong_at, last_wrong_stage);
+CREATE INDEX mistakes_by_size
+    ON mistakes(length(multiplicand), length(multiplier), last_wrong_at, last_wrong_stage);
 INSERT OR REPLACE INTO mistakes
-    SELECT q.multiplicand, q.multiplier, q.product, length(q.multiplicand), length(q.multiplier), s.played_at, s.id, 0
+    SELECT q.multiplicand, q.multiplier, s.played_at, s.id, 0
     FROM questions q JOIN stages s ON s.id = q.stage_id WHERE q.right = 0 ORDER BY s.played_at, s.id;
 PRAGMA user_version = 3;
 )sql";
@@ -175,8 +175,8 @@ constexpr const char *everyColumnVersion2
       "FROM questions q, type_figures f LIMIT 0";
 constexpr const char *everyColumnVersion3
     = "SELECT s.practice, s.multiplier_digits, s.practice_source, s.ladder_step, s.ladder_next, q.keystrokes, "
-      "f.practice, f.multiplier_digits, f.position_ms, f.position_answers, m.multiplicand, m.multiplier, m.product, "
-      "m.multiplicand_digits, m.multiplier_digits, m.last_wrong_at, m.last_wrong_stage, m.rights_in_a_row "
+      "f.practice, f.multiplier_digits, f.position_ms, f.position_answers, m.multiplicand, m.multiplier, "
+      "m.last_wrong_at, m.last_wrong_stage, m.rights_in_a_row "
       "FROM stages s, questions q, type_figures f, mistakes m LIMIT 0";
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "records/HistoryRows.h"
 #include "records/KeystrokeCodec.h"
 #include "records/SqliteStatement.h"
+#include "stage/StageRecord.h"
 
 #include <algorithm>
 #include <map>
@@ -65,31 +66,26 @@ std::optional<StageHistory> readStage(sqlite3 *db, std::int64_t id, int &rc)
 // wrong if either answer was.
 int keepMistakes(sqlite3 *db, const StageHistory &stage, std::int64_t stageId)
 {
-    std::map<std::pair<std::string, std::string>, std::pair<const QuestionHistory *, bool>> products;
+    std::map<std::pair<std::string, std::string>, bool> products;
     for (const QuestionHistory &question : stage.questions) {
-        auto [it, added] = products.try_emplace({question.multiplicand, question.multiplier}, &question, true);
-        it->second.second = it->second.second && question.right;
+        auto [it, added] = products.try_emplace({question.multiplicand, question.multiplier}, true);
+        it->second = it->second && question.right;
     }
     Statement wrong(db,
-                    "INSERT OR REPLACE INTO mistakes (multiplicand, multiplier, product, multiplicand_digits, "
-                    "multiplier_digits, last_wrong_at, last_wrong_stage, rights_in_a_row) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
+                    "INSERT OR REPLACE INTO mistakes (multiplicand, multiplier, last_wrong_at, last_wrong_stage, "
+                    "rights_in_a_row) VALUES (?1, ?2, ?3, ?4, 0)");
     Statement right(db,
                     "UPDATE mistakes SET rights_in_a_row = rights_in_a_row + 1 "
                     "WHERE multiplicand = ?1 AND multiplier = ?2");
     Statement learnt(db, "DELETE FROM mistakes WHERE multiplicand = ?1 AND multiplier = ?2 AND rights_in_a_row >= 2");
     if (!wrong.prepared() || !right.prepared() || !learnt.prepared())
         return sqlite3_errcode(db);
-    for (const auto &[operands, asked] : products) {
-        const auto &[question, allRight] = asked;
+    for (const auto &[operands, allRight] : products) {
         if (!allRight) {
             wrong.bind(1, operands.first);
             wrong.bind(2, operands.second);
-            wrong.bind(3, question->product);
-            wrong.bind(4, static_cast<std::int64_t>(operands.first.size()));
-            wrong.bind(5, static_cast<std::int64_t>(operands.second.size()));
-            wrong.bind(6, stage.playedAt);
-            wrong.bind(7, stageId);
+            wrong.bind(3, stage.playedAt);
+            wrong.bind(4, stageId);
             if (const int rc = wrong.step(); rc != SQLITE_DONE)
                 return rc;
             wrong.reset();
@@ -429,8 +425,8 @@ std::vector<Mistake> HistoryDatabase::mistakes(int multiplicandDigits, int multi
     if (!m_db || count <= 0)
         return list;
     Statement rows(m_db,
-                   "SELECT multiplicand, multiplier, product, last_wrong_at, rights_in_a_row FROM mistakes "
-                   "WHERE multiplicand_digits = ?1 AND multiplier_digits = ?2 "
+                   "SELECT multiplicand, multiplier, last_wrong_at, rights_in_a_row FROM mistakes "
+                   "WHERE length(multiplicand) = ?1 AND length(multiplier) = ?2 "
                    "ORDER BY last_wrong_at DESC, last_wrong_stage DESC LIMIT ?3");
     if (!rows.prepared()) {
         readFailed("the mistakes");
@@ -440,9 +436,12 @@ std::vector<Mistake> HistoryDatabase::mistakes(int multiplicandDigits, int multi
     rows.bind(2, std::int64_t{multiplierDigits});
     rows.bind(3, std::int64_t{count});
     int rc = SQLITE_OK;
-    while ((rc = rows.step()) == SQLITE_ROW)
-        list.push_back(
-            {{rows.text(0), rows.text(1)}, rows.text(2), rows.integer(3), static_cast<int>(rows.integer(4))});
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        Mistake mistake{{rows.text(0), rows.text(1)}, {}, rows.integer(2), static_cast<int>(rows.integer(3))};
+        // The table keeps the operands alone.
+        mistake.product = stage::productOf(mistake.operands.multiplicand, mistake.operands.multiplier);
+        list.push_back(std::move(mistake));
+    }
     if (rc != SQLITE_DONE) {
         readFailed("the mistakes");
         list.clear();
@@ -457,8 +456,8 @@ std::vector<MistakeCount> HistoryDatabase::mistakeCounts()
     if (!m_db)
         return counts;
     Statement rows(m_db,
-                   "SELECT multiplicand_digits, multiplier_digits, count(*) FROM mistakes "
-                   "GROUP BY multiplicand_digits, multiplier_digits ORDER BY multiplicand_digits, multiplier_digits");
+                   "SELECT length(multiplicand), length(multiplier), count(*) FROM mistakes "
+                   "GROUP BY length(multiplicand), length(multiplier) ORDER BY 1, 2");
     if (!rows.prepared()) {
         readFailed("the mistakes");
         return counts;

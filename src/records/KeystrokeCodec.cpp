@@ -7,22 +7,28 @@ namespace records::keystrokes {
 
 namespace {
 
+// The keys in the order of their codes: a keystroke's first byte is its
+// key's index x 21 + its cell (0..20), 252 codes in all.
+constexpr std::string_view keys = "0123456789x>";
+constexpr int cellCodes = 21;
+
 bool knownKey(char key)
 {
-    return (key >= '0' && key <= '9') || key == stage::QuestionTimes::erased
-        || key == stage::QuestionTimes::becameCurrent;
+    return keys.find(key) != std::string_view::npos;
 }
 
 }  // namespace
 
-std::string encode(const std::vector<Keystroke> &keys)
+std::string encode(const std::vector<Keystroke> &list)
 {
     std::string bytes;
-    bytes.reserve(keys.size() * 4);
+    bytes.reserve(list.size() * 3);
     std::int64_t before = 0;
-    for (const Keystroke &key : keys) {
-        bytes.push_back(key.key);
-        bytes.push_back(static_cast<char>(static_cast<unsigned char>(key.cell)));
+    for (const Keystroke &key : list) {
+        const auto index = keys.find(key.key);
+        if (index == std::string_view::npos || key.cell < 0 || key.cell >= cellCodes)
+            continue;  // never made by a stage: nothing to keep
+        bytes.push_back(static_cast<char>(static_cast<unsigned char>(index * cellCodes + std::size_t(key.cell))));
         const std::int64_t delta = key.ms - before;
         before = key.ms;
         // Zigzag: small steps either way take few bytes.
@@ -38,16 +44,16 @@ std::string encode(const std::vector<Keystroke> &keys)
 
 std::optional<std::vector<Keystroke>> decode(std::string_view bytes)
 {
-    std::vector<Keystroke> keys;
+    std::vector<Keystroke> list;
     std::int64_t before = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        if (bytes.size() - at < 3 || !knownKey(bytes[at]))
+        const auto code = static_cast<unsigned char>(bytes[at++]);
+        if (code >= keys.size() * cellCodes)
             return std::nullopt;
         Keystroke key;
-        key.key = bytes[at];
-        key.cell = static_cast<unsigned char>(bytes[at + 1]);
-        at += 2;
+        key.key = keys[code / cellCodes];
+        key.cell = code % cellCodes;
         std::uint64_t value = 0;
         int shift = 0;
         for (;;) {
@@ -62,9 +68,9 @@ std::optional<std::vector<Keystroke>> decode(std::string_view bytes)
         const auto delta = static_cast<std::int64_t>((value >> 1) ^ (~(value & 1) + 1));
         key.ms = before + delta;
         before = key.ms;
-        keys.push_back(key);
+        list.push_back(key);
     }
-    return keys;
+    return list;
 }
 
 std::string toText(const std::vector<Keystroke> &keys)
@@ -95,7 +101,7 @@ std::optional<std::vector<Keystroke>> fromText(std::string_view text)
         const auto cell = std::from_chars(item.data() + 2, item.data() + sign, key.cell);
         const auto ms = std::from_chars(item.data() + sign + 1, item.data() + item.size(), key.ms);
         if (cell.ec != std::errc() || cell.ptr != item.data() + sign || ms.ec != std::errc()
-            || ms.ptr != item.data() + item.size() || key.cell < 0 || key.cell > 255)
+            || ms.ptr != item.data() + item.size() || key.cell < 0 || key.cell >= cellCodes)
             return std::nullopt;
         keys.push_back(key);
         at = end + 1;

@@ -8,12 +8,12 @@
 #include <vector>
 
 // A question's keystrokes as the history keeps them, in the `keystrokes`
-// blob of its row: for each keystroke in order, its key as one byte ('0'
-// to '9' a digit typed, 'x' a digit erased, '>' the question becoming
-// current), its answer cell as one byte (0 for '>'), and its stage time in
-// milliseconds after the keystroke before it (the first: after 0) as a
-// zigzag varint, seven bits a byte, low bits first. About four bytes a
-// keystroke.
+// blob of its row: for each keystroke in order, one byte for its key and
+// answer cell, the key's index in "0123456789x>" x 21 + the cell (0..20;
+// '0' to '9' a digit typed, 'x' a digit erased, '>' the question becoming
+// current, cell 0), then its stage time in milliseconds after the
+// keystroke before it (the first: after 0) as a zigzag varint, seven bits a
+// byte, low bits first. About three bytes a keystroke.
 //
 // The same as text, for the CSV export and the spare file: each keystroke as
 // KEY:CELL@MILLISECONDS (its own stage time), separated by single spaces.

@@ -21,8 +21,7 @@ constexpr std::uint32_t currentBackUnfocused = 0x83ABE3;
 
 }  // namespace
 
-RecordsList::RecordsList(records::ListColumns columns, QWidget *parent)
-    : QWidget(parent), m_columns(std::move(columns))
+RecordsList::RecordsList(records::ListColumns columns, QWidget *parent) : QWidget(parent), m_columns(std::move(columns))
 {
     setFocusPolicy(Qt::StrongFocus);
     setFont(platform::pointFont("Tahoma", records::listFontPoints, true));

@@ -222,10 +222,10 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
     C chart;
     chart.frame = frame;
     const int inner = 8;
-    chart.split = {frame.left + inner, frame.top + frame.height - C::splitHeight - 4, frame.width - 2 * inner,
-                   C::splitHeight};
-    chart.bars = {frame.left + inner, frame.top + 6,
-                  frame.width - 2 * inner, chart.split.top - C::labelHeight - 2 - (frame.top + 6)};
+    chart.split
+        = {frame.left + inner, frame.top + frame.height - C::splitHeight - 4, frame.width - 2 * inner, C::splitHeight};
+    chart.bars = {frame.left + inner, frame.top + 6, frame.width - 2 * inner,
+                  chart.split.top - C::labelHeight - 2 - (frame.top + 6)};
     // Every position a product of the type can have, and any further one
     // an answer of the wrong length made wrong.
     int positions = std::clamp(2 * digitCount, 1, maxPositions);
@@ -249,9 +249,10 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
         chart.barList.push_back(bar);
     }
     chart.splitLines = {
-        "Unanswered: " + std::to_string(figures.unanswered) + "    Wrong length: " + std::to_string(figures.wrongLength),
-        "Wrong digits: " + std::to_string(figures.wrongDigits) + "    In all: "
-            + std::to_string(figures.wrongQuestions()),
+        "Unanswered: " + std::to_string(figures.unanswered)
+            + "    Wrong length: " + std::to_string(figures.wrongLength),
+        "Wrong digits: " + std::to_string(figures.wrongDigits)
+            + "    In all: " + std::to_string(figures.wrongQuestions()),
     };
     return chart;
 }
@@ -333,11 +334,10 @@ int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount)
 
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator)
 {
-    return "Stage of " + dateTimeText(stage.playedAt) + "   Score " + results::scoreText(stage.scoreThousandths, decimalSeparator)
-        + "   " + std::to_string(stage.rightCount) + " right   Time "
-        + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
-        + std::to_string(stage.timeLimit) + " s   "
-        + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
+    return "Stage of " + dateTimeText(stage.playedAt) + "   Score "
+        + results::scoreText(stage.scoreThousandths, decimalSeparator) + "   " + std::to_string(stage.rightCount)
+        + " right   Time " + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
+        + std::to_string(stage.timeLimit) + " s   " + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
 }
 
 std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number, std::string_view decimalSeparator)

@@ -256,8 +256,7 @@ std::string reviewCaption(const StageHistory &stage, std::string_view decimalSep
 // A question's texts in the review, column by column (the product and the
 // answer as they are drawn digit by digit; the answer's words when it has no
 // digit).
-std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number,
-                                        std::string_view decimalSeparator);
+std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number, std::string_view decimalSeparator);
 
 // ---- the window --------------------------------------------------------------
 

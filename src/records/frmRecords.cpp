@@ -43,8 +43,8 @@ QString askForExportFile(QWidget *parent, const QString &suggested)
 }  // namespace
 
 frmRecords::frmRecords(QWidget *owner, records::HistoryKeeper &history)
-    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history),
-      m_summary(&noRecords), m_chooseExportFile(askForExportFile)
+    : platform::Surface(owner, Qt::Tool | Qt::FramelessWindowHint), m_history(history), m_summary(&noRecords),
+      m_chooseExportFile(askForExportFile)
 {
     setObjectName("frmRecords");
     setWindowTitle("RECORDS");
@@ -236,8 +236,8 @@ void frmRecords::composeRecordsScreen()
 
     // The frames first: their corner pieces reach two pixels inside, where
     // the parts then draw over them as a grid would.
-    for (const platform::PixelRect &r : {m_layout.gFigures, m_layout.plot, m_layout.mistakes, m_layout.types,
-                                         m_layout.stages, m_layout.questions})
+    for (const platform::PixelRect &r :
+         {m_layout.gFigures, m_layout.plot, m_layout.mistakes, m_layout.types, m_layout.stages, m_layout.questions})
         skin::drawControlFrame(*this, toRect(r));
     {
         PersistentDrawing persistent(*this);
@@ -313,8 +313,7 @@ void frmRecords::drawPlot()
         p.setPen(Qt::black);
         p.drawText(QRect(frame.left() + 4, frame.top() + 2, area.left() - frame.left(), 14),
                    Qt::AlignLeft | Qt::AlignVCenter, PlotGeometry::scoreTitle);
-        p.drawText(QRect(area.left(), frame.bottom() - 15, area.width(), 14), Qt::AlignCenter,
-                   PlotGeometry::timeTitle);
+        p.drawText(QRect(area.left(), frame.bottom() - 15, area.width(), 14), Qt::AlignCenter, PlotGeometry::timeTitle);
 
         if (m_plot.topThousandths > PlotGeometry::tenRight) {
             const int y = records::plotY(m_plot, PlotGeometry::tenRight);
@@ -467,8 +466,7 @@ void frmRecords::drawQuestions()
                 p.drawText(cell(column), Qt::AlignCenter, text(texts[column]));
             for (QuestionsTable::Column column :
                  {QuestionsTable::FirstDigit, QuestionsTable::Thinking, QuestionsTable::Time})
-                p.drawText(cell(column).adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
-                           text(texts[column]));
+                p.drawText(cell(column).adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, text(texts[column]));
             digits(row, QuestionsTable::Product, question.product, {}, Qt::black);
             const records::AnswerKind kind = records::answerKind(question);
             if (kind == records::AnswerKind::Unanswered || kind == records::AnswerKind::Emptied) {

@@ -99,14 +99,19 @@ platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, const
             operands.multiplicand = drawOperand(draw, plan.multiplicandDigits);
             operands.multiplier = drawOperand(draw, plan.multiplierDigits);
         }
-        std::string product = modMain::multiplyDigitStrings(operands.multiplicand, operands.multiplier);
-        product.erase(0, std::min(product.find_first_not_of('0'), product.size() - 1));
         question.setAttribute("sayi_1", operands.multiplicand);
         question.setAttribute("sayi_2", operands.multiplier);
-        question.setAttribute("dogrucevap", product);
+        question.setAttribute("dogrucevap", productOf(operands.multiplicand, operands.multiplier));
         question.setAttribute("cevap", "");
     }
     return questions;
+}
+
+std::string productOf(std::string_view multiplicand, std::string_view multiplier)
+{
+    std::string product = modMain::multiplyDigitStrings(multiplicand, multiplier);
+    product.erase(0, std::min(product.find_first_not_of('0'), product.size() - 1));
+    return product;
 }
 
 std::string usedTimeText(double seconds)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The stage record: the in-memory document of the stage being played.
 //
@@ -52,6 +53,10 @@ platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, int d
 // for none).
 platform::XmlElement generateQuestions(platform::XmlDocument &stageRecord, const StagePlan &plan,
                                        const RandomDraws &draw);
+
+// The product of two operands as the stage record keeps it (dogrucevap):
+// its digits without leading zeros.
+std::string productOf(std::string_view multiplicand, std::string_view multiplier);
 
 // used_time is written and read with "." as the decimal separator whatever the
 // user's locale, rounded half-even to two places: 37.52, 120, 45.5.

@@ -226,7 +226,7 @@ void TestStageAnalysis::keystrokeCodec_data()
     QTest::newRow("a step back") << "5:1@5000 6:2@10" << true;
     QTest::newRow("an unknown key") << "q:1@5" << false;
     QTest::newRow("no time") << "5:1@" << false;
-    QTest::newRow("a cell past one byte") << "5:256@5" << false;
+    QTest::newRow("a cell past the answer grid's twenty") << "5:21@5" << false;
     QTest::newRow("two spaces") << "5:1@5  6:2@7" << false;
 }
 
@@ -241,7 +241,7 @@ void TestStageAnalysis::keystrokeCodec()
     QCOMPARE(QString::fromStdString(records::keystrokes::toText(*keys)), text);
     const std::string bytes = records::keystrokes::encode(*keys);
     QCOMPARE(records::keystrokes::decode(bytes), keys);
-    // About four bytes a keystroke.
+    // One byte for the key and cell, the rest the time's step.
     QVERIFY(bytes.size() <= keys->size() * 5);
     // Cut anywhere inside, never read as the whole list.
     for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
