@@ -50,7 +50,7 @@ build_and_test() {
   fi
 }
 
-if ! bash scripts/install-deps.sh; then
+if ! bash scripts/install-deps.sh test; then
   echo "ERROR: the dependencies could not be installed"
   failed=1
   finish
