@@ -23,7 +23,7 @@ inline constexpr std::array<Row, 15> rows{{
     {"Stage", "Left and Right arrows", "move the cursor one answer cell while it stands on a digit"},
     {"Stage", "Enter",
      "next question (after 10 back to 1); once every question has an answer, finish the stage "
-     "(asked first)"},
+     "(asked first; No by itself after 5 s)"},
     {"Stage", "keypad +", "next question (not past 10)"},
     {"Stage", "keypad -", "previous question (not before 1)"},
     {"Stage", "keypad *",
