@@ -36,7 +36,6 @@ sessions=()
 # A compositor that sees its Xwayland end with it leaves its X displays' lock
 # files and sockets in /tmp: once the process a lock names has ended, the
 # displays the compositors' logs name are cleared of them here.
-gone() { [[ ! -e /proc/$1 ]] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
 clear_x_displays() {
   local n lock pid
   for n in $(cat "$work/weston.log" "$work/mutter.log" 2>/dev/null \

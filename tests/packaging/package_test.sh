@@ -16,6 +16,8 @@ read -r -a icon_sizes <<<"$6"
 
 work=$(mktemp -d)
 chmod 755 "$work"
+# The tools' own temporary files too (lintian leaves its mldbm-elf-* behind).
+export TMPDIR=$work
 failures=0
 program=""
 cleanup() {
