@@ -333,11 +333,13 @@ int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount)
 
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator)
 {
-    return "Stage of " + dateTimeText(stage.playedAt) + "   Score " + results::scoreText(stage.scoreThousandths, decimalSeparator)
-        + "   " + std::to_string(stage.rightCount) + " right   Time "
-        + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
-        + std::to_string(stage.timeLimit) + " s   "
-        + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
+    std::string caption = "Stage of " + dateTimeText(stage.playedAt) + "   Score "
+        + results::scoreText(stage.scoreThousandths, decimalSeparator);
+    // A count score is the answers right: said once.
+    if (stage.scoreThousandths != std::int64_t(stage.rightCount) * 1000)
+        caption += "   " + std::to_string(stage.rightCount) + " right";
+    return caption + "   Time " + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
+        + std::to_string(stage.timeLimit) + " s   " + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
 }
 
 std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number, std::string_view decimalSeparator)
@@ -367,28 +369,47 @@ std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int num
     return texts;
 }
 
-platform::PixelRect QuestionsTable::cell(const platform::PixelRect &table, int row, Column column)
+QuestionsTable::QuestionsTable(const platform::PixelRect &table, int digits)
+    : m_table(table), m_digits(std::clamp(digits, 1, maxDigits))
 {
-    int left = table.left;
+    int sum = 0;
+    for (int c = 0; c < columnCount; ++c) {
+        m_widths[c] = fixedWidths[c];
+        if (c == Product)
+            m_widths[c] = digitsWidth(m_digits);
+        else if (c == Answer)
+            m_widths[c] = std::max(digitsWidth(m_digits), wordsWidth);
+        sum += m_widths[c];
+    }
+    m_left = table.left + std::max(table.width - sum, 0) / 2;
+}
+
+platform::PixelRect QuestionsTable::cell(int row, Column column) const
+{
+    int left = m_left;
     for (int c = 0; c < column; ++c)
-        left += columnWidths[c];
-    return {left, table.top + captionHeight + row * rowHeight, columnWidths[column], rowHeight};
+        left += m_widths[c];
+    return {left, m_table.top + captionHeight + row * rowHeight, m_widths[column], rowHeight};
 }
 
-platform::PixelRect QuestionsTable::digitCell(const platform::PixelRect &table, int row, Column column, int index,
-                                              int length)
+platform::PixelRect QuestionsTable::digitArea(int row, Column column) const
 {
-    const platform::PixelRect c = cell(table, row, column);
-    const int right = c.left + c.width - 3;
-    return {right - (length - index) * digitWidth, c.top + 2, digitWidth, rowHeight - 4};
+    const platform::PixelRect c = cell(row, column);
+    return {c.left + 3, c.top + 2, c.width - 6, rowHeight - 4};
 }
 
-std::vector<bool> differingDigits(const std::string &product, const std::string &answer)
+platform::PixelRect QuestionsTable::digitCell(int row, Column column, int index, int length) const
 {
-    std::vector<bool> differs(answer.size());
-    for (std::size_t i = 0; i < answer.size(); ++i)
-        differs[i] = answer[i] != digitFromUnits(product, answer.size() - i);
-    return differs;
+    const platform::PixelRect area = digitArea(row, column);
+    return {area.left + area.width - (length - index) * digitWidth, area.top, digitWidth, area.height};
+}
+
+int reviewDigits(const StageHistory &stage)
+{
+    std::size_t digits = std::size_t(std::max(stage.answerCells(), 0));
+    for (const QuestionHistory &question : stage.questions)
+        digits = std::max({digits, question.product.size(), question.answer.size()});
+    return int(std::clamp<std::size_t>(digits, 1, QuestionsTable::maxDigits));
 }
 
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file)

@@ -62,11 +62,6 @@ std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCou
 // "7 x 7, stacked" or "7 x 7, on one line".
 std::string questionTypeText(int digitCount, int questionFormat);
 
-// Which digits of `answer` differ from `product`, the two aligned on their
-// last digit: one flag per character of `answer` (true where the product has
-// another digit at that place, or none). The records mark these in red.
-std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
-
 // The line the records window shows when no history is open: that it cannot
 // be kept (or read now), why, and the file it looked for. Empty for None.
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file);
@@ -221,36 +216,64 @@ int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount);
 // number, the question, the product, the answer, when its first digit was
 // typed (stage time), the thinking time and the time it was current. The
 // product and answer columns are drawn a digit to a cell, right-aligned, so
-// a wrong digit can be marked in its own cell.
-struct QuestionsTable
+// a wrong digit can be marked in its own cell, and are as wide as the
+// stage's digits need: the columns together stand centred in the table's
+// place, which is as wide as a stage of twenty-digit products needs.
+class QuestionsTable
 {
+public:
     static constexpr int captionHeight = 22;  // the line naming the stage
     static constexpr int rowHeight = 20;
     static constexpr int digitWidth = 7;
     static constexpr int maxDigits = maxPositions;
     static constexpr double fontPoints = 8.25;
     enum Column { Number, Question, Product, Answer, FirstDigit, Thinking, Time, columnCount };
-    static constexpr int columnWidths[columnCount]
-        = {24, 176, maxDigits *digitWidth + 6, maxDigits *digitWidth + 6, 52, 52, 46};
     static constexpr const char *captions[columnCount]
         = {"#", "Question", "Product", "Answer", "1st digit", "Thinking", "Time"};
+    // A column of `digits` digit cells, 3 pixels clear of either side.
+    static constexpr int digitsWidth(int digits) { return digits * digitWidth + 6; }
+    // The other columns' widths (those of the product and the answer are
+    // left 0 here).
+    static constexpr int fixedWidths[columnCount] = {24, 176, 0, 0, 52, 52, 46};
     static constexpr int width = 24 + 176 + 2 * (maxDigits * digitWidth + 6) + 52 + 52 + 46;
     static constexpr int height = captionHeight + 11 * rowHeight;
-    // What the answer cell says of an answer with no digit left.
+    // What the answer cell says of an answer with no digit left, in the
+    // plain face, 4 pixels clear of the cell's right side; the answer column
+    // is never narrower than these words need.
     static constexpr const char *unanswered = "not answered";
-    static constexpr const char *emptied = "typed, nothing kept (zeros)";
+    static constexpr const char *emptied = "typed, nothing kept";
+    static constexpr int wordsWidth = 100;
 
+    // The table placed at `table` for numbers of up to `digits` digits.
+    QuestionsTable(const platform::PixelRect &table, int digits);
+
+    int digits() const { return m_digits; }
+    int columnWidth(Column column) const { return m_widths[column]; }
     // The cell of `column` on row `row` (0 the captions, 1..10 the
-    // questions) of the table placed at `table`.
-    static platform::PixelRect cell(const platform::PixelRect &table, int row, Column column);
+    // questions).
+    platform::PixelRect cell(int row, Column column) const;
+    // Where a number's digit cells stand in `column`, right-aligned: the
+    // cell less 3 pixels on either side and 2 above and below.
+    platform::PixelRect digitArea(int row, Column column) const;
     // The cell of character `index` of a `length`-character number
-    // right-aligned in `column` (3 pixels in from the cell's right edge).
-    static platform::PixelRect digitCell(const platform::PixelRect &table, int row, Column column, int index,
-                                         int length);
+    // right-aligned in the digit area of `column`.
+    platform::PixelRect digitCell(int row, Column column, int index, int length) const;
+
+private:
+    platform::PixelRect m_table;
+    int m_digits = maxDigits;
+    int m_left = 0;  // the first column's left side
+    int m_widths[columnCount] = {};
 };
 
-// The line naming the reviewed stage: when it was played, its score, the
-// answers right, the time used of the limit and the entry direction.
+// The digits a stage's review columns are sized for: as many as its products
+// can have (its answer grid's cells, 2N for "N x N"), or as its longest
+// product or answer has; from 1 to QuestionsTable::maxDigits.
+int reviewDigits(const StageHistory &stage);
+
+// The line naming the reviewed stage: when it was played, its score (with
+// the answers right, unless the score is their count), the time used of the
+// limit and the entry direction.
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator);
 
 // A question's texts in the review, column by column (the product and the

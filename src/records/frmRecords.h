@@ -101,7 +101,6 @@ public:
     static constexpr std::uint32_t bestMark = 0x008000;
     static constexpr std::uint32_t mistakeBar = 0xC03030;
     static constexpr std::uint32_t rightAnswer = 0x008000;
-    static constexpr std::uint32_t wrongDigitBack = 0xFFC0C0;
     static constexpr std::uint32_t noteColour = 0x000080;
 
 signals:

@@ -10,6 +10,7 @@
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "stage/MarkedDigitsPainting.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
 #include "support/MessageBoxes.h"
@@ -252,20 +253,22 @@ void TestFrmRecords::plotPoints()
 void TestFrmRecords::wrongDigitsMarked_data()
 {
     QTest::addColumn<QString>("answer");  // against 123456
-    QTest::addColumn<QString>("marks");  // x where the digit is marked
+    QTest::addColumn<QString>("marks");  // a cell each: x a wrong digit, _ a missing one, . plain
 
     QTest::newRow("one digit off") << "124456"
                                    << "..x...";
     QTest::newRow("two digits off") << "023450"
                                     << "x....x";
-    QTest::newRow("one digit short") << "23456"
-                                     << ".....";
+    QTest::newRow("one digit short: its place shown") << "23456"
+                                                      << "_.....";
     QTest::newRow("one digit too many") << "1123456"
                                         << "x......";
 }
 
 // Guards the marks of a wrong answer landing on the wrong digits (or on the
-// right answers): marked cells in the mark colour, the others not.
+// right answers), a too-short answer marking nothing, and a wrong answer red
+// from end to end: wrong cells solid in the mark colour, a missing one
+// outlined, the others plain with black digits.
 void TestFrmRecords::wrongDigitsMarked()
 {
     QFETCH(QString, answer);
@@ -276,21 +279,49 @@ void TestFrmRecords::wrongDigitsMarked()
     QVERIFY(w);
 
     const QImage image = w->persistentImage();
-    const platform::PixelRect table = w->layout().questions;
-    const QRgb marked = rgbColour(frmRecords::wrongDigitBack).rgb();
+    const QuestionsTable table(w->layout().questions, records::reviewDigits(*w->reviewed()));
     const QRgb plain = rgbColour(results::colours::blockBack).rgb();
-    auto corner = [&](int row, QuestionsTable::Column column, int index, int length) {
-        const platform::PixelRect cell = QuestionsTable::digitCell(table, row, column, index, length);
-        return opaquePixel(image, cell.left, cell.top);
+    auto cellOf = [&](int row, QuestionsTable::Column column, int index, int length) {
+        const platform::PixelRect c = table.digitCell(row, column, index, length);
+        return QRect(c.left, c.top, c.width, c.height);
     };
-    const int length = int(answer.size());
+    auto reddish = [](QRgb p) { return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; };
+    // A plain digit: dark ink, none of it red.
+    auto plainDigit = [&](const QRect &cell) {
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QRgb p = opaquePixel(image, x, y);
+                if (reddish(p))
+                    return false;
+                dark += qGray(p) < 110;
+            }
+        return dark > 0;
+    };
+    const int cells = int(marks.size());
     for (int row : {9, 10}) {  // the wrong ones
-        for (int i = 0; i < length; ++i)
-            QCOMPARE(corner(row, QuestionsTable::Answer, i, length), marks[i] == 'x' ? marked : plain);
+        for (int i = 0; i < cells; ++i) {
+            const QRect cell = cellOf(row, QuestionsTable::Answer, i, cells);
+            const QRgb corner = opaquePixel(image, cell.left(), cell.top());
+            if (marks[i] == 'x') {
+                QCOMPARE(corner, rgbColour(stage::markColours::wrongBack).rgb());
+            } else if (marks[i] == '_') {
+                QCOMPARE(corner, rgbColour(stage::markColours::missingEdge).rgb());
+                QCOMPARE(opaquePixel(image, cell.center().x(), cell.center().y()),
+                         rgbColour(stage::markColours::missingBack).rgb());
+            } else {
+                QCOMPARE(corner, plain);
+                QVERIFY(plainDigit(cell));
+            }
+        }
+        // Nothing drawn left of the cells.
+        const QRect first = cellOf(row, QuestionsTable::Answer, 0, cells);
+        QCOMPARE(opaquePixel(image, first.left() - 2, first.top()), plain);
     }
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(corner(1, QuestionsTable::Answer, i, 6), plain);  // a right one
-        QCOMPARE(corner(9, QuestionsTable::Product, i, 6), plain);
+        const QRect right = cellOf(1, QuestionsTable::Answer, i, 6);  // a right one
+        QCOMPARE(opaquePixel(image, right.left(), right.top()), plain);
+        QVERIFY(plainDigit(cellOf(9, QuestionsTable::Product, i, 6)));
     }
     w->close();
 }
@@ -313,7 +344,7 @@ void TestFrmRecords::emptyHistory()
         for (int x = a.left; x < a.left + a.width; ++x)
             QVERIFY(opaquePixel(image, x, y) != rgbColour(frmRecords::plotPoint).rgb());
     const platform::PixelRect digit
-        = QuestionsTable::digitCell(w->layout().questions, 1, QuestionsTable::Product, 5, 6);
+        = QuestionsTable(w->layout().questions, QuestionsTable::maxDigits).digitCell(1, QuestionsTable::Product, 5, 6);
     for (int y = digit.top; y < digit.top + digit.height; ++y)
         for (int x = digit.left; x < digit.left + digit.width; ++x)
             QCOMPARE(opaquePixel(image, x, y), rgbColour(results::colours::blockBack).rgb());
