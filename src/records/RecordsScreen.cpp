@@ -192,17 +192,28 @@ std::vector<PlotDate> plotDates(const PlotGeometry &plot, const std::vector<Scor
     auto at = [&](std::int64_t i) { return PlotDate{plotX(plot, i, n), dateText(scores[std::size_t(i)].playedAt)}; };
     if (n == 1)
         return {at(0)};
-    const int span = plotX(plot, n - 1, n) - plotX(plot, 0, n);
+    const int lastX = plotX(plot, n - 1, n);
+    const int span = lastX - plotX(plot, 0, n);
     const int between = spacing > 0 ? std::max(span / spacing - 1, 0) : 0;
     dates.push_back(at(0));
     for (int k = 1; k <= between; ++k) {
-        // The stage nearest the evenly spaced column.
+        // The stage nearest the evenly spaced column; with few stages two
+        // columns can come to the same stage, or a stage too near the next
+        // date, and its date is left out rather than drawn over another.
         const std::int64_t i = (std::int64_t(k) * (n - 1) * 2 + (between + 1)) / (2 * (between + 1));
-        if (i > 0 && i < n - 1)
+        const int x = plotX(plot, i, n);
+        if (i > 0 && i < n - 1 && x - dates.back().x >= spacing && lastX - x >= spacing)
             dates.push_back(at(i));
     }
     dates.push_back(at(n - 1));
     return dates;
+}
+
+platform::PixelRect bestLabel(const PlotGeometry &plot, const PlotPoint &best, int width, int height)
+{
+    const platform::PixelRect &a = plot.area;
+    const int left = std::clamp(best.x - width / 2, a.left, a.left + a.width - width);
+    return {left, best.y - PlotGeometry::bestRing - 2 - height, width, height};
 }
 
 std::int64_t bestIndex(const std::vector<ScorePoint> &scores)
@@ -260,7 +271,11 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
 
 ListColumns typeColumns()
 {
-    return {{92, 44, 56, 56, 72},
+    // In the plain face of 8.25 points with their cells' padding: 7 digits
+    // and "Stages" 48 pixels, scores of 4 whole digits 51, a date or "Last
+    // played" (bold) 68; the type takes the rest, at least the 82 of
+    // "10 x 10 stacked" beside a scroll bar.
+    return {{0, 48, 51, 51, 68},
             {"Type", "Stages", "Best", "Last ten", "Last played"},
             {false, true, true, true, true}};
 }
@@ -275,7 +290,9 @@ std::vector<std::string> typeRowTexts(const TypeRecord &type, std::string_view d
 
 ListColumns stageColumns()
 {
-    return {{112, 56, 40, 96}, {"Played", "Score", "Right", "Time used"}, {false, true, true, true}};
+    // A score of 4 whole digits 51 pixels, "Right" (bold) 36 and "1410.00 /
+    // 1410" 80; the date and time take the rest.
+    return {{0, 51, 36, 80}, {"Played", "Score", "Right", "Time used"}, {false, true, true, true}};
 }
 
 std::vector<std::string> stageRowTexts(const StageListEntry &stage, std::string_view decimalSeparator)

@@ -89,6 +89,7 @@ struct PlotPoint
 struct PlotGeometry
 {
     static constexpr int inset = 6;
+    static constexpr int bestRing = 5;  // the radius of the ring around the best score
     static constexpr const char *scoreTitle = "Score";
     static constexpr const char *timeTitle = "Stages in the order played";
     // The line between count scores (fewer than ten right) and speed scores.
@@ -150,6 +151,13 @@ std::vector<PlotDate> plotDates(const PlotGeometry &plot, const std::vector<Scor
 // Which stage is marked best: the earliest of the highest scores; -1 for none.
 std::int64_t bestIndex(const std::vector<ScorePoint> &scores);
 
+// Where the label "best" (`width` x `height`) goes: centred over the ring
+// around the best stage's point, 2 pixels above it, and across no further
+// than the axes' area. No score is above the best, so neither line of the
+// plot reaches there; at the top of the area the label stands in the margin
+// above it.
+platform::PixelRect bestLabel(const PlotGeometry &plot, const PlotPoint &best, int width, int height);
+
 // ---- where the wrong digits fall -----------------------------------------------
 
 // A bar per product position of the question type, the units on the right
@@ -180,8 +188,11 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
 
 // ---- the table of every type and the list of stages ------------------------
 
-// A list drawn row by row under a caption row: the column widths and
-// captions, and which rows show when it is scrolled to `first`.
+// A list drawn row by row under a caption row (its captions in the bold
+// face, its rows in the plain one): the column widths and captions, and which
+// rows show when it is scrolled to `first`. The first column takes what the
+// others leave (its width here is 0), less the scroll bar while one shows.
+// Each text stands listCellPadding pixels clear of its cell's sides.
 struct ListColumns
 {
     std::vector<int> widths;
@@ -190,6 +201,14 @@ struct ListColumns
 };
 inline constexpr int listRowHeight = 18;
 inline constexpr double listFontPoints = 8.25;
+inline constexpr int listCellPadding = 3;
+
+// The largest figures the lists' columns are sized for: counts of up to
+// seven digits (ten million stages of a type: nineteen years of one a
+// minute) and scores of up to four whole digits (a speed score of 10,000
+// would take a 3 x 3 stage done in 0.12 seconds).
+inline constexpr std::int64_t widestCount = 9'999'999;
+inline constexpr std::int64_t widestScoreThousandths = 9'999'999;
 
 // The table of every question type and format played.
 ListColumns typeColumns();
@@ -286,7 +305,8 @@ std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int num
 
 struct RecordsScreenLayout
 {
-    // The history notice's line, drawn only when there is one.
+    // The history notice's line, drawn only when there is one, in the plain
+    // face.
     static constexpr double noticeFontPoints = 8.25;
     // Each part's title drawn above it.
     static constexpr int titleHeight = 16;

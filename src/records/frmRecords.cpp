@@ -362,16 +362,19 @@ void frmRecords::drawPlot()
         }
         const std::int64_t best = records::bestIndex(scores);
         if (best >= 0) {
-            const int x = records::plotX(m_plot, best, std::int64_t(scores.size()));
-            const int y = records::plotY(m_plot, scores[std::size_t(best)].scoreThousandths);
+            const records::PlotPoint point{records::plotX(m_plot, best, std::int64_t(scores.size())),
+                                           records::plotY(m_plot, scores[std::size_t(best)].scoreThousandths)};
             p.setPen(QPen(colour(bestMark), 2));
             p.setRenderHint(QPainter::Antialiasing);
-            p.drawEllipse(QPoint(x, y), 5, 5);
+            p.drawEllipse(QPoint(point.x, point.y), PlotGeometry::bestRing, PlotGeometry::bestRing);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setFont(smallFont);
-            const bool leftOfIt = x > area.center().x();
-            p.drawText(QRect(leftOfIt ? x - 48 : x + 8, y - 7, 40, 14),
-                       Qt::AlignVCenter | (leftOfIt ? Qt::AlignRight : Qt::AlignLeft), "best");
+            const QFontMetrics metrics(smallFont);
+            const QRect label
+                = toRect(records::bestLabel(m_plot, point, metrics.horizontalAdvance(bestText), metrics.height()));
+            // Above the area when the best is at its top.
+            p.setClipping(false);
+            p.drawText(label, Qt::AlignCenter, bestText);
         }
     });
 }
@@ -482,7 +485,8 @@ void frmRecords::drawQuestions()
 void frmRecords::drawNotice()
 {
     const QRect line = toRect(m_layout.notice);
-    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints, true);
+    // The plain face: the bold one leaves a gap after each "/" of a path.
+    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints);
     paintWith([&](QPainter &p) {
         // The line is drawn anew each time: an older notice must not show
         // through a newer one.

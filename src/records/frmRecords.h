@@ -92,6 +92,8 @@ public:
     skin::DrawnButton *btnFinish = nullptr;
 
     static constexpr const char *clearQuestion = "Do you want to clear the whole history?";
+    // The label over the best score's ring in the plot.
+    static constexpr const char *bestText = "best";
     // The plot's, the chart's and the review's colours (0xRRGGBB).
     static constexpr std::uint32_t plotBack = 0xFFFFFF;
     static constexpr std::uint32_t plotPoint = 0xFF0000;

@@ -48,6 +48,8 @@ private slots:
     void plotDates_data();
     void plotDates();
     void bestIndex();
+    void bestLabel_data();
+    void bestLabel();
     void mistakeChart_data();
     void mistakeChart();
     void listScrolling_data();
@@ -242,10 +244,15 @@ void TestRecordsScreen::plotDates_data()
     QTest::newRow("many: the ends and three between, each under its stage")
         << 101 << 110 << QList<int>{754, 754 + 117, 754 + 234, 754 + 350, 1221}
         << QStringList{"2023-11-14", "2023-12-09", "2024-01-03", "2024-01-28", "2024-02-22"};
+    QTest::newRow("four stages: each date once, though three fit between")
+        << 4 << 110 << QList<int>{754, 910, 1065, 1221}
+        << QStringList{"2023-11-14", "2023-11-15", "2023-11-16", "2023-11-17"};
+    QTest::newRow("a date too near the last one left out")
+        << 4 << 200 << QList<int>{754, 1221} << QStringList{"2023-11-14", "2023-11-17"};
 }
 
 // Guards dates along the time axis that are not the dates of the stages drawn
-// above them, or that crowd each other.
+// above them, or that crowd each other, or one drawn twice at one place.
 void TestRecordsScreen::plotDates()
 {
     QFETCH(int, stages);
@@ -274,8 +281,45 @@ void TestRecordsScreen::bestIndex()
     QCOMPARE(records::bestIndex(scoresOf({0})), std::int64_t(0));
 }
 
+void TestRecordsScreen::bestLabel_data()
+{
+    QTest::addColumn<int>("index");  // of the best among five stages
+    QTest::addColumn<qint64>("best");
+    QTest::addColumn<platform::PixelRect>("expected");
+    // The area of {700, 90, 540, 182}: 748..1227 across, 108..235 down; the
+    // five stages at 754, 871, 988, 1104, 1221. The label 20 x 12.
+    QTest::newRow("in the middle: centred over the ring")
+        << 2 << qint64(7000) << platform::PixelRect{978, 148 - 5 - 2 - 12, 20, 12};
+    QTest::newRow("at the top: in the margin above the area")
+        << 2 << qint64(10000) << platform::PixelRect{978, 114 - 19, 20, 12};
+    QTest::newRow("the first stage: kept inside the area on the left")
+        << 0 << qint64(7000) << platform::PixelRect{748, 148 - 19, 20, 12};
+    QTest::newRow("the last stage: kept inside the area on the right")
+        << 4 << qint64(7000) << platform::PixelRect{1228 - 20, 148 - 19, 20, 12};
+}
+
+// Guards the label "best" drawn over the score line or the average: it stands
+// above the ring, where no score reaches, and within the plot.
+void TestRecordsScreen::bestLabel()
+{
+    QFETCH(int, index);
+    QFETCH(qint64, best);
+    QFETCH(platform::PixelRect, expected);
+    QList<qint64> thousandths{5000, 6000, 4000, 6500, 3000};
+    thousandths[index] = best;
+    const std::vector<ScorePoint> scores = scoresOf(thousandths);
+    const PlotGeometry plot = records::plotGeometry({700, 90, 540, 182}, scores);
+    const records::PlotPoint point = records::plotPoints(plot, scores)[std::size_t(index)];
+    const platform::PixelRect label = records::bestLabel(plot, point, 20, 12);
+    QCOMPARE(label, expected);
+    // Every point of the plot lies below the label.
+    for (const records::PlotPoint &p : records::plotPoints(plot, scores))
+        QVERIFY(p.y - PlotGeometry::bestRing > label.top + label.height);
+}
+
 void TestRecordsScreen::digitCells_data()
 {
+    QTest::addColumn<int>("digits");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("index");
