@@ -12,7 +12,13 @@
 //         shown: to a small type, back to the large one (read before, kept
 //         by the window), and to the large one from records opened on a
 //         small type (read from the history then);
-//       - the whole history exported as CSV (1,000,000 rows).
+//       - the whole history exported as CSV (1,000,000 rows);
+//       - from a click on the PRACTICE link to the practice window's first
+//         paint, and from its START to the practice stage's first paint, in
+//         turns with the records (targets: within 1.1 x the records');
+//       - a stage of the trainee's mistakes made from the history as START
+//         makes it (the mistakes waiting at a size read, the stage's plan
+//         made), from 500,000 waiting (target: under 30 ms).
 //       Median and worst of `runs`, against the show-to-paint time of a
 //       plain widget of the window's size (targets: opening under 100 ms,
 //       choosing under 30 ms, the export under 2 s).
@@ -23,11 +29,16 @@
 #include "SampleStages.h"
 #include "WindowTiming.h"
 #include "app/frmMain.h"
+#include "practice/PracticeStage.h"
+#include "practice/frmPractice.h"
 #include "records/History.h"
+#include "records/HistoryKeeper.h"
 #include "records/RecordsList.h"
 #include "records/frmRecords.h"
+#include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "skin/modMsgBox.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
 #include <QApplication>
@@ -64,10 +75,10 @@ records::StageHistory benchStage(int n)
     return stage;
 }
 
-// Milliseconds from `act` to the records window's next paint.
-double untilRepainted(const std::function<void()> &act)
+// Milliseconds from `act` to the next paint of the window named `window`.
+double untilRepainted(const std::function<void()> &act, const char *window = "frmRecords")
 {
-    PaintWatch watch("frmRecords");
+    PaintWatch watch(window);
     QElapsedTimer timer;
     timer.start();
     act();
@@ -147,6 +158,58 @@ double worst(const std::vector<double> &v)
     return *std::max_element(v.begin(), v.end());
 }
 
+// The practice window by a click on its link, on a history opened afresh;
+// then its START (random draws of 7 x 7) to the practice stage's first
+// paint, and the stage left.
+void practiceRun(frmMain &settings, const std::filesystem::path &history, std::vector<double> &window,
+                 std::vector<double> &stage)
+{
+    settings.flow().setHistoryPath(history);
+    QPointer<frmPractice> practice;
+    window.push_back(untilRepainted(
+        [&] {
+            const QPointF at(2, 2);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, settings.lbPractice->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(settings.lbPractice, &release);
+            practice = settings.flow().practiceWindow();
+            if (!practice)
+                std::exit(1);
+        },
+        "frmPractice"));
+    stage.push_back(untilRepainted([&] { practice->start(); }, "frmMentalMultiplication_Main"));
+    QPointer<frmMentalMultiplication_Main> played = settings.flow().stageWindow();
+    if (!played || played->session().multiplicandDigits() != 7)
+        std::exit(1);
+    // BACK, Yes: back to the practice window; FINISH there: the settings screen.
+    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
+    QMetaObject::invokeMethod(played->btnBack, &skin::DrawnButton::clicked);
+    processUntil([&] { return played.isNull() && settings.flow().practiceWindow(); });
+    practice = settings.flow().practiceWindow();
+    practice->returnToSettings();
+    processUntil([&] { return practice.isNull(); });
+}
+
+// A stage of the trainee's mistakes at 7 x 7 as START makes it, from the
+// history the practice window has open: the mistakes read and the plan
+// made, in milliseconds.
+double mistakesStage(records::HistoryKeeper &history)
+{
+    practice::PracticeChoices choices;
+    choices.multiplicandDigits = 7;
+    choices.multiplierDigits = 7;
+    choices.questionCount = 20;
+    choices.source = practice::Source::Mistakes;
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<practice::PracticeStart> start
+        = practice::practiceStart(choices, stage::Choices{}, history.mistakes(7, 7, choices.questionCount), 1);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!start || start->plan.givenQuestions.size() != 20)
+        std::exit(1);
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -176,10 +239,20 @@ int main(int argc, char *argv[])
     settings.show();
     QCoreApplication::processEvents();
 
+    // Practice plays 7 x 7 at random; its choices beside settings.xml.
+    std::ofstream(folder / "practice.xml")
+        << "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\n<Kalvoret><Practice multiplicand=\"7\" "
+           "multiplier=\"7\" questions=\"10\" limit=\"0\" direction=\"0\" source=\"random\"/></Kalvoret>\n";
     Timings t;
     std::vector<double> plain;
+    std::vector<double> practiceWindow;
+    std::vector<double> practiceStage;
+    std::vector<double> mistakes;
     for (int i = 0; i < runs; ++i) {
         recordsRun(settings, history, t);
+        practiceRun(settings, history, practiceWindow, practiceStage);
+        settings.flow().history().mistakeCounts();  // opened, as the practice window opens it
+        mistakes.push_back(mistakesStage(settings.flow().history()));
         plain.push_back(plainOpening());
     }
     // The export, a few times: each writes the whole history anew.
@@ -206,6 +279,14 @@ int main(int argc, char *argv[])
     reportLine("records, 80,000-stage type read and shown, median", median(t.largeTypeRead), "ms", 30, "<");
     reportLine("records, 80,000-stage type read and shown, worst", worst(t.largeTypeRead), "ms", 30, "<");
     reportLine("export of the whole history as CSV, median of 3", median(exports), "ms", 2000, "<");
+    reportLine("practice window, link to first paint, median", median(practiceWindow), "ms", 100, "<");
+    reportLine("practice window against the records window, medians", median(practiceWindow) / median(t.opening), "x",
+               1.1, "<=");
+    reportLine("practice stage, START to first paint, median", median(practiceStage), "ms", 100, "<");
+    reportLine("practice stage against the records window, medians", median(practiceStage) / median(t.opening), "x",
+               1.1, "<=");
+    reportLine("stage of my mistakes made from 100,000 stages, median", median(mistakes), "ms", 30, "<");
+    reportLine("stage of my mistakes made from 100,000 stages, worst", worst(mistakes), "ms", 30, "<");
     std::printf("plain 1280x775 window shown to painted, median of %d: %.2f ms (for comparison)\n", runs,
                 median(plain));
     return 0;

@@ -51,9 +51,6 @@ random_us() { r=$((((RANDOM << 15) | RANDOM) % ($1 + 1))); }
 findings=0
 finding() { echo "FINDING (seed $seed): $*"; findings=$((findings + 1)); }
 
-# Qt wants a private runtime folder; without one each run says so.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_x 1280x1024
 program_window_shown() { xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1; }
 program_window_gone() { ! program_window_shown; }

@@ -28,13 +28,23 @@ build_and_test() {
     failed=$((failed + 1))
     return
   fi
-  local log rc summary ran=0 broke=0
+  local log rc summary ran=0 broke=0 left
   log=$(mktemp)
+  # The tests' temporary files go to a folder of the build's own, which must
+  # be empty again when they are done: a test leaves nothing behind.
+  local tmp=$PWD/$folder/test-tmp
+  rm -rf "$tmp" && mkdir -p "$tmp"
   # shellcheck disable=SC2086
   # Twice as many tests as cores at once: the tests spend most of their
   # time waiting (X servers starting, windows shown, events delivered).
-  ctest --test-dir "$folder" --output-on-failure -j$((2 * jobs)) $ctest_args 2>&1 | tee "$log"
+  TMPDIR=$tmp ctest --test-dir "$folder" --output-on-failure -j$((2 * jobs)) $ctest_args 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
+  left=$(find "$tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | head -n 20)
+  if [[ -n $left ]]; then
+    echo "ERROR: the tests of $folder left files in their temporary folder $tmp:"
+    echo "$left"
+    failed=$((failed + 1))
+  fi
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$log" | tail -n1)
   rm -f "$log"
   if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+)$ ]]; then
@@ -50,7 +60,7 @@ build_and_test() {
   fi
 }
 
-if ! bash scripts/install-deps.sh; then
+if ! bash scripts/install-deps.sh test; then
   echo "ERROR: the dependencies could not be installed"
   failed=1
   finish

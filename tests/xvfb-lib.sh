@@ -5,11 +5,26 @@
 
 work=$(mktemp -d)
 # A stage the program plays to its results goes into the history in there,
-# never into the user's; so does the first screen it keeps.
-export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+# never into the user's; so does the first screen it keeps. Its runtime
+# folder is in there too (without one Qt makes /tmp/runtime-USER and leaves it).
+export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 failures=0
 pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
+# True when process $1 has ended (a zombie not yet reaped counts as ended).
+gone() { [[ ! -e /proc/$1 ]] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
+# Ends the processes started, and waits for them before the folder goes: a
+# program still ending could write into it after it was removed.
+cleanup() {
+  local pid
+  kill "${pids[@]}" 2>/dev/null
+  for pid in "${pids[@]}"; do
+    # Killed outright only while it is still this script's own child.
+    wait_until 10 gone "$pid" || [[ $(ps -o ppid= -p "$pid" | tr -d ' ') != "$$" ]] || kill -KILL "$pid"
+  done
+  wait "${pids[@]}" 2>/dev/null
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

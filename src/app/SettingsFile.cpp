@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Numbers.h"
+#include "platform/TextParts.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 namespace settings {
 
 namespace {
+
+// A package's list of files is a few lines; a longer file is not ours.
+constexpr std::size_t maxPackageListBytes = 1024 * 1024;
 
 bool isAbsolute(const std::filesystem::path &path)
 {
@@ -29,10 +33,32 @@ std::filesystem::path executablePath()
 
 }  // namespace
 
-std::filesystem::path settingsFolder(const std::filesystem::path &executable, const char *xdgConfigHome,
-                                     const char *home, const std::filesystem::path &accountHome)
+bool installedIntoSystem(const std::filesystem::path &executable, const std::filesystem::path &packageList)
 {
-    if (isAbsolute(executable) && platform::folderIsWritable(executable.parent_path()))
+    const std::filesystem::path program = executable.lexically_normal();
+    auto part = program.begin();
+    if (!program.is_absolute() || part == program.end() || ++part == program.end())
+        return false;
+    for (const char *system : {"usr", "opt", "bin", "sbin", "lib", "lib32", "lib64", "libx32"}) {
+        if (*part == system)
+            return true;
+    }
+    // A package may put the program elsewhere: its list of files then names
+    // it, one absolute path a line.
+    const platform::FileRead list = platform::readRegularFile(packageList, maxPackageListBytes);
+    for (const std::string_view line : platform::textParts(list.bytes, '\n')) {
+        if (std::filesystem::path(line).lexically_normal() == program)
+            return true;
+    }
+    return false;
+}
+
+std::filesystem::path settingsFolder(const std::filesystem::path &executable, const char *xdgConfigHome,
+                                     const char *home, const std::filesystem::path &accountHome,
+                                     const std::filesystem::path &packageList)
+{
+    if (isAbsolute(executable) && !installedIntoSystem(executable, packageList)
+        && platform::folderIsWritable(executable.parent_path()))
         return executable.parent_path();
     const std::filesystem::path config = platform::kalvoretFolder(xdgConfigHome, home, accountHome, ".config");
     if (config.empty())

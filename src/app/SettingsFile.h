@@ -28,15 +28,28 @@ using stage::Choices;
 // The most a settings file may hold; a larger file is not read.
 inline constexpr std::size_t maxSettingsBytes = 1024 * 1024;
 
+// The package database's list of the files the package kalvoret installed.
+inline constexpr const char *packageFileList = "/var/lib/dpkg/info/kalvoret.list";
+
+// True when `executable` (an absolute path) is installed into the system
+// rather than kept in a user's folder: it lies under /usr or /opt (/usr/local
+// included) or in one of the top-level /bin, /sbin and /lib folders, or the
+// package manager installed it (a line of `packageList`, the package's list of
+// files, names it). Such a folder is never written in, not even by root, whose
+// writes there would outlive the package's removal.
+bool installedIntoSystem(const std::filesystem::path &executable, const std::filesystem::path &packageList);
+
 // Where settings.xml lives. `executable` is the program file's absolute path
 // (empty when unknown); its folder is used when files can be created and
-// renamed there. Else the user's configuration folder, created when missing:
+// renamed there and the program is not installedIntoSystem (`packageList` as
+// there). Else the user's configuration folder, created when missing:
 // $XDG_CONFIG_HOME/kalvoret when that is absolute, else <home>/.config/kalvoret
 // with home being $HOME when absolute, else `accountHome` (the user's entry in
 // the password database). Empty when none is known: the settings then live in
 // memory only. Never a relative path. `xdgConfigHome` and `home` may be null.
 std::filesystem::path settingsFolder(const std::filesystem::path &executable, const char *xdgConfigHome,
-                                     const char *home, const std::filesystem::path &accountHome);
+                                     const char *home, const std::filesystem::path &accountHome,
+                                     const std::filesystem::path &packageList = packageFileList);
 
 // settings.xml in settingsFolder for this process: the executable's real path
 // (from /proc/self/exe, as bytes, whatever their encoding), the environment and

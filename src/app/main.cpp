@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/FirstScreen.h"
+#include "app/PlatformStart.h"
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
 #include "platform/MonotonicClock.h"
@@ -31,15 +32,15 @@ int main(int argc, char *argv[])
     }
     // A Wayland compositor places windows itself, but the stage and results
     // must stand over the settings window and the backdrop below it: run
-    // through Xwayland when there is one and the user chose no platform (a
-    // -platform argument still wins over this; Wayland stays the fallback
-    // should the X display not answer).
-    const auto given = [](const char *value) { return value && *value; };
-    if (!given(display.qpaPlatform) && given(display.display))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // through Xwayland when there is one and the user chose no platform.
+    const commandline::PlatformAttempt attempt = commandline::platformAttempt(argc, argv, display);
+    if (attempt.tried.chosenBy.empty())
+        qputenv("QT_QPA_PLATFORM", attempt.tried.platforms.c_str());
     platform::returnLargeAllocationsToTheSystem();
     startFontSetup();
+    PlatformStart platformStart(attempt);
     QApplication app(argc, argv);
+    platformStart.started();
     // The application id the desktop entry is named after, so a desktop
     // matches the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORET_APP_ID));

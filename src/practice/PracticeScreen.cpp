@@ -176,16 +176,19 @@ PracticeScreenLayout layoutPracticeScreen(int width, int height)
     }
     l.startLine = {side, choicesTop + choicesHeight + 10, width - 2 * side, 18};
 
-    const int buttonsTop = height - 24 - 40;
+    // Buttons of the stage's size, whose pictures are drawn for it.
+    constexpr int buttonWidth = 150;
+    constexpr int buttonHeight = 50;
+    const int buttonsTop = height - 24 - buttonHeight;
     const int lowerTop = l.startLine.top + l.startLine.height + 10 + title;
     const int lowerHeight = std::max(buttonsTop - 16 - lowerTop, 3 * row);
     const int mistakesWidth = 240;
     l.mistakes = {side, lowerTop, mistakesWidth, lowerHeight};
     l.ladder = {side + mistakesWidth + 3 * gap, lowerTop, 320, lowerHeight};
 
-    const int buttonsLeft = (width - (2 * 130 + 24)) / 2;
-    l.btnStart = {buttonsLeft, buttonsTop, 130, 40};
-    l.btnFinish = {buttonsLeft + 130 + 24, buttonsTop, 130, 40};
+    const int buttonsLeft = (width - (2 * buttonWidth + 24)) / 2;
+    l.btnStart = {buttonsLeft, buttonsTop, buttonWidth, buttonHeight};
+    l.btnFinish = {buttonsLeft + buttonWidth + 24, buttonsTop, buttonWidth, buttonHeight};
     return l;
 }
 

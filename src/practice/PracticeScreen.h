@@ -75,7 +75,7 @@ struct PracticeScreenLayout
 // at the least): the notice's line at the top, the six choice lists in a row
 // under it (as high as the longest list), the line of what START plays, then
 // the mistakes list on the left and the ladder on the right down to the
-// buttons, START and FINISH (130 x 40) centred at the bottom. Every list has
+// buttons, START and FINISH (150 x 50, as the stage's) centred at the bottom. Every list has
 // its title in the 16 pixels above it.
 PracticeScreenLayout layoutPracticeScreen(int width, int height);
 

@@ -109,7 +109,9 @@ PRAGMA user_version = 2;
 //   practice stages in a row since, found by its operands' sizes, the newest
 //   mistake first; a file migrated starts it from every wrong answer it
 //   holds. Its rows keep the operands alone (the product is theirs to make):
-//   it grows with every new wrong answer.
+//   it grows with every new wrong answer. How many wait at each size is
+//   kept beside it by triggers (mistake_sizes), so the practice window never
+//   counts them all.
 constexpr const char *fromVersion2To3 = R"sql(
 ALTER TABLE stages ADD COLUMN practice INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE stages ADD COLUMN multiplier_digits INTEGER NOT NULL DEFAULT 0;
@@ -159,6 +161,23 @@ CREATE INDEX mistakes_by_size
 INSERT OR REPLACE INTO mistakes
     SELECT q.multiplicand, q.multiplier, s.played_at, s.id, 0
     FROM questions q JOIN stages s ON s.id = q.stage_id WHERE q.right = 0 ORDER BY s.played_at, s.id;
+CREATE TABLE mistake_sizes (
+    multiplicand_digits INTEGER NOT NULL,
+    multiplier_digits INTEGER NOT NULL,
+    waiting INTEGER NOT NULL,
+    PRIMARY KEY (multiplicand_digits, multiplier_digits)
+) WITHOUT ROWID;
+INSERT INTO mistake_sizes
+    SELECT length(multiplicand), length(multiplier), count(*) FROM mistakes GROUP BY 1, 2;
+CREATE TRIGGER mistake_waits AFTER INSERT ON mistakes BEGIN
+    INSERT INTO mistake_sizes VALUES (length(NEW.multiplicand), length(NEW.multiplier), 1)
+        ON CONFLICT DO UPDATE SET waiting = waiting + 1;
+END;
+CREATE TRIGGER mistake_goes AFTER DELETE ON mistakes BEGIN
+    UPDATE mistake_sizes SET waiting = waiting - 1
+        WHERE multiplicand_digits = length(OLD.multiplicand) AND multiplier_digits = length(OLD.multiplier);
+    DELETE FROM mistake_sizes WHERE waiting <= 0;
+END;
 PRAGMA user_version = 3;
 )sql";
 
@@ -176,8 +195,8 @@ constexpr const char *everyColumnVersion2
 constexpr const char *everyColumnVersion3
     = "SELECT s.practice, s.multiplier_digits, s.practice_source, s.ladder_step, s.ladder_next, q.keystrokes, "
       "f.practice, f.multiplier_digits, f.position_ms, f.position_answers, m.multiplicand, m.multiplier, "
-      "m.last_wrong_at, m.last_wrong_stage, m.rights_in_a_row "
-      "FROM stages s, questions q, type_figures f, mistakes m LIMIT 0";
+      "m.last_wrong_at, m.last_wrong_stage, m.rights_in_a_row, z.multiplicand_digits, z.multiplier_digits, z.waiting "
+      "FROM stages s, questions q, type_figures f, mistakes m, mistake_sizes z LIMIT 0";
 
 }  // namespace
 

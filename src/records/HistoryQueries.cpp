@@ -71,9 +71,12 @@ int keepMistakes(sqlite3 *db, const StageHistory &stage, std::int64_t stageId)
         auto [it, added] = products.try_emplace({question.multiplicand, question.multiplier}, true);
         it->second = it->second && question.right;
     }
+    // An update of a product already waiting, not a new row: the count of
+    // its size stays.
     Statement wrong(db,
-                    "INSERT OR REPLACE INTO mistakes (multiplicand, multiplier, last_wrong_at, last_wrong_stage, "
-                    "rights_in_a_row) VALUES (?1, ?2, ?3, ?4, 0)");
+                    "INSERT INTO mistakes (multiplicand, multiplier, last_wrong_at, last_wrong_stage, rights_in_a_row) "
+                    "VALUES (?1, ?2, ?3, ?4, 0) ON CONFLICT DO UPDATE SET last_wrong_at = excluded.last_wrong_at, "
+                    "last_wrong_stage = excluded.last_wrong_stage, rights_in_a_row = 0");
     Statement right(db,
                     "UPDATE mistakes SET rights_in_a_row = rights_in_a_row + 1 "
                     "WHERE multiplicand = ?1 AND multiplier = ?2");
@@ -456,8 +459,8 @@ std::vector<MistakeCount> HistoryDatabase::mistakeCounts()
     if (!m_db)
         return counts;
     Statement rows(m_db,
-                   "SELECT length(multiplicand), length(multiplier), count(*) FROM mistakes "
-                   "GROUP BY length(multiplicand), length(multiplier) ORDER BY 1, 2");
+                   "SELECT multiplicand_digits, multiplier_digits, waiting FROM mistake_sizes "
+                   "WHERE waiting > 0 ORDER BY multiplicand_digits, multiplier_digits");
     if (!rows.prepared()) {
         readFailed("the mistakes");
         return counts;
@@ -510,7 +513,7 @@ bool HistoryDatabase::clear()
         return false;
     if (execute(m_db,
                 "BEGIN IMMEDIATE; DELETE FROM questions; DELETE FROM stages; DELETE FROM type_figures; "
-                "DELETE FROM mistakes; COMMIT")
+                "DELETE FROM mistakes; DELETE FROM mistake_sizes; COMMIT")
         == SQLITE_OK) {
         // The deleted stages would otherwise linger in free pages and the
         // log until overwritten; when another program reads at this moment

@@ -24,7 +24,8 @@ constexpr std::uint32_t currentBackUnfocused = 0x83ABE3;
 RecordsList::RecordsList(records::ListColumns columns, QWidget *parent) : QWidget(parent), m_columns(std::move(columns))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setFont(platform::pointFont("Tahoma", records::listFontPoints, true));
+    setFont(platform::pointFont("Tahoma", records::listFontPoints));
+    m_captionFont = platform::pointFont("Tahoma", records::listFontPoints, true);
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
     m_scrollBar->hide();
@@ -114,11 +115,20 @@ void RecordsList::paintEvent(QPaintEvent *)
     const int right = rowsWidth() - 1;
     p.fillRect(QRect(1, 1, width() - 2, listRowHeight), colour(results::colours::productBack));
 
+    // The first column takes what the others leave.
+    std::vector<int> widths = m_columns.widths;
+    int others = 0;
+    for (std::size_t c = 1; c < widths.size(); ++c)
+        others += widths[c];
+    if (!widths.empty())
+        widths.front() = std::max(right - others, 0);
     auto drawRow = [&](int top, const std::vector<std::string> &texts) {
+        using records::listCellPadding;
         int left = 1;
-        for (std::size_t c = 0; c < m_columns.widths.size(); ++c) {
-            const int w = m_columns.widths[c];
-            const QRect cell(left + 4, top, std::min(w - 8, right - left - 4), listRowHeight);
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const int w = widths[c];
+            const QRect cell(left + listCellPadding, top, std::min(w, right + 1 - left) - 2 * listCellPadding,
+                             listRowHeight);
             if (c < texts.size())
                 p.drawText(cell, Qt::AlignVCenter | (m_columns.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft),
                            skin::text(texts[c]));
@@ -126,7 +136,9 @@ void RecordsList::paintEvent(QPaintEvent *)
         }
     };
     p.setPen(Qt::black);
+    p.setFont(m_captionFont);
     drawRow(1, m_columns.captions);
+    p.setFont(font());
 
     const int last = std::min(m_first + visibleRows(), m_rowCount);
     for (int row = m_first; row < last; ++row) {

@@ -10,8 +10,8 @@
 
 class QScrollBar;
 
-// A list of the records window drawn in the stage look: a caption row, then
-// one row per entry with the current one highlighted, a scroll bar when the
+// A list of the records window drawn in the stage look: a caption row (bold),
+// then one row per entry with the current one highlighted, a scroll bar when the
 // rows do not all fit. Rows are asked for only when shown, so a list of a
 // hundred thousand stages costs what the visible ones cost.
 //
@@ -59,6 +59,7 @@ private:
     int rowsWidth() const;
 
     records::ListColumns m_columns;
+    QFont m_captionFont;
     QScrollBar *m_scrollBar = nullptr;
     int m_rowCount = 0;
     RowTexts m_texts;

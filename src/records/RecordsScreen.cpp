@@ -192,17 +192,28 @@ std::vector<PlotDate> plotDates(const PlotGeometry &plot, const std::vector<Scor
     auto at = [&](std::int64_t i) { return PlotDate{plotX(plot, i, n), dateText(scores[std::size_t(i)].playedAt)}; };
     if (n == 1)
         return {at(0)};
-    const int span = plotX(plot, n - 1, n) - plotX(plot, 0, n);
+    const int lastX = plotX(plot, n - 1, n);
+    const int span = lastX - plotX(plot, 0, n);
     const int between = spacing > 0 ? std::max(span / spacing - 1, 0) : 0;
     dates.push_back(at(0));
     for (int k = 1; k <= between; ++k) {
-        // The stage nearest the evenly spaced column.
+        // The stage nearest the evenly spaced column; with few stages two
+        // columns can come to the same stage, or a stage too near the next
+        // date, and its date is left out rather than drawn over another.
         const std::int64_t i = (std::int64_t(k) * (n - 1) * 2 + (between + 1)) / (2 * (between + 1));
-        if (i > 0 && i < n - 1)
+        const int x = plotX(plot, i, n);
+        if (i > 0 && i < n - 1 && x - dates.back().x >= spacing && lastX - x >= spacing)
             dates.push_back(at(i));
     }
     dates.push_back(at(n - 1));
     return dates;
+}
+
+platform::PixelRect bestLabel(const PlotGeometry &plot, const PlotPoint &best, int width, int height)
+{
+    const platform::PixelRect &a = plot.area;
+    const int left = std::clamp(best.x - width / 2, a.left, a.left + a.width - width);
+    return {left, best.y - PlotGeometry::bestRing - 2 - height, width, height};
 }
 
 std::int64_t bestIndex(const std::vector<ScorePoint> &scores)
@@ -261,7 +272,11 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
 
 ListColumns typeColumns()
 {
-    return {{92, 44, 56, 56, 72},
+    // In the plain face of 8.25 points with their cells' padding: 7 digits
+    // and "Stages" 48 pixels, scores of 4 whole digits 51, a date or "Last
+    // played" (bold) 68; the type takes the rest, at least the 82 of
+    // "10 x 10 stacked" beside a scroll bar.
+    return {{0, 48, 51, 51, 68},
             {"Type", "Stages", "Best", "Last ten", "Last played"},
             {false, true, true, true, true}};
 }
@@ -276,7 +291,9 @@ std::vector<std::string> typeRowTexts(const TypeRecord &type, std::string_view d
 
 ListColumns stageColumns()
 {
-    return {{112, 56, 40, 96}, {"Played", "Score", "Right", "Time used"}, {false, true, true, true}};
+    // A score of 4 whole digits 51 pixels, "Right" (bold) 36 and "1410.00 /
+    // 1410" 80; the date and time take the rest.
+    return {{0, 51, 36, 80}, {"Played", "Score", "Right", "Time used"}, {false, true, true, true}};
 }
 
 std::vector<std::string> stageRowTexts(const StageListEntry &stage, std::string_view decimalSeparator)
@@ -334,9 +351,12 @@ int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount)
 
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator)
 {
-    return "Stage of " + dateTimeText(stage.playedAt) + "   Score "
-        + results::scoreText(stage.scoreThousandths, decimalSeparator) + "   " + std::to_string(stage.rightCount)
-        + " right   Time " + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
+    std::string caption = "Stage of " + dateTimeText(stage.playedAt) + "   Score "
+        + results::scoreText(stage.scoreThousandths, decimalSeparator);
+    // A count score is the answers right: said once.
+    if (stage.scoreThousandths != std::int64_t(stage.rightCount) * 1000)
+        caption += "   " + std::to_string(stage.rightCount) + " right";
+    return caption + "   Time " + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
         + std::to_string(stage.timeLimit) + " s   " + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
 }
 
@@ -367,28 +387,47 @@ std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int num
     return texts;
 }
 
-platform::PixelRect QuestionsTable::cell(const platform::PixelRect &table, int row, Column column)
+QuestionsTable::QuestionsTable(const platform::PixelRect &table, int digits)
+    : m_table(table), m_digits(std::clamp(digits, 1, maxDigits))
 {
-    int left = table.left;
+    int sum = 0;
+    for (int c = 0; c < columnCount; ++c) {
+        m_widths[c] = fixedWidths[c];
+        if (c == Product)
+            m_widths[c] = digitsWidth(m_digits);
+        else if (c == Answer)
+            m_widths[c] = std::max(digitsWidth(m_digits), wordsWidth);
+        sum += m_widths[c];
+    }
+    m_left = table.left + std::max(table.width - sum, 0) / 2;
+}
+
+platform::PixelRect QuestionsTable::cell(int row, Column column) const
+{
+    int left = m_left;
     for (int c = 0; c < column; ++c)
-        left += columnWidths[c];
-    return {left, table.top + captionHeight + row * rowHeight, columnWidths[column], rowHeight};
+        left += m_widths[c];
+    return {left, m_table.top + captionHeight + row * rowHeight, m_widths[column], rowHeight};
 }
 
-platform::PixelRect QuestionsTable::digitCell(const platform::PixelRect &table, int row, Column column, int index,
-                                              int length)
+platform::PixelRect QuestionsTable::digitArea(int row, Column column) const
 {
-    const platform::PixelRect c = cell(table, row, column);
-    const int right = c.left + c.width - 3;
-    return {right - (length - index) * digitWidth, c.top + 2, digitWidth, rowHeight - 4};
+    const platform::PixelRect c = cell(row, column);
+    return {c.left + 3, c.top + 2, c.width - 6, rowHeight - 4};
 }
 
-std::vector<bool> differingDigits(const std::string &product, const std::string &answer)
+platform::PixelRect QuestionsTable::digitCell(int row, Column column, int index, int length) const
 {
-    std::vector<bool> differs(answer.size());
-    for (std::size_t i = 0; i < answer.size(); ++i)
-        differs[i] = answer[i] != digitFromUnits(product, answer.size() - i);
-    return differs;
+    const platform::PixelRect area = digitArea(row, column);
+    return {area.left + area.width - (length - index) * digitWidth, area.top, digitWidth, area.height};
+}
+
+int reviewDigits(const StageHistory &stage)
+{
+    std::size_t digits = std::size_t(std::max(stage.answerCells(), 0));
+    for (const QuestionHistory &question : stage.questions)
+        digits = std::max({digits, question.product.size(), question.answer.size()});
+    return int(std::clamp<std::size_t>(digits, 1, QuestionsTable::maxDigits));
 }
 
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file)

@@ -62,11 +62,6 @@ std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCou
 // "7 x 7, stacked" or "7 x 7, on one line".
 std::string questionTypeText(int digitCount, int questionFormat);
 
-// Which digits of `answer` differ from `product`, the two aligned on their
-// last digit: one flag per character of `answer` (true where the product has
-// another digit at that place, or none). The records mark these in red.
-std::vector<bool> differingDigits(const std::string &product, const std::string &answer);
-
 // The line the records window shows when no history is open: that it cannot
 // be kept (or read now), why, and the file it looked for. Empty for None.
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file);
@@ -94,6 +89,7 @@ struct PlotPoint
 struct PlotGeometry
 {
     static constexpr int inset = 6;
+    static constexpr int bestRing = 5;  // the radius of the ring around the best score
     static constexpr const char *scoreTitle = "Score";
     static constexpr const char *timeTitle = "Stages in the order played";
     // The line between count scores (fewer than ten right) and speed scores.
@@ -155,6 +151,13 @@ std::vector<PlotDate> plotDates(const PlotGeometry &plot, const std::vector<Scor
 // Which stage is marked best: the earliest of the highest scores; -1 for none.
 std::int64_t bestIndex(const std::vector<ScorePoint> &scores);
 
+// Where the label "best" (`width` x `height`) goes: centred over the ring
+// around the best stage's point, 2 pixels above it, and across no further
+// than the axes' area. No score is above the best, so neither line of the
+// plot reaches there; at the top of the area the label stands in the margin
+// above it.
+platform::PixelRect bestLabel(const PlotGeometry &plot, const PlotPoint &best, int width, int height);
+
 // ---- where the wrong digits fall -----------------------------------------------
 
 // A bar per product position of the question type, the units on the right
@@ -185,8 +188,11 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
 
 // ---- the table of every type and the list of stages ------------------------
 
-// A list drawn row by row under a caption row: the column widths and
-// captions, and which rows show when it is scrolled to `first`.
+// A list drawn row by row under a caption row (its captions in the bold
+// face, its rows in the plain one): the column widths and captions, and which
+// rows show when it is scrolled to `first`. The first column takes what the
+// others leave (its width here is 0), less the scroll bar while one shows.
+// Each text stands listCellPadding pixels clear of its cell's sides.
 struct ListColumns
 {
     std::vector<int> widths;
@@ -195,6 +201,14 @@ struct ListColumns
 };
 inline constexpr int listRowHeight = 18;
 inline constexpr double listFontPoints = 8.25;
+inline constexpr int listCellPadding = 3;
+
+// The largest figures the lists' columns are sized for: counts of up to
+// seven digits (ten million stages of a type: nineteen years of one a
+// minute) and scores of up to four whole digits (a speed score of 10,000
+// would take a 3 x 3 stage done in 0.12 seconds).
+inline constexpr std::int64_t widestCount = 9'999'999;
+inline constexpr std::int64_t widestScoreThousandths = 9'999'999;
 
 // The table of every question type and format played.
 ListColumns typeColumns();
@@ -221,36 +235,64 @@ int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount);
 // number, the question, the product, the answer, when its first digit was
 // typed (stage time), the thinking time and the time it was current. The
 // product and answer columns are drawn a digit to a cell, right-aligned, so
-// a wrong digit can be marked in its own cell.
-struct QuestionsTable
+// a wrong digit can be marked in its own cell, and are as wide as the
+// stage's digits need: the columns together stand centred in the table's
+// place, which is as wide as a stage of twenty-digit products needs.
+class QuestionsTable
 {
+public:
     static constexpr int captionHeight = 22;  // the line naming the stage
     static constexpr int rowHeight = 20;
     static constexpr int digitWidth = 7;
     static constexpr int maxDigits = maxPositions;
     static constexpr double fontPoints = 8.25;
     enum Column { Number, Question, Product, Answer, FirstDigit, Thinking, Time, columnCount };
-    static constexpr int columnWidths[columnCount]
-        = {24, 176, maxDigits *digitWidth + 6, maxDigits *digitWidth + 6, 52, 52, 46};
     static constexpr const char *captions[columnCount]
         = {"#", "Question", "Product", "Answer", "1st digit", "Thinking", "Time"};
+    // A column of `digits` digit cells, 3 pixels clear of either side.
+    static constexpr int digitsWidth(int digits) { return digits * digitWidth + 6; }
+    // The other columns' widths (those of the product and the answer are
+    // left 0 here).
+    static constexpr int fixedWidths[columnCount] = {24, 176, 0, 0, 52, 52, 46};
     static constexpr int width = 24 + 176 + 2 * (maxDigits * digitWidth + 6) + 52 + 52 + 46;
     static constexpr int height = captionHeight + 11 * rowHeight;
-    // What the answer cell says of an answer with no digit left.
+    // What the answer cell says of an answer with no digit left, in the
+    // plain face, 4 pixels clear of the cell's right side; the answer column
+    // is never narrower than these words need.
     static constexpr const char *unanswered = "not answered";
-    static constexpr const char *emptied = "typed, nothing kept (zeros)";
+    static constexpr const char *emptied = "typed, nothing kept";
+    static constexpr int wordsWidth = 100;
 
+    // The table placed at `table` for numbers of up to `digits` digits.
+    QuestionsTable(const platform::PixelRect &table, int digits);
+
+    int digits() const { return m_digits; }
+    int columnWidth(Column column) const { return m_widths[column]; }
     // The cell of `column` on row `row` (0 the captions, 1..10 the
-    // questions) of the table placed at `table`.
-    static platform::PixelRect cell(const platform::PixelRect &table, int row, Column column);
+    // questions).
+    platform::PixelRect cell(int row, Column column) const;
+    // Where a number's digit cells stand in `column`, right-aligned: the
+    // cell less 3 pixels on either side and 2 above and below.
+    platform::PixelRect digitArea(int row, Column column) const;
     // The cell of character `index` of a `length`-character number
-    // right-aligned in `column` (3 pixels in from the cell's right edge).
-    static platform::PixelRect digitCell(const platform::PixelRect &table, int row, Column column, int index,
-                                         int length);
+    // right-aligned in the digit area of `column`.
+    platform::PixelRect digitCell(int row, Column column, int index, int length) const;
+
+private:
+    platform::PixelRect m_table;
+    int m_digits = maxDigits;
+    int m_left = 0;  // the first column's left side
+    int m_widths[columnCount] = {};
 };
 
-// The line naming the reviewed stage: when it was played, its score, the
-// answers right, the time used of the limit and the entry direction.
+// The digits a stage's review columns are sized for: as many as its products
+// can have (its answer grid's cells, 2N for "N x N"), or as its longest
+// product or answer has; from 1 to QuestionsTable::maxDigits.
+int reviewDigits(const StageHistory &stage);
+
+// The line naming the reviewed stage: when it was played, its score (with
+// the answers right, unless the score is their count), the time used of the
+// limit and the entry direction.
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator);
 
 // A question's texts in the review, column by column (the product and the
@@ -262,7 +304,8 @@ std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int num
 
 struct RecordsScreenLayout
 {
-    // The history notice's line, drawn only when there is one.
+    // The history notice's line, drawn only when there is one, in the plain
+    // face.
     static constexpr double noticeFontPoints = 8.25;
     // Each part's title drawn above it.
     static constexpr int titleHeight = 16;

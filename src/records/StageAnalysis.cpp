@@ -1,6 +1,7 @@
 #include "records/StageAnalysis.h"
 
 #include "records/History.h"
+#include "stage/AnswerMarks.h"
 
 #include <algorithm>
 
@@ -17,12 +18,12 @@ AnswerKind answerKind(const QuestionHistory &question)
 
 std::vector<int> wrongPositions(std::string_view product, std::string_view answer)
 {
+    // The chart counts what the review marks.
+    const std::vector<stage::MarkedDigit> cells = stage::markedAnswer(product, answer);
     std::vector<int> positions;
-    if (answer.empty())
-        return positions;
-    const std::size_t longer = std::min<std::size_t>(std::max(product.size(), answer.size()), maxPositions);
-    for (std::size_t p = 1; p <= longer; ++p)
-        if (digitFromUnits(product, p) != digitFromUnits(answer, p))
+    const std::size_t shown = std::min<std::size_t>(cells.size(), maxPositions);
+    for (std::size_t p = 1; p <= shown; ++p)
+        if (cells[cells.size() - p].mark != stage::DigitMark::Plain)
             positions.push_back(static_cast<int>(p));
     return positions;
 }

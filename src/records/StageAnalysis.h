@@ -26,16 +26,11 @@ AnswerKind answerKind(const QuestionHistory &question);
 // takes as many.
 inline constexpr int maxPositions = 20;
 
-// The digit of `digits` at position `p` (1 = units), '\0' where it has none.
-inline char digitFromUnits(std::string_view digits, std::size_t p)
-{
-    return p >= 1 && p <= digits.size() ? digits[digits.size() - p] : '\0';
-}
-
-// The positions (1 = units, ascending) at which `answer` differs from
-// `product`, the two aligned on their units digits: a position where only
-// one of them has a digit counts as wrong. Positions past maxPositions are
-// left out. Empty for an empty answer.
+// The positions (1 = units, ascending) that the answer's marks
+// (stage::markedAnswer) show wrong or missing: where `answer` differs from
+// `product`, the two aligned on their units digits, a position where only one
+// of them has a digit counting as wrong. Positions past maxPositions are left
+// out. Empty for an empty answer.
 std::vector<int> wrongPositions(std::string_view product, std::string_view answer);
 
 // The time from the question first becoming current to its first digit,

@@ -45,8 +45,7 @@ StageHistory storedStage(platform::XmlElement stageElement, const stage::Choices
     stage.questionFormat = choices.questionFormat;
     stage.entryDirection = choices.entryDirection == stage::EntryDirection::RightToLeft ? 0 : 1;
     stage.timeLimit = score.maxTime;
-    // used_time has two decimals: this is its exact count of hundredths.
-    stage.usedHundredths = std::llround(score.usedTime * 100.0);
+    stage.usedHundredths = score.usedHundredths;
     stage.scoreThousandths = score.scoreThousandths;
     for (int q = 1; q <= stage::questionCount; ++q) {
         QuestionHistory question = questionOf(stageElement, q, times);

@@ -10,6 +10,7 @@
 #include "skin/ScreenComposition.h"
 #include "skin/WindowKit.h"
 #include "skin/modMsgBox.h"
+#include "stage/MarkedDigitsPainting.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -360,16 +361,19 @@ void frmRecords::drawPlot()
         }
         const std::int64_t best = records::bestIndex(scores);
         if (best >= 0) {
-            const int x = records::plotX(m_plot, best, std::int64_t(scores.size()));
-            const int y = records::plotY(m_plot, scores[std::size_t(best)].scoreThousandths);
+            const records::PlotPoint point{records::plotX(m_plot, best, std::int64_t(scores.size())),
+                                           records::plotY(m_plot, scores[std::size_t(best)].scoreThousandths)};
             p.setPen(QPen(colour(bestMark), 2));
             p.setRenderHint(QPainter::Antialiasing);
-            p.drawEllipse(QPoint(x, y), 5, 5);
+            p.drawEllipse(QPoint(point.x, point.y), PlotGeometry::bestRing, PlotGeometry::bestRing);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setFont(smallFont);
-            const bool leftOfIt = x > area.center().x();
-            p.drawText(QRect(leftOfIt ? x - 48 : x + 8, y - 7, 40, 14),
-                       Qt::AlignVCenter | (leftOfIt ? Qt::AlignRight : Qt::AlignLeft), "best");
+            const QFontMetrics metrics(smallFont);
+            const QRect label
+                = toRect(records::bestLabel(m_plot, point, metrics.horizontalAdvance(bestText), metrics.height()));
+            // Above the area when the best is at its top.
+            p.setClipping(false);
+            p.drawText(label, Qt::AlignCenter, bestText);
         }
     });
 }
@@ -417,23 +421,23 @@ void frmRecords::drawMistakes()
 void frmRecords::drawQuestions()
 {
     using records::QuestionsTable;
-    const platform::PixelRect &table = m_layout.questions;
+    const platform::PixelRect &place = m_layout.questions;
+    const QuestionsTable table(place, m_reviewed ? records::reviewDigits(*m_reviewed) : QuestionsTable::maxDigits);
     const QFont font = platform::pointFont("Tahoma", QuestionsTable::fontPoints, true);
     const QFont wordsFont = platform::pointFont("Tahoma", QuestionsTable::fontPoints);
     const std::string separator = decimalSeparator();
 
     paintWith([&](QPainter &p) {
         p.setFont(font);
-        p.fillRect(toRect(table), colour(results::colours::blockBack));
-        const QRect captionLine(table.left, table.top, table.width, QuestionsTable::captionHeight);
+        p.fillRect(toRect(place), colour(results::colours::blockBack));
+        const QRect captionLine(place.left, place.top, place.width, QuestionsTable::captionHeight);
         p.fillRect(captionLine, colour(results::colours::answerBack));
-        const QRect captions = toRect(QuestionsTable::cell(table, 0, QuestionsTable::Number))
-                                   .united(toRect(QuestionsTable::cell(table, 0, QuestionsTable::Time)));
-        p.fillRect(captions, colour(results::colours::productBack));
+        const platform::PixelRect captions = table.cell(0, QuestionsTable::Number);
+        p.fillRect(QRect(place.left, captions.top, place.width, captions.height),
+                   colour(results::colours::productBack));
         p.setPen(Qt::black);
         for (int c = 0; c < QuestionsTable::columnCount; ++c)
-            p.drawText(toRect(QuestionsTable::cell(table, 0, QuestionsTable::Column(c))), Qt::AlignCenter,
-                       QuestionsTable::captions[c]);
+            p.drawText(toRect(table.cell(0, QuestionsTable::Column(c))), Qt::AlignCenter, QuestionsTable::captions[c]);
         if (!m_reviewed) {
             p.drawText(captionLine.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, "No stage to show");
             return;
@@ -442,32 +446,20 @@ void frmRecords::drawQuestions()
                    text(records::reviewCaption(*m_reviewed, separator)));
 
         const std::vector<records::QuestionHistory> &questions = m_reviewed->questions;
-        auto digits = [&](int row, QuestionsTable::Column column, const std::string &number,
-                          const std::vector<bool> &marked, const QColor &ink) {
-            const int length = int(number.size());
-            for (int i = std::max(0, length - QuestionsTable::maxDigits); i < length; ++i) {
-                const QRect cell = toRect(QuestionsTable::digitCell(table, row, column, i, length));
-                if (i < int(marked.size()) && marked[std::size_t(i)]) {
-                    p.fillRect(cell, colour(wrongDigitBack));
-                    p.setPen(colour(results::colours::answerText));
-                } else {
-                    p.setPen(ink);
-                }
-                p.drawText(cell, Qt::AlignCenter, QString(QChar::fromLatin1(number[std::size_t(i)])));
-            }
-        };
         for (int q = 0; q < int(questions.size()) && q < 10; ++q) {
             const records::QuestionHistory &question = questions[std::size_t(q)];
             const int row = q + 1;
             const std::vector<std::string> texts = records::reviewRowTexts(question, row, separator);
-            auto cell = [&](QuestionsTable::Column column) { return toRect(QuestionsTable::cell(table, row, column)); };
+            auto cell = [&](QuestionsTable::Column column) { return toRect(table.cell(row, column)); };
             p.setPen(Qt::black);
             for (QuestionsTable::Column column : {QuestionsTable::Number, QuestionsTable::Question})
                 p.drawText(cell(column), Qt::AlignCenter, text(texts[column]));
             for (QuestionsTable::Column column :
                  {QuestionsTable::FirstDigit, QuestionsTable::Thinking, QuestionsTable::Time})
                 p.drawText(cell(column).adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, text(texts[column]));
-            digits(row, QuestionsTable::Product, question.product, {}, Qt::black);
+            stage::drawMarkedDigits(p, stage::unmarkedDigits(question.product),
+                                    toRect(table.digitArea(row, QuestionsTable::Product)), QuestionsTable::digitWidth,
+                                    Qt::black);
             const records::AnswerKind kind = records::answerKind(question);
             if (kind == records::AnswerKind::Unanswered || kind == records::AnswerKind::Emptied) {
                 p.setFont(wordsFont);
@@ -477,10 +469,13 @@ void frmRecords::drawQuestions()
                 p.setFont(font);
                 continue;
             }
-            const std::vector<bool> marked
-                = question.right ? std::vector<bool>() : records::differingDigits(question.product, question.answer);
-            digits(row, QuestionsTable::Answer, question.answer, marked,
-                   question.right ? colour(rightAnswer) : colour(results::colours::answerText));
+            // A right answer all in green; a wrong one plain but for its
+            // marked digits.
+            stage::drawMarkedDigits(p,
+                                    question.right ? stage::unmarkedDigits(question.answer)
+                                                   : stage::markedAnswer(question.product, question.answer),
+                                    toRect(table.digitArea(row, QuestionsTable::Answer)), QuestionsTable::digitWidth,
+                                    question.right ? colour(rightAnswer) : QColor(Qt::black));
         }
     });
 }
@@ -488,7 +483,8 @@ void frmRecords::drawQuestions()
 void frmRecords::drawNotice()
 {
     const QRect line = toRect(m_layout.notice);
-    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints, true);
+    // The plain face: the bold one leaves a gap after each "/" of a path.
+    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints);
     paintWith([&](QPainter &p) {
         // The line is drawn anew each time: an older notice must not show
         // through a newer one.

@@ -92,6 +92,8 @@ public:
     skin::DrawnButton *btnFinish = nullptr;
 
     static constexpr const char *clearQuestion = "Do you want to clear the whole history?";
+    // The label over the best score's ring in the plot.
+    static constexpr const char *bestText = "best";
     // The plot's, the chart's and the review's colours (0xRRGGBB).
     static constexpr std::uint32_t plotBack = 0xFFFFFF;
     static constexpr std::uint32_t plotPoint = 0xFF0000;
@@ -101,7 +103,6 @@ public:
     static constexpr std::uint32_t bestMark = 0x008000;
     static constexpr std::uint32_t mistakeBar = 0xC03030;
     static constexpr std::uint32_t rightAnswer = 0x008000;
-    static constexpr std::uint32_t wrongDigitBack = 0xFFC0C0;
     static constexpr std::uint32_t noteColour = 0x000080;
 
 signals:

@@ -55,8 +55,8 @@ struct ResultsScreenLayout
 // (150 x 50) 50 pixels below that, each centred across (a half pixel rounded
 // to the even neighbour). Nothing is centred down the window. The review
 // grid comes here already narrow enough for it and its control frame to fit
-// across the window (ReviewGridGeometry); a wider one would reach past both
-// its edges.
+// inside the window's outline (ReviewGridGeometry); a wider one would reach
+// over it on both sides.
 ResultsScreenLayout layoutResultsScreen(int width, int questionGridWidth, int questionGridHeight);
 
 }  // namespace results

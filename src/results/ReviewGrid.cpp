@@ -11,22 +11,34 @@ namespace {
 constexpr int twipsPerPixel = 15;
 constexpr int blockCols = 4;  // gap or labels, left margin, content, right margin
 constexpr int bandRows = 10;
-constexpr int labelWidth = 80;
-constexpr int blockMargin = 6;
 constexpr int rightMargin = 6;
-constexpr int gapWidth = 12;
+
+// What each column gives, at most, when the grid is too wide: down to these.
+constexpr int narrowestLabels = 72;  // "QUESTION" at 10 points with the text padding
+constexpr int narrowestMargin = 4;
 constexpr int narrowestGap = 2;  // the light outer lines of the blocks on each side
+constexpr int narrowestContent = 167;  // a twenty-digit product at 9.5 points with the text padding
+
+// `size` (of `count` columns) gives what it can of `excess`, evenly.
+void give(int &size, int count, int least, int &excess)
+{
+    const int each = std::clamp((excess + count - 1) / count, 0, std::max(size - least, 0));
+    size -= each;
+    excess -= each * count;
+}
 
 }  // namespace
 
-ReviewGridGeometry::ReviewGridGeometry(int settingsInnerWidth) : m_wide(settingsInnerWidth >= 1280)
+ReviewGridGeometry::ReviewGridGeometry(int settingsInnerWidth)
+    : m_wide(settingsInnerWidth >= 1280), m_contentWidth(m_wide ? 194 : 168)
 {
-    constexpr int gaps = questionsPerBand - 1;
-    const int room = settingsInnerWidth - 2 * atlas::frameRingWidth;
-    const int needed
-        = labelWidth + questionsPerBand * (2 * blockMargin + contentWidthPixels()) + gaps * gapWidth + rightMargin;
-    const int excess = std::max(0, needed - room);
-    m_gapWidth = std::max(narrowestGap, gapWidth - (excess + gaps - 1) / gaps);
+    // The grid and its control frame stand inside the window's outline.
+    const int room = settingsInnerWidth - 2 * atlas::windowInteriorInset - 2 * atlas::frameRingWidth;
+    int excess = width() - room;
+    give(m_labelWidth, 1, narrowestLabels, excess);
+    give(m_marginWidth, 2 * questionsPerBand, narrowestMargin, excess);
+    give(m_gapWidth, questionsPerBand - 1, narrowestGap, excess);
+    give(m_contentWidth, questionsPerBand, narrowestContent, excess);
 }
 
 std::vector<stage::SizeStep> ReviewGridGeometry::rowHeightSteps() const
@@ -41,11 +53,11 @@ std::vector<stage::SizeStep> ReviewGridGeometry::rowHeightSteps() const
 
 std::vector<stage::SizeStep> ReviewGridGeometry::colWidthSteps() const
 {
-    const int byPlace[blockCols] = {m_gapWidth, blockMargin, contentWidthPixels(), blockMargin};
+    const int byPlace[blockCols] = {m_gapWidth, m_marginWidth, m_contentWidth, m_marginWidth};
     std::vector<stage::SizeStep> steps;
     for (int c = 0; c < colCount; ++c)
         steps.push_back({c, byPlace[c % blockCols] * twipsPerPixel});
-    steps.push_back({0, labelWidth * twipsPerPixel});
+    steps.push_back({0, m_labelWidth * twipsPerPixel});
     steps.push_back({colCount - 1, rightMargin * twipsPerPixel});
     return steps;
 }

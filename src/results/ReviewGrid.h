@@ -50,14 +50,20 @@ public:
     // The content columns are 194 pixels wide on a settings window at least
     // 1280 pixels wide inside, else 168. The results window is as wide as the
     // settings window; where even the narrow grid and its control frame would
-    // not fit in it (1034 + 2 x 4 pixels in a 1024 window), the gaps between
-    // the blocks narrow just enough, never below the 2 pixels of their two
-    // light lines. The content columns keep their width: a twenty-digit
-    // product takes about 165 of the 168 pixels.
+    // not fit inside its outline (1034 + 2 x 4 pixels, 17 pixels in from
+    // either side, in a 1024 window), columns give just the pixels it is too
+    // wide by, evenly, in this order: the label column down to what
+    // "QUESTION" needs (72), the blocks' inner margins down to 4, the gaps
+    // between the blocks down to the 2 pixels of their two light lines, and
+    // last the content columns down to what a twenty-digit product needs
+    // (167). A 1024 window: labels 72, margins 4, gaps 6, content 168.
     explicit ReviewGridGeometry(int settingsInnerWidth);
 
     bool wide() const { return m_wide; }
-    int contentWidthPixels() const { return m_wide ? 194 : 168; }
+    int contentWidthPixels() const { return m_contentWidth; }
+    int labelWidthPixels() const { return m_labelWidth; }
+    int marginWidthPixels() const { return m_marginWidth; }
+    int gapWidthPixels() const { return m_gapWidth; }
     double fontPoints() const { return m_wide ? 10.5 : 9.5; }
     static constexpr double labelPoints = 10.0;
 
@@ -68,7 +74,7 @@ public:
     std::vector<stage::SizeStep> colWidthSteps() const;
     std::vector<int> rowHeights() const { return stage::appliedSizes(rowCount, rowHeightSteps()); }
     std::vector<int> colWidths() const { return stage::appliedSizes(colCount, colWidthSteps()); }
-    // questionGridWidth and questionGridHeight: 1164 (or 1034, 1014 in a
+    // questionGridWidth and questionGridHeight: 1164 (or 1034, 982 in a
     // 1024 window) x 244.
     int width() const { return stage::pixelsFromTwips(colWidths()); }
     int height() const { return stage::pixelsFromTwips(rowHeights()); }
@@ -96,6 +102,9 @@ public:
 
 private:
     bool m_wide;
+    int m_contentWidth;
+    int m_labelWidth = 80;
+    int m_marginWidth = 6;
     int m_gapWidth = 12;
 };
 

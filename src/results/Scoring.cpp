@@ -22,16 +22,22 @@ std::int64_t speedScore(int maxTime, std::int64_t usedHundredths)
     return quotient;
 }
 
-StageScore computeScore(platform::XmlElement stageElement)
+StageScore scoreStage(const std::string &etapSuresi, const std::string &usedTime, int rightCount)
 {
     StageScore result;
-    const int limit = platform::numbers::parseInteger(stageElement.attribute("etapSuresi")).value_or(0);
+    const int limit = platform::numbers::parseInteger(etapSuresi).value_or(0);
     result.maxTime = std::clamp(limit, int{std::numeric_limits<std::int16_t>::min()},
                                 int{std::numeric_limits<std::int16_t>::max()});
-    result.usedTime = stage::readUsedTime(stageElement.attribute("used_time")).value_or(0.0);
+    result.usedTime = stage::readUsedTime(usedTime).value_or(0.0);
     // used_time is written with two decimals: this is its exact count of hundredths.
-    const std::int64_t usedHundredths = std::llround(result.usedTime * 100.0);
+    result.usedHundredths = std::llround(result.usedTime * 100.0);
+    result.scoreThousandths = rightCount == stage::questionCount ? speedScore(result.maxTime, result.usedHundredths)
+                                                                 : std::int64_t{1000} * rightCount;
+    return result;
+}
 
+StageScore computeScore(platform::XmlElement stageElement)
+{
     int correct = 0;
     for (int q = 1; q <= stage::questionCount; ++q) {
         platform::XmlElement question = stageElement.selectChild(stage::questionElementName(q));
@@ -40,9 +46,7 @@ StageScore computeScore(platform::XmlElement stageElement)
         if (cleaned == question.attribute("dogrucevap"))
             ++correct;
     }
-    result.scoreThousandths
-        = correct == stage::questionCount ? speedScore(result.maxTime, usedHundredths) : std::int64_t{1000} * correct;
-    return result;
+    return scoreStage(stageElement.attribute("etapSuresi"), stageElement.attribute("used_time"), correct);
 }
 
 }  // namespace results

@@ -16,6 +16,7 @@ struct StageScore
 {
     int maxTime = 0;  // etapSuresi, whole seconds
     double usedTime = 0.0;  // used_time, seconds with two decimals
+    std::int64_t usedHundredths = 0;  // used_time's exact count of hundredths
     std::int64_t scoreThousandths = 0;  // the score x 1000, exact
 
     // Correct answers 0..9, or the speed score of a complete stage, which has
@@ -32,9 +33,14 @@ struct StageScore
 // complete stage.
 std::int64_t speedScore(int maxTime, std::int64_t usedHundredths);
 
+// The score of a stage with `rightCount` right answers out of ten, from the
+// texts of its etapSuresi and used_time: the count itself, or with all ten
+// right the speed score. The one place the time used becomes a number.
+StageScore scoreStage(const std::string &etapSuresi, const std::string &usedTime, int rightCount);
+
 // Judges the stage in `stageElement` (the record's MentalMultiplication
 // element): replaces every cevap with its cleaned answer, counts those equal
-// to dogrucevap as text, and turns ten out of ten into the speed score.
+// to dogrucevap as text, and scores the count (scoreStage).
 StageScore computeScore(platform::XmlElement stageElement);
 
 }  // namespace results

@@ -33,6 +33,9 @@ inline constexpr int topMargin = 23;
 inline constexpr int sideMargin = 15;  // left, right and bottom
 inline constexpr Rect windowOutline{sideMargin, topMargin, width - 2 * sideMargin, height - topMargin - sideMargin};
 inline constexpr int windowCornerRadius = 10;
+// A window's interior begins this many pixels in from its left and right
+// sides: past the margin, the outline and the line just inside it.
+inline constexpr int windowInteriorInset = sideMargin + 2;
 
 // The stage and results windows start this many rows below the settings
 // window's top, so their look starts this many rows lower in the header.

@@ -23,7 +23,7 @@ inline constexpr std::array<Row, 22> rows{{
     {"Stage", "Left and Right arrows", "move the cursor one answer cell while it stands on a digit"},
     {"Stage", "Enter",
      "next question (after 10 back to 1); once every question has an answer, finish the stage "
-     "(asked first)"},
+     "(asked first; No by itself after 5 s)"},
     {"Stage", "keypad +", "next question (not past 10)"},
     {"Stage", "keypad -", "previous question (not before 1)"},
     {"Stage", "keypad *",
@@ -32,7 +32,8 @@ inline constexpr std::array<Row, 22> rows{{
     {"Stage", "keypad /",
      "one-line format: circle the next marked digit of the first number and its partner in the second"},
     {"Results", "Enter or Escape", "FINISH"},
-    {"Records", "Up, Down, Page Up, Page Down, Home, End", "in the stage list, review another stage; in the type table, show another type"},
+    {"Records", "Up, Down, Page Up, Page Down, Home, End",
+     "in the stage list, review another stage; in the type table, show another type"},
     {"Records", "Tab or Shift+Tab", "go between the stage list, the type table, CLEAR, EXPORT and FINISH"},
     {"Records", "Enter or Space", "press the button that has the focus (Enter in a list chooses its row)"},
     {"Records", "Escape", "FINISH"},

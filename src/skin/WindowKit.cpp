@@ -4,12 +4,9 @@
 #include "skin/ScreenComposition.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QLocale>
-#include <QPainter>
 #include <QPointer>
 #include <QRect>
-#include <QStaticText>
 #include <QWidget>
 
 #include <utility>
@@ -68,28 +65,6 @@ void placeUnderHeader(QWidget &window, const QRect &settings)
 void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then)
 {
     new NextPaint(window, context, std::move(then));
-}
-
-QPixmap markedCharacters(const QString &text, const std::vector<bool> &marked, const QFont &font,
-                         const QColor &background, double pixelRatio)
-{
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), font);
-    const QSize size = laidOut.size().toSize();
-    QPixmap picture(size * pixelRatio);
-    picture.setDevicePixelRatio(pixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    const QFontMetricsF metrics(font);
-    for (qsizetype i = 0; i < text.size() && std::size_t(i) < marked.size(); ++i) {
-        if (!marked[std::size_t(i)])
-            continue;
-        const double left = metrics.horizontalAdvance(text.left(i));
-        const double right = metrics.horizontalAdvance(text.left(i + 1));
-        painter.fillRect(QRectF(left, 0, right - left, size.height()), background);
-    }
-    return picture;
 }
 
 }  // namespace skin

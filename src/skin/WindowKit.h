@@ -2,15 +2,12 @@
 
 #include <QColor>
 #include <QCursor>
-#include <QPixmap>
 #include <QString>
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-class QFont;
 class QObject;
 class QWidget;
 
@@ -45,12 +42,5 @@ void placeUnderHeader(QWidget &window, const QRect &settings);
 // whatever else it brings; never once `context` is gone. The watch goes with
 // the window when it goes unpainted.
 void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then);
-
-// A transparent picture exactly as large as `text` laid out in `font`, with
-// `background` behind each character whose flag in `marked` is set: laid
-// under the same text in the same place, it marks those characters. At the
-// screen's `pixelRatio`.
-QPixmap markedCharacters(const QString &text, const std::vector<bool> &marked, const QFont &font,
-                         const QColor &background, double pixelRatio = 1.0);
 
 }  // namespace skin

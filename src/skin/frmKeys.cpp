@@ -12,10 +12,8 @@
 
 namespace {
 
-// The settings window's colours.
 using skin::captionColour;
 using skin::text;
-using skin::windowColour;
 
 QLabel *label(QWidget *parent, std::string_view s, const QFont &font, const QColor &colour)
 {
@@ -29,15 +27,15 @@ QLabel *label(QWidget *parent, std::string_view s, const QFont &font, const QCol
 
 }  // namespace
 
-frmKeys::frmKeys(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+// A dialog window as the Yes/No box is: the desktop's frame and title, and
+// the desktop's own dialog background, so over any of our windows it reads as
+// a window of its own, not as part of the one below.
+frmKeys::frmKeys(QWidget *parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName("frmKeys");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(text(keyshelp::title));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, windowColour);
-    setPalette(palette);
 
     const QFont titleFont = platform::pointFont("Tahoma", 12, true);
     const QFont boldFont = platform::pointFont("Tahoma", 8.25, true);

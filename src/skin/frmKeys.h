@@ -6,9 +6,10 @@
 
 class QGridLayout;
 
-// The list of keys (keyshelp::rows) in a small window of the program's look.
-// Escape, Enter or a click closes it; it is deleted when closed, and hands
-// the keyboard back to the window it was opened over.
+// The list of keys (keyshelp::rows) in a dialog window sized to the table:
+// the desktop's frame and title "KEYS" and its dialog background, as the
+// Yes/No box has. Escape, Enter or a click closes it; it is deleted when
+// closed, and hands the keyboard back to the window it was opened over.
 class frmKeys : public QWidget
 {
     Q_OBJECT

@@ -64,22 +64,6 @@ bool answerIsRight(std::string_view product, std::string_view typed)
     return !product.empty() && cleanAnswer(typed) == product;
 }
 
-std::vector<bool> wrongDigitFlags(std::string_view product, std::string_view typed)
-{
-    std::vector<bool> flags(typed.size(), false);
-    // From the units digit leftwards, up to the last leading zero.
-    const std::string cleaned = cleanAnswer(typed);
-    std::size_t place = 0;  // 0 = units
-    for (std::size_t i = typed.size(); i-- > 0 && place < cleaned.size();) {
-        if (typed[i] == ' ')
-            continue;
-        const bool inProduct = place < product.size();
-        flags[i] = !inProduct || product[product.size() - 1 - place] != typed[i];
-        ++place;
-    }
-    return flags;
-}
-
 int acceptedCharacter(int code)
 {
     if ((code >= '0' && code <= '9') || code == 8 || code == 10 || code == 13)

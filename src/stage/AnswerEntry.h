@@ -38,13 +38,6 @@ AnswerText answerFromCells(const std::vector<std::string> &cells);
 std::string cleanAnswer(std::string_view typed);
 bool answerIsRight(std::string_view product, std::string_view typed);
 
-// Which characters of the typed answer `typed` (spaces and leading zeros
-// as typed) are wrong digits: its cleaned answer aligned with `product` on
-// the units digit, a digit is wrong where the product has another digit at
-// that place, or none. One flag per character of `typed`; spaces and
-// leading zeros are never marked.
-std::vector<bool> wrongDigitFlags(std::string_view product, std::string_view typed);
-
 // The character the editor may take: digits (48-57), Backspace (8), 10 and
 // 13 pass; anything else becomes 0, which discards it.
 int acceptedCharacter(int code);

@@ -1,6 +1,7 @@
 #include "stage/StageGrids.h"
 
 #include "platform/Numbers.h"
+#include "stage/StageLayout.h"
 #include "stage/StageRecord.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ AnswerGridGeometry::AnswerGridGeometry(int questionFormat, int digitCount, int s
 AnswerGridGeometry::AnswerGridGeometry(int questionFormat, int multiplicandDigits, int multiplierDigits,
                                        int settingsInnerWidth)
     : m_format(questionFormat), m_digits1(multiplicandDigits), m_digits2(multiplierDigits),
-      m_narrow(settingsInnerWidth < 1280)
+      m_windowWidth(settingsInnerWidth)
 {}
 
 int AnswerGridGeometry::rowCount() const
@@ -204,7 +205,18 @@ std::vector<SizeStep> AnswerGridGeometry::colWidthSteps() const
 {
     const int cols = colCount();
     std::vector<SizeStep> steps{{-1, 510}};
-    if (m_format == 2 && m_narrow) {
+    if (m_format == 1) {
+        // The columns left of the operands, which hold only answer digits,
+        // give what the grid is too wide by, evenly, in whole pixels; the 2
+        // pixels of frame, the margins and the operands' columns stay.
+        const int answerOnly = answerCellCount() - markCount();
+        const int room = widestAnswerGridBesideButtons(m_windowWidth) - 2 - 2 * 6 - markCount() * 34;
+        const int pixels = std::clamp(answerOnly > 0 ? room / answerOnly : 34, 22, 34);
+        if (pixels < 34)
+            for (int c = 1; c <= answerOnly; ++c)
+                steps.push_back({c, pixels * twipsPerPixel});
+    }
+    if (m_format == 2 && m_windowWidth < 1280) {
         // Fixed indexes, whatever N: only the columns the grid has.
         for (int c : {9, 18})
             if (c < cols)

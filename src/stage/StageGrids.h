@@ -140,7 +140,11 @@ private:
 // Stacked, both operands stand right-aligned over the answer's last columns;
 // on one line, operand 1 comes first, then the sign, operand 2, "=" and the
 // answer. Format 2 on a settings window narrower than 1280 pixels narrows
-// columns 9, 18 and 19 onwards so the grid fits.
+// columns 9, 18 and 19 onwards so the grid fits. Format 1 in a window too
+// narrow for BACK and FINISH beside the panel inside its outline (10 x 10 on
+// 1024 pixels) narrows the columns left of the operands, which hold only
+// answer digits, just enough for them (never below 22 pixels); the operands'
+// columns and their guide marks keep their 34 pixels.
 class AnswerGridGeometry
 {
 public:
@@ -190,7 +194,7 @@ private:
     int m_format;
     int m_digits1;
     int m_digits2;
-    bool m_narrow;
+    int m_windowWidth;
 };
 
 }  // namespace stage

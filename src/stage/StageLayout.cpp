@@ -1,6 +1,7 @@
 #include "stage/StageLayout.h"
 
 #include "platform/Numbers.h"
+#include "skin/AtlasRegions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,16 @@ constexpr int markStep = 34;
 constexpr int circleSize = 20;
 constexpr int buttonWidth = 150;
 constexpr int buttonHeight = 50;
+constexpr int panelBeyondGrid = 8;  // the answer panel is as much wider than its grid
 
 }  // namespace
+
+int widestAnswerGridBesideButtons(int windowWidth)
+{
+    constexpr int clear = 7;
+    return windowWidth - 2 * (atlas::windowInteriorInset + buttonWidth + clear + atlas::frameRingWidth)
+        - panelBeyondGrid;
+}
 
 AnswerPanelLayout layoutAnswerPanel(int panelWidth, int panelHeight, int questionFormat, int digitCount,
                                     const std::function<double(int column)> &columnLeft)
@@ -78,7 +87,7 @@ StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, i
     const int listTop = roundPixel((H - (listHeight + answerGridHeight + 100 + panelExtra)) / 2.0);
     layout.gTumSorular = {roundPixel((W - questionListWidth) / 2.0), listTop, questionListWidth, listHeight};
 
-    const int panelWidth = answerGridWidth + 8;
+    const int panelWidth = answerGridWidth + panelBeyondGrid;
     const int panelTop = listTop + listHeight + (inLine ? 70 : 100);
     const PixelRect panel{roundPixel((W - panelWidth) / 2.0), panelTop, panelWidth, answerGridHeight + panelExtra};
     layout.pSoruAlt = panel;
@@ -91,11 +100,14 @@ StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, i
         const int buttonTop = panel.top + panel.height - buttonHeight;
         layout.btnBack = {panel.left - buttonWidth - 30, buttonTop, buttonWidth, buttonHeight};
         layout.btnFinish = {panel.left + panel.width + 30, buttonTop, buttonWidth, buttonHeight};
-        // Beside the widest panel in a 1024-pixel window (N = 10) there is no
-        // room for 30 pixels and a button: they move in just enough to stay
-        // inside the window, there still 7 pixels clear of the panel's frame.
+        // Beside the widest panels in a 1024-pixel window (N = 9 and 10)
+        // there is no room for 30 pixels and a button inside the outline:
+        // they move in just enough to stand inside it, still 7 pixels clear
+        // of the panel's frame (the answer grid narrows for that,
+        // widestAnswerGridBesideButtons).
+        const int inset = atlas::windowInteriorInset;
         for (PixelRect *button : {&layout.btnBack, &layout.btnFinish})
-            button->left = std::clamp(button->left, 0, W - buttonWidth);
+            button->left = std::clamp(button->left, inset, W - inset - buttonWidth);
     }
 
     const int countdownWidth = W - 40;

@@ -57,6 +57,11 @@ struct StageScreenLayout
     PixelRect picConcentration;  // the countdown panel over the stage area
 };
 
+// The widest answer grid (answerGridWidth) beside which format 1 finds room
+// for BACK and FINISH inside the outline of a window `windowWidth` pixels
+// wide, each at least 7 pixels clear of the answer panel's control frame.
+int widestAnswerGridBesideButtons(int windowWidth);
+
 // layoutStageScreen for a window of width x height pixels, a question list of
 // questionListWidth x questionListHeight (191 pixels high for two bands, 291
 // for three) and an answer grid of answerGridWidth x answerGridHeight. The
@@ -65,8 +70,8 @@ struct StageScreenLayout
 // list, a 100-pixel gap and the panel are centred down the window with BACK
 // and FINISH beside the panel's bottom; in format 2 the panel is 70 pixels
 // below the list, the group 15 pixels above the centre, and the buttons under
-// the panel, flush with its sides. A button that would reach past the
-// window's edge moves in just enough to stand inside it.
+// the panel, flush with its sides. A button that would reach the window's
+// outline moves in just enough to stand inside it.
 StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, int questionListWidth,
                                     int questionListHeight, int answerGridWidth, int answerGridHeight);
 

@@ -9,12 +9,14 @@
 #include "skin/ScreenComposition.h"
 #include "skin/WindowKit.h"
 #include "skin/modMsgBox.h"
+#include "stage/MarkedDigitsPainting.h"
 #include "stage/StageLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace {
@@ -452,25 +454,39 @@ void frmMentalMultiplication_Main::showVerdict(int question)
     const stage::StageSession::Verdict verdict = m_session->verdict(question);
     // The current question keeps its own colours while it is worked on.
     const bool current = question == m_session->currentQuestion();
-    const QString product
-        = verdict == stage::StageSession::Verdict::Wrong && !current ? text(m_session->product(question)) : "";
-    g.setCellText(row->row1, row->col1, row->row2, row->col2, product);
+    const bool wrong = verdict == stage::StageSession::Verdict::Wrong && !current;
+    const std::string product = m_session->product(question);
+    g.setCellText(row->row1, row->col1, row->row2, row->col2, wrong ? text(product) : "");
     g.setCellTextColour(row->row1, row->col1, row->row2, row->col2, colour(productText));
     g.setCellPicture(answer.row1, answer.col1, answer.row2, answer.col2, QPixmap());
     if (verdict == stage::StageSession::Verdict::None || current)
         return;
     const bool right = verdict == stage::StageSession::Verdict::Right;
     setCells(g, answer, colour(right ? rightVerdictBack : wrongVerdictBack));
-    if (!right) {
-        // The wrong digits marked behind the answer's own text, which the
-        // grid draws over its picture in the same place.
-        const QString shown = g.text(answer.row1, answer.col1);
-        const std::vector<bool> wrong = stage::wrongDigitFlags(m_session->product(question), shown.toStdString());
-        g.setCellPicture(answer.row1, answer.col1, answer.row1, answer.col1,
-                         skin::markedCharacters(shown, wrong, g.cellFont(answer.row1, answer.col1),
-                                                colour(wrongDigitBack), g.devicePixelRatioF()));
-        g.setCellPictureAlignment(answer.row1, answer.col1, answer.row1, answer.col1, platform::GridAlign::RightCentre);
+    if (right)
+        return;
+    // A wrong answer is shown as judged, over the product under it: its
+    // digits one to a digit's width, right-aligned as the product is, the
+    // wrong ones and the missing places marked as the records mark them. The
+    // grid still holds the answer as typed (merged across the block, read
+    // by a screen reader) but draws it unseen under the picture.
+    const QFont font = g.cellFont(answer.row1, answer.col1);
+    const QFontMetrics metrics(font);
+    const std::vector<stage::MarkedDigit> cells
+        = stage::markedAnswer(product, stage::cleanAnswer(g.text(answer.row1, answer.col1).toStdString()));
+    const int digitWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QSize size(digitWidth * int(cells.size()), metrics.height());
+    QPixmap picture(size * g.devicePixelRatioF());
+    picture.setDevicePixelRatio(g.devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        stage::drawMarkedDigits(painter, cells, QRect(QPoint(0, 0), size), digitWidth, listTextColour);
     }
+    g.setCellPicture(answer.row1, answer.col1, answer.row1, answer.col1, picture);
+    g.setCellPictureAlignment(answer.row1, answer.col1, answer.row1, answer.col1, platform::GridAlign::RightCentre);
+    g.setCellTextColour(answer.row1, answer.col1, answer.row2, answer.col2, Qt::transparent);
 }
 
 void frmMentalMultiplication_Main::loadQuestion(int question)

@@ -102,13 +102,11 @@ public:
     // The list's block of `question`, nullopt while its ten are not shown.
     std::optional<int> blockOfQuestion(int question) const;
 
-    // A practice verdict's colours (0xRRGGBB): a right answer's block, a
-    // wrong one's, the product shown under a wrong answer, and the
-    // background of its wrong digits.
+    // A practice verdict's colours (0xRRGGBB): a right answer's cells, a
+    // wrong one's, and the product shown under a wrong answer.
     static constexpr std::uint32_t rightVerdictBack = 0xC8F0C8;
     static constexpr std::uint32_t wrongVerdictBack = 0xF8D0D0;
     static constexpr std::uint32_t productText = 0x006000;
-    static constexpr std::uint32_t wrongDigitBack = 0xFF8080;
 
     // The two 10 ms ticks; each looks at the clock once.
     void concentrationTick();

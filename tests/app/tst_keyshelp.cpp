@@ -5,6 +5,7 @@
 #include "skin/KeysHelp.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "skin/WindowKit.h"
 #include "skin/frmKeys.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
@@ -52,6 +53,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void listShowsEveryRow();
+    void aWindowOfItsOwn();
     void closedBy_data();
     void closedBy();
     void f1OnTheSettingsWindow();
@@ -94,6 +96,27 @@ void TestKeysHelp::listShowsEveryRow()
     }
     QCOMPARE(labelAt(grid, row, 0), text(keyshelp::closeHint));
     QCOMPARE(grid->rowCount(), row + 1);
+}
+
+// Guards the list drawn as part of the window below it: on the same blue,
+// with no frame or title, it read as one broken screen. It is a dialog the
+// desktop frames and titles, on the dialog background the Yes/No box has, and
+// just the size of its table.
+void TestKeysHelp::aWindowOfItsOwn()
+{
+    frmKeys list;
+    QCOMPARE(list.windowType(), Qt::Dialog);
+    QVERIFY(!(list.windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(list.windowTitle(), text(keyshelp::title));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QColor dialogBack = QApplication::palette("QMessageBox").color(QPalette::Window);
+    QVERIFY(dialogBack != skin::windowColour);
+    const QImage image = list.grab().toImage();
+    QCOMPARE(QColor(image.pixel(2, 2)), dialogBack);
+    QCOMPARE(QColor(image.pixel(image.width() - 3, image.height() - 3)), dialogBack);
+    QCOMPARE(list.size(), list.layout()->totalSizeHint());
+    list.hide();  // not close(): it deletes itself on closing
 }
 
 void TestKeysHelp::closedBy_data()

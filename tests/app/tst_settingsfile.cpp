@@ -81,6 +81,9 @@ private slots:
     void settingsFolderChoice_data();
     void settingsFolderChoice();
     void settingsFolderCreatesNothing();
+    void installedIntoSystem_data();
+    void installedIntoSystem();
+    void installedProgramWritesNothingBesideItself();
     void settingsFilePathIsBesideThisProgram();
     void noFolderKeepsSettingsInMemory_data();
     void noFolderKeepsSettingsInMemory();
@@ -433,13 +436,66 @@ void TestSettingsFile::settingsFolderCreatesNothing()
     QVERIFY(entryNames(program).empty());
 }
 
+void TestSettingsFile::installedIntoSystem_data()
+{
+    // "{tmp}" is the test's folder, where the package's list of files names
+    // {tmp}/packaged/kalvoret and the folder /srv/games.
+    QTest::addColumn<QByteArray>("executable");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the package's place") << QByteArray("/usr/bin/kalvoret") << true;
+    QTest::newRow("installed by hand under /usr/local") << QByteArray("/usr/local/bin/kalvoret") << true;
+    QTest::newRow("a program folder under /opt") << QByteArray("/opt/kalvoret/bin/kalvoret") << true;
+    QTest::newRow("a top-level system folder") << QByteArray("/bin/kalvoret") << true;
+    QTest::newRow("a path through dot-dot into /usr") << QByteArray("/home/../usr/games/kalvoret") << true;
+    QTest::newRow("a file the package installed elsewhere") << QByteArray("{tmp}/packaged/kalvoret") << true;
+    QTest::newRow("a build in a user's folder") << QByteArray("/home/ann/src/kalvoret/build/src/app/kalvoret") << false;
+    QTest::newRow("usr and opt below a user's folder") << QByteArray("/home/ann/usr/opt/kalvoret") << false;
+    QTest::newRow("a folder whose name only starts like usr") << QByteArray("/usrdata/kalvoret") << false;
+    QTest::newRow("a path through dot-dot out of /usr") << QByteArray("/usr/../home/ann/kalvoret") << false;
+    QTest::newRow("a folder the package's list names, not the program") << QByteArray("/srv/games/kalvoret") << false;
+    QTest::newRow("beside a file the package installed") << QByteArray("{tmp}/packaged/kalvoret-copy") << false;
+    QTest::newRow("a relative path") << QByteArray("usr/bin/kalvoret") << false;
+}
+
+// Guards the installed program writing settings.xml into the system folder it
+// runs from (as root, /usr/bin is writable and the file outlived the package's
+// removal), and a user's own build or copy losing its settings beside itself.
+void TestSettingsFile::installedIntoSystem()
+{
+    QFETCH(QByteArray, executable);
+    QFETCH(bool, installed);
+    const QByteArray tmp = QByteArray::fromStdString(m_folder.native());
+    const std::filesystem::path list = m_folder / "kalvoret.list";
+    writeFile(list,
+              "/.\n/srv\n/srv/games\n" + m_folder.native() + "/packaged\n" + m_folder.native()
+                  + "/packaged/kalvoret\n");
+    QCOMPARE(settings::installedIntoSystem(executable.replace("{tmp}", tmp).toStdString(), list), installed);
+}
+
+// Guards the folder choice for an installed program: even where it may write
+// (root's case), settings.xml goes to the configuration folder.
+void TestSettingsFile::installedProgramWritesNothingBesideItself()
+{
+    const std::filesystem::path program = m_folder / "packaged";
+    std::filesystem::create_directory(program);
+    const std::filesystem::path list = m_folder / "kalvoret.list";
+    writeFile(list, (program / "kalvoret").native() + "\n");
+    QCOMPARE(settings::settingsFolder(program / "kalvoret", (m_folder / "xdg").c_str(), nullptr, {}, list),
+             m_folder / "xdg" / "kalvoret");
+    QVERIFY(entryNames(program).empty());
+    QCOMPARE(settings::settingsFolder(program / "kalvoret", (m_folder / "xdg").c_str(), nullptr, {},
+                                      m_folder / "no-such.list"),
+             program);
+}
+
 // Guards the real process: the file goes beside the executable as the kernel
 // names it, by an absolute path.
 void TestSettingsFile::settingsFilePathIsBesideThisProgram()
 {
     const std::filesystem::path program = std::filesystem::canonical(program_invocation_name).parent_path();
-    if (!platform::folderIsWritable(program))
-        QSKIP("the test program's folder is not writable, so the settings would go elsewhere");
+    if (!platform::folderIsWritable(program)
+        || settings::installedIntoSystem(program / "tst_settingsfile", settings::packageFileList))
+        QSKIP("the test program's folder is not writable or is a system folder, so the settings would go elsewhere");
     QCOMPARE(settings::settingsFilePath(), program / "settings.xml");
 }
 

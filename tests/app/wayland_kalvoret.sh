@@ -33,7 +33,25 @@ fi
 # Each compositor leads a session of its own; ending the session ends the
 # processes it started (its shell, Xwayland, a D-Bus daemon).
 sessions=()
-end_sessions() { local s; for s in "${sessions[@]}"; do kill -- -"$s" 2>/dev/null; done; cleanup; }
+# A compositor that sees its Xwayland end with it leaves its X displays' lock
+# files and sockets in /tmp: once the process a lock names has ended, the
+# displays the compositors' logs name are cleared of them here.
+clear_x_displays() {
+  local n lock pid
+  for n in $(cat "$work/weston.log" "$work/mutter.log" 2>/dev/null \
+    | sed -n 's/.*\(listening on display\|X11 display\) :\([0-9]*\)\(, (using :\([0-9]*\)\)\?.*/\2 \4/p'); do
+    lock=/tmp/.X$n-lock
+    [[ -f $lock ]] || continue
+    pid=$(tr -d ' \n' <"$lock")
+    [[ $pid =~ ^[0-9]+$ ]] && wait_until 10 gone "$pid" && rm -f "$lock" "/tmp/.X11-unix/X$n"
+  done
+}
+end_sessions() {
+  local s
+  for s in "${sessions[@]}"; do kill -- -"$s" 2>/dev/null; done
+  clear_x_displays
+  cleanup
+}
 trap end_sessions EXIT
 
 # Waits for a compositor started as PID to be ready (READY succeeds); when

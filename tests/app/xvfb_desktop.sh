@@ -3,7 +3,8 @@
 # trainee meets it on a desktop: a click on the backdrop brings every one of
 # the program's windows back over it, the settings window with its header
 # included; and START reached behind open results (the settings window given
-# the keyboard again, then Enter) brings the results back and starts nothing.
+# the keyboard again, then Enter) brings the results back and starts nothing;
+# and F1 shows the list of keys in a window of its own, framed and titled.
 # Usage: xvfb_desktop.sh KALVORET X_PIXELS
 set -uo pipefail
 kalvoret=$1
@@ -95,5 +96,17 @@ wait_until 10 focus_is "$results" && echo "PASS: START behind the results brings
   || fail "START behind the results left them behind"
 check "windows over the settings window after START behind the results" "$(count_of_size 1280x775)" "1"
 check "the results window is the one shown" "$(windows_of_size 1280x775)" "$results"
+
+# F1: the list of keys in a window the window manager frames and titles, as
+# it does the Yes/No box (_NET_FRAME_EXTENTS: left, right, top, bottom).
+xdotool key F1
+keys_list() { xdotool search --all --onlyvisible --pid "$program" --name '^KEYS$' 2>/dev/null | head -n1; }
+wait_until 10 test -n "$(keys_list)" || fail "F1 showed no list of keys"
+keys=$(keys_list)
+framed() { xprop -id "$keys" _NET_FRAME_EXTENTS 2>/dev/null | grep -qE '= [0-9]+, [0-9]+, [1-9][0-9]*, '; }
+wait_until 10 framed && echo "PASS: the list of keys has a frame and title bar" \
+  || fail "the list of keys has no frame: $(xprop -id "$keys" _NET_FRAME_EXTENTS 2>&1)"
+xdotool key Escape
+wait_until 10 test -z "$(keys_list)" || fail "Escape left the list of keys open"
 
 finish

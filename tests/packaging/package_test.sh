@@ -3,7 +3,8 @@
 # its files and dependencies exactly, lintian without errors, the desktop
 # entry, metainfo, icons and manual page as installed, and the program from
 # the package's layout, run as an unprivileged user with a throwaway home,
-# keeping its settings in that home's configuration folder.
+# keeping its settings in that home's configuration folder, and run by root
+# from a system folder, writing nothing beside itself.
 # Usage: package_test.sh CPACK BUILD_DIR VERSION APP_ID SCREEN_JSON "ICON SIZES"
 set -uo pipefail
 cpack=$1
@@ -15,6 +16,8 @@ read -r -a icon_sizes <<<"$6"
 
 work=$(mktemp -d)
 chmod 755 "$work"
+# The tools' own temporary files too (lintian leaves its mldbm-elf-* behind).
+export TMPDIR=$work
 failures=0
 program=""
 cleanup() {
@@ -60,6 +63,8 @@ check "package files" \
 check "dependencies" \
   "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g' | sort | tr '\n' ' ')" \
   "fonts-dejavu-core fonts-liberation2 fonts-wine libc6 libfontconfig1 libgcc-s1 libpugixml1v5 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libstdc++6 libxcb1 "
+# Qt's Wayland plugin: without it, a Wayland desktop with no Xwayland gets no window.
+check "recommendations" "$(dpkg-deb -f "$deb" Recommends)" "qt6-wayland"
 
 # --- lintian: no error; whatever else it says is shown ------------------------
 if lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
@@ -75,7 +80,8 @@ dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 desktop-file-validate "$share/applications/$app_id.desktop" && pass "desktop-file-validate" \
   || fail "desktop-file-validate"
-appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >"$work/appstream.log" 2>&1 \
+# As a packager runs it: with its network checks of any web address.
+appstreamcli validate "$share/metainfo/$app_id.metainfo.xml" >"$work/appstream.log" 2>&1 \
   && pass "appstreamcli validate" || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 check "desktop entry's icon" "$(sed -n 's/^Icon=//p' "$share/applications/$app_id.desktop")" "$app_id"
 check "metainfo's launchable" \
@@ -154,6 +160,39 @@ else
   fail "no $settings: $(cat "$work/run.log")"
 fi
 check "nothing written into the unpacked package" "$(find "$root" -newer "$deb" -type f | tr '\n' ' ')" ""
+[[ -n $program ]] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+program=""
+
+# --- The program in a system folder, run by root ------------------------------
+# Root may write into /usr/local/bin, yet the installed program must keep its
+# settings in root's configuration folder. The packaged program is mounted
+# there in a mount namespace of its own, so nothing outside the test sees it.
+if [[ $(id -u) != 0 ]]; then
+  echo "SKIP: a system folder's program run by root: not root"
+elif ! unshare --mount true 2>/dev/null; then
+  echo "SKIP: a system folder's program run by root: no mount namespace here"
+else
+  system_bin=$work/system-bin
+  root_home=$work/root-home
+  mkdir -p "$system_bin" "$root_home" "$root_home/runtime"
+  chmod 700 "$root_home/runtime"
+  cp "$kalvoret" "$system_bin/kalvoret"
+  # unshare, sh and env each exec the next: $! is the program itself.
+  unshare --mount --propagation private sh -c 'mount --bind "$1" /usr/local/bin && shift && exec "$@"' sh \
+    "$system_bin" env -i HOME="$root_home" XDG_RUNTIME_DIR="$root_home/runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
+    QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" /usr/local/bin/kalvoret >"$work/root-run.log" 2>&1 &
+  program=$!
+  settings=$root_home/.config/kalvoret/settings.xml
+  for _ in $(seq 200); do
+    [[ -s $settings ]] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.05
+  done
+  [[ -s $settings ]] && pass "root: settings.xml in root's configuration folder" \
+    || fail "root: no $settings: $(cat "$work/root-run.log")"
+  program_running && pass "root: the program keeps running" || fail "root: the program ended: $(cat "$work/root-run.log")"
+  check "root: nothing written beside the program in /usr/local/bin" "$(ls -A "$system_bin" | tr '\n' ' ')" "kalvoret "
+fi
 
 echo "$failures failed"
 exit $((failures > 0))

@@ -2,14 +2,17 @@
 
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
+#include "platform/PointFont.h"
 #include "records/History.h"
 #include "records/RecordsList.h"
 #include "records/RecordsScreen.h"
+#include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
+#include "stage/MarkedDigitsPainting.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
 #include "support/MessageBoxes.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -146,6 +150,10 @@ private slots:
     void exportWritesTheHistory_data();
     void exportWritesTheHistory();
     void mistakeBars();
+    void bestLabelClearOfTheLines();
+    void listFiguresWhole_data();
+    void listFiguresWhole();
+    void slashWithoutAGap();
 };
 
 void TestFrmRecords::initTestCase()
@@ -228,7 +236,8 @@ void TestFrmRecords::plotPoints()
     frmRecords *w = s.open();
     QVERIFY(w);
 
-    const records::PlotGeometry plot = records::plotGeometry(records::layoutRecordsScreen(w->width(), w->height()).plot, points);
+    const records::PlotGeometry plot
+        = records::plotGeometry(records::layoutRecordsScreen(w->width(), w->height()).plot, points);
     const QImage image = w->persistentImage();
     const QRgb pointColour = rgbColour(frmRecords::plotPoint).rgb();
     for (const records::PlotPoint &p : records::plotPoints(plot, points)) {
@@ -252,20 +261,22 @@ void TestFrmRecords::plotPoints()
 void TestFrmRecords::wrongDigitsMarked_data()
 {
     QTest::addColumn<QString>("answer");  // against 123456
-    QTest::addColumn<QString>("marks");  // x where the digit is marked
+    QTest::addColumn<QString>("marks");  // a cell each: x a wrong digit, _ a missing one, . plain
 
     QTest::newRow("one digit off") << "124456"
                                    << "..x...";
     QTest::newRow("two digits off") << "023450"
                                     << "x....x";
-    QTest::newRow("one digit short") << "23456"
-                                     << ".....";
+    QTest::newRow("one digit short: its place shown") << "23456"
+                                                      << "_.....";
     QTest::newRow("one digit too many") << "1123456"
                                         << "x......";
 }
 
 // Guards the marks of a wrong answer landing on the wrong digits (or on the
-// right answers): marked cells in the mark colour, the others not.
+// right answers), a too-short answer marking nothing, and a wrong answer red
+// from end to end: wrong cells solid in the mark colour, a missing one
+// outlined, the others plain with black digits.
 void TestFrmRecords::wrongDigitsMarked()
 {
     QFETCH(QString, answer);
@@ -276,21 +287,49 @@ void TestFrmRecords::wrongDigitsMarked()
     QVERIFY(w);
 
     const QImage image = w->persistentImage();
-    const platform::PixelRect table = w->layout().questions;
-    const QRgb marked = rgbColour(frmRecords::wrongDigitBack).rgb();
+    const QuestionsTable table(w->layout().questions, records::reviewDigits(*w->reviewed()));
     const QRgb plain = rgbColour(results::colours::blockBack).rgb();
-    auto corner = [&](int row, QuestionsTable::Column column, int index, int length) {
-        const platform::PixelRect cell = QuestionsTable::digitCell(table, row, column, index, length);
-        return opaquePixel(image, cell.left, cell.top);
+    auto cellOf = [&](int row, QuestionsTable::Column column, int index, int length) {
+        const platform::PixelRect c = table.digitCell(row, column, index, length);
+        return QRect(c.left, c.top, c.width, c.height);
     };
-    const int length = int(answer.size());
+    auto reddish = [](QRgb p) { return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; };
+    // A plain digit: dark ink, none of it red.
+    auto plainDigit = [&](const QRect &cell) {
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QRgb p = opaquePixel(image, x, y);
+                if (reddish(p))
+                    return false;
+                dark += qGray(p) < 110;
+            }
+        return dark > 0;
+    };
+    const int cells = int(marks.size());
     for (int row : {9, 10}) {  // the wrong ones
-        for (int i = 0; i < length; ++i)
-            QCOMPARE(corner(row, QuestionsTable::Answer, i, length), marks[i] == 'x' ? marked : plain);
+        for (int i = 0; i < cells; ++i) {
+            const QRect cell = cellOf(row, QuestionsTable::Answer, i, cells);
+            const QRgb corner = opaquePixel(image, cell.left(), cell.top());
+            if (marks[i] == 'x') {
+                QCOMPARE(corner, rgbColour(stage::markColours::wrongBack).rgb());
+            } else if (marks[i] == '_') {
+                QCOMPARE(corner, rgbColour(stage::markColours::missingEdge).rgb());
+                QCOMPARE(opaquePixel(image, cell.center().x(), cell.center().y()),
+                         rgbColour(stage::markColours::missingBack).rgb());
+            } else {
+                QCOMPARE(corner, plain);
+                QVERIFY(plainDigit(cell));
+            }
+        }
+        // Nothing drawn left of the cells.
+        const QRect first = cellOf(row, QuestionsTable::Answer, 0, cells);
+        QCOMPARE(opaquePixel(image, first.left() - 2, first.top()), plain);
     }
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(corner(1, QuestionsTable::Answer, i, 6), plain);  // a right one
-        QCOMPARE(corner(9, QuestionsTable::Product, i, 6), plain);
+        const QRect right = cellOf(1, QuestionsTable::Answer, i, 6);  // a right one
+        QCOMPARE(opaquePixel(image, right.left(), right.top()), plain);
+        QVERIFY(plainDigit(cellOf(9, QuestionsTable::Product, i, 6)));
     }
     w->close();
 }
@@ -313,7 +352,7 @@ void TestFrmRecords::emptyHistory()
         for (int x = a.left; x < a.left + a.width; ++x)
             QVERIFY(opaquePixel(image, x, y) != rgbColour(frmRecords::plotPoint).rgb());
     const platform::PixelRect digit
-        = QuestionsTable::digitCell(w->layout().questions, 1, QuestionsTable::Product, 5, 6);
+        = QuestionsTable(w->layout().questions, QuestionsTable::maxDigits).digitCell(1, QuestionsTable::Product, 5, 6);
     for (int y = digit.top; y < digit.top + digit.height; ++y)
         for (int x = digit.left; x < digit.left + digit.width; ++x)
             QCOMPARE(opaquePixel(image, x, y), rgbColour(results::colours::blockBack).rgb());
@@ -338,7 +377,8 @@ void TestFrmRecords::unusableHistoryIsSaid()
     if (newer) {
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 99", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         sqlite3_close(db);
     }
     frmRecords *w = s.open();
@@ -683,8 +723,9 @@ void TestFrmRecords::stageListAndReview()
 void TestFrmRecords::typesInTheWindow()
 {
     Settings s(4);
-    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 4, 1, 7000), stageOf(firstDay + 2 * day, 4, 1, 6000),
-             stageOf(firstDay, 6, 2, 8000), stageOf(firstDay + 3 * day, 6, 2, 12565), stageOf(firstDay, 3, 1, 4000)});
+    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 4, 1, 7000),
+             stageOf(firstDay + 2 * day, 4, 1, 6000), stageOf(firstDay, 6, 2, 8000),
+             stageOf(firstDay + 3 * day, 6, 2, 12565), stageOf(firstDay, 3, 1, 4000)});
     frmRecords *w = s.open();
     QVERIFY(w);
     QVERIFY(waitForKeyboard(w));
@@ -827,6 +868,155 @@ void TestFrmRecords::mistakeBars()
         QCOMPARE(b.bar.height == b.column.height, b.position == 3);
     }
     w->close();
+}
+
+// Guards the label "best" drawn over the score line or the average: around
+// a best stage between two close scores, no pixel of either line lies where
+// the label is, and the label is there.
+void TestFrmRecords::bestLabelClearOfTheLines()
+{
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 9000), stageOf(firstDay + day, 4, 1, 12000),
+             stageOf(firstDay + 2 * day, 4, 1, 11000), stageOf(firstDay + 3 * day, 4, 1, 11500)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    const std::vector<records::ScorePoint> &scores = w->summary().allScores;
+    const records::PlotPoint best = records::plotPoints(w->plot(), scores)[1];
+    const QFontMetrics metrics(platform::pointFont("Tahoma", 7.5));
+    const platform::PixelRect label
+        = records::bestLabel(w->plot(), best, metrics.horizontalAdvance(frmRecords::bestText), metrics.height());
+    const QImage image = w->persistentImage();
+    int labelInk = 0;
+    for (int y = label.top; y < label.top + label.height; ++y)
+        for (int x = label.left; x < label.left + label.width; ++x) {
+            const QRgb p = opaquePixel(image, x, y);
+            QVERIFY2(p != rgbColour(frmRecords::plotLine).rgb() && p != rgbColour(frmRecords::averageLine).rgb(),
+                     qPrintable(QString("a line at (%1, %2)").arg(x).arg(y)));
+            labelInk += qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40;
+        }
+    QVERIFY(labelInk > 10);
+    w->close();
+}
+
+void TestFrmRecords::listFiguresWhole_data()
+{
+    QTest::addColumn<bool>("types");  // the type table, else the stage list
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    const std::string point = ".";
+    const QString widestScore = QString::fromStdString(results::scoreText(records::widestScoreThousandths, point));
+    const QString widestCount = QString::number(records::widestCount);
+    const records::TypeRecord many{3, 1, 100'001, 12565, 9688, firstDay};
+    QTest::newRow("type table: the type") << true << 0 << "10 x 10 stacked";
+    QTest::newRow("type table: 100,001 stages")
+        << true << 1 << QString::fromStdString(records::typeRowTexts(many, point)[1]);
+    QTest::newRow("type table: the largest count") << true << 1 << widestCount;
+    QTest::newRow("type table: the largest best score") << true << 2 << widestScore;
+    QTest::newRow("type table: the largest average") << true << 3 << widestScore;
+    QTest::newRow("type table: the last date") << true << 4 << QString::fromStdString(records::dateText(firstDay));
+    QTest::newRow("stage list: date and time") << false << 0 << QString::fromStdString(records::dateTimeText(firstDay));
+    QTest::newRow("stage list: the largest score") << false << 1 << widestScore;
+    QTest::newRow("stage list: ten right") << false << 2 << "10";
+    QTest::newRow("stage list: the longest time") << false << 3 << "1410.00 / 1410";
+}
+
+namespace {
+
+// The list of every type (or of the stages) as the records window sizes it,
+// with more rows than it shows (so its scroll bar takes its room), its first
+// row holding `text` in `column` and nothing else; and the columns that row
+// has ink in.
+std::pair<int, int> inkOfOneFigure(bool types, int column, const QString &text, int &rowsRight)
+{
+    QWidget parent;
+    RecordsList list(types ? records::typeColumns() : records::stageColumns(), &parent);
+    const records::RecordsScreenLayout l = records::layoutRecordsScreen(1024, 743);
+    list.resize(l.types.width, types ? l.types.height : l.stages.height);
+    const int columns = int((types ? records::typeColumns() : records::stageColumns()).captions.size());
+    list.setRows(
+        40,
+        [&](int row) {
+            std::vector<std::string> cells(static_cast<std::size_t>(columns));
+            if (row == 0)
+                cells[std::size_t(column)] = text.toStdString();
+            return cells;
+        },
+        -1);
+    parent.resize(l.types.width, l.types.height);
+    parent.show();
+    const QImage image = list.grab().toImage();
+    const QScrollBar *bar = list.findChild<QScrollBar *>();
+    rowsRight = bar && bar->isVisible() ? bar->geometry().left() - 1 : list.width() - 2;
+    int first = INT_MAX, last = INT_MIN;
+    const int top = 1 + records::listRowHeight;
+    for (int y = top; y < top + records::listRowHeight; ++y)
+        for (int x = 0; x <= rowsRight; ++x)
+            if (qGray(image.pixel(x, y)) < 190) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+// Guards figures cut in the lists ("00001" for 100,001 stages): the largest
+// count and score a column is sized for, a date and the type drawn whole in
+// the plain face, clear of the scroll bar.
+void TestFrmRecords::listFiguresWhole()
+{
+    QFETCH(bool, types);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    int rowsRight = 0;
+    const auto [first, last] = inkOfOneFigure(types, column, text, rowsRight);
+    const QRect whole = QFontMetrics(platform::pointFont("Tahoma", records::listFontPoints)).tightBoundingRect(text);
+    // Whole, and clear of the scroll bar (ink under it is not looked at).
+    QVERIFY2(last - first + 1 >= whole.width() - 1,
+             qPrintable(QString("ink %1..%2 for a text %3 wide").arg(first).arg(last).arg(whole.width())));
+}
+
+// Guards the gap the bold face leaves after "/" ("95.50 /  120", and in the
+// paths of the notice line): in the face the lists and the notice draw in,
+// the slash between two spaces of "0 / 0" stands as far from either zero.
+void TestFrmRecords::slashWithoutAGap()
+{
+    QWidget parent;
+    RecordsList list(records::stageColumns(), &parent);
+    list.resize(320, 200);
+    list.setRows(
+        1,
+        [](int) {
+            return std::vector<std::string>{"0 / 0", "", "", ""};
+        },
+        -1);
+    parent.resize(320, 200);
+    parent.show();
+    const QImage image = list.grab().toImage();
+    const int top = 1 + records::listRowHeight;
+    // Columns with any ink (a pixel darker than the row's pale blue).
+    std::vector<bool> ink(std::size_t(image.width()));
+    for (int y = top; y < top + records::listRowHeight; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                ink[std::size_t(x)] = true;
+    // The blank runs between the first and the last ink: one each side of
+    // the slash.
+    std::vector<int> runs;
+    const auto firstInk = std::find(ink.begin(), ink.end(), true) - ink.begin();
+    const auto lastInk = ink.rend() - std::find(ink.rbegin(), ink.rend(), true) - 1;
+    int run = 0;
+    for (auto x = firstInk; x <= lastInk; ++x) {
+        if (!ink[std::size_t(x)]) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    QCOMPARE(int(runs.size()), 2);
+    QVERIFY2(std::abs(runs[0] - runs[1]) <= 1,
+             qPrintable(QString("%1 blank columns before the slash, %2 after").arg(runs[0]).arg(runs[1])));
 }
 
 QTEST_MAIN(TestFrmRecords)

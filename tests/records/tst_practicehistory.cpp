@@ -152,8 +152,9 @@ private slots:
     // competition stage's right answer counted, the newest mistake not
     // first, a product asked twice in a stage counted twice, sizes mixed.
     void mistakesToPractise();
-    // Guards the counts by size the practice window shows, and CLEAR
-    // leaving mistakes behind.
+    // Guards the counts by size the practice window shows: a product wrong
+    // again counted twice, one leaving the list still counted, another
+    // program's rows not counted; and CLEAR leaving mistakes behind.
     void mistakeCountsAndClear();
     // Guards practice stages counted in the competition's records (figures,
     // best score, plot, list, wrong digits) or one practice size in
@@ -220,6 +221,14 @@ void TestPracticeHistory::mistakeCountsAndClear()
     QVERIFY(history.store(stageFrom("p C-", 20)));
     QCOMPARE(history.mistakeCounts(), (std::vector<records::MistakeCount>{{2, 1, 3}, {3, 2, 1}}));
     QCOMPARE(history.mistakes(2, 1, 2).size(), std::size_t(2));
+    // Counted as they come and go, and as another program's SQL adds and
+    // deletes them.
+    QVERIFY(history.store(stageFrom("p C+", 30)));
+    QVERIFY(history.store(stageFrom("p C+", 40)));
+    QCOMPARE(history.mistakeCounts(), (std::vector<records::MistakeCount>{{2, 1, 2}, {3, 2, 1}}));
+    QCOMPARE(rawValue(m_file, "INSERT INTO mistakes VALUES ('7777', '88', 1, 1, 0)"), "none");
+    QCOMPARE(rawValue(m_file, "DELETE FROM mistakes WHERE multiplicand = '123'"), "none");
+    QCOMPARE(history.mistakeCounts(), (std::vector<records::MistakeCount>{{2, 1, 2}, {4, 2, 1}}));
     QVERIFY(history.clear());
     QVERIFY(history.mistakeCounts().empty());
 }

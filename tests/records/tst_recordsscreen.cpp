@@ -48,6 +48,8 @@ private slots:
     void plotDates_data();
     void plotDates();
     void bestIndex();
+    void bestLabel_data();
+    void bestLabel();
     void mistakeChart_data();
     void mistakeChart();
     void listScrolling_data();
@@ -59,10 +61,10 @@ private slots:
     void review();
     void digitCells_data();
     void digitCells();
+    void reviewDigits_data();
+    void reviewDigits();
     void layout_data();
     void layout();
-    void differingDigits_data();
-    void differingDigits();
     void historyNotice_data();
     void historyNotice();
 };
@@ -80,8 +82,9 @@ void TestRecordsScreen::figureTexts_data()
                                   << QStringList{"3 x 3, stacked", "0", "-", "-", "-", "-", "-", "-", "-", "-"};
     QTest::newRow("three stages")
         << 5 << 1 << 3 << QList<qint64>{7500, 12565, 9000} << true
-        << QStringList{"5 x 5, stacked", "3", "12.565  (2023-11-14)", "7.5   12.565   9", "", "", "9.688", "67 %",
-                       "4.25 sec.",      "1.50 sec."};
+        << QStringList{
+               "5 x 5, stacked", "3",        "12.565  (2023-11-14)", "7.5   12.565   9", "", "", "9.688", "67 %",
+               "4.25 sec.",      "1.50 sec."};
     QTest::newRow("ten stages in rows of four, on one line")
         << 8 << 2 << 42 << QList<qint64>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10500} << true
         << QStringList{"8 x 8, on one line",
@@ -242,10 +245,15 @@ void TestRecordsScreen::plotDates_data()
     QTest::newRow("many: the ends and three between, each under its stage")
         << 101 << 110 << QList<int>{754, 754 + 117, 754 + 234, 754 + 350, 1221}
         << QStringList{"2023-11-14", "2023-12-09", "2024-01-03", "2024-01-28", "2024-02-22"};
+    QTest::newRow("four stages: each date once, though three fit between")
+        << 4 << 110 << QList<int>{754, 910, 1065, 1221}
+        << QStringList{"2023-11-14", "2023-11-15", "2023-11-16", "2023-11-17"};
+    QTest::newRow("a date too near the last one left out")
+        << 4 << 200 << QList<int>{754, 1221} << QStringList{"2023-11-14", "2023-11-17"};
 }
 
 // Guards dates along the time axis that are not the dates of the stages drawn
-// above them, or that crowd each other.
+// above them, or that crowd each other, or one drawn twice at one place.
 void TestRecordsScreen::plotDates()
 {
     QFETCH(int, stages);
@@ -274,38 +282,120 @@ void TestRecordsScreen::bestIndex()
     QCOMPARE(records::bestIndex(scoresOf({0})), std::int64_t(0));
 }
 
+void TestRecordsScreen::bestLabel_data()
+{
+    QTest::addColumn<int>("index");  // of the best among five stages
+    QTest::addColumn<qint64>("best");
+    QTest::addColumn<platform::PixelRect>("expected");
+    // The area of {700, 90, 540, 182}: 748..1227 across, 108..235 down; the
+    // five stages at 754, 871, 988, 1104, 1221. The label 20 x 12.
+    QTest::newRow("in the middle: centred over the ring")
+        << 2 << qint64(7000) << platform::PixelRect{978, 148 - 5 - 2 - 12, 20, 12};
+    QTest::newRow("at the top: in the margin above the area")
+        << 2 << qint64(10000) << platform::PixelRect{978, 114 - 19, 20, 12};
+    QTest::newRow("the first stage: kept inside the area on the left")
+        << 0 << qint64(7000) << platform::PixelRect{748, 148 - 19, 20, 12};
+    QTest::newRow("the last stage: kept inside the area on the right")
+        << 4 << qint64(7000) << platform::PixelRect{1228 - 20, 148 - 19, 20, 12};
+}
+
+// Guards the label "best" drawn over the score line or the average: it stands
+// above the ring, where no score reaches, and within the plot.
+void TestRecordsScreen::bestLabel()
+{
+    QFETCH(int, index);
+    QFETCH(qint64, best);
+    QFETCH(platform::PixelRect, expected);
+    QList<qint64> thousandths{5000, 6000, 4000, 6500, 3000};
+    thousandths[index] = best;
+    const std::vector<ScorePoint> scores = scoresOf(thousandths);
+    const PlotGeometry plot = records::plotGeometry({700, 90, 540, 182}, scores);
+    const records::PlotPoint point = records::plotPoints(plot, scores)[std::size_t(index)];
+    const platform::PixelRect label = records::bestLabel(plot, point, 20, 12);
+    QCOMPARE(label, expected);
+    // Every point of the plot lies below the label.
+    for (const records::PlotPoint &p : records::plotPoints(plot, scores))
+        QVERIFY(p.y - PlotGeometry::bestRing > label.top + label.height);
+}
+
 void TestRecordsScreen::digitCells_data()
 {
+    QTest::addColumn<int>("digits");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("length");
     QTest::addColumn<platform::PixelRect>("expected");
 
-    // Columns: # 24, question 176, product and answer 146 each.
+    // Twenty digits: columns # 24, question 176, product and answer 146 each,
+    // filling the table.
     const int product = 24 + 176;
     const int answer = product + 146;
     // Rows: the stage's line 22 high, the captions 20, then 20 a question.
     QTest::newRow("last digit of a product, first question")
-        << int(QuestionsTable::Product) << 1 << 5 << 6 << platform::PixelRect{100 + product + 146 - 3 - 7, 344, 7, 16};
+        << 20 << int(QuestionsTable::Product) << 1 << 5 << 6
+        << platform::PixelRect{100 + product + 146 - 3 - 7, 344, 7, 16};
     QTest::newRow("first digit of a six-digit answer, tenth question")
-        << int(QuestionsTable::Answer) << 10 << 0 << 6
+        << 20 << int(QuestionsTable::Answer) << 10 << 0 << 6
         << platform::PixelRect{100 + answer + 146 - 3 - 42, 300 + 22 + 200 + 2, 7, 16};
     QTest::newRow("first of twenty digits fits the column")
-        << int(QuestionsTable::Answer) << 1 << 0 << 20 << platform::PixelRect{100 + answer + 3, 344, 7, 16};
+        << 20 << int(QuestionsTable::Answer) << 1 << 0 << 20 << platform::PixelRect{100 + answer + 3, 344, 7, 16};
+    // Six digits (3 x 3): the product column 48, the answer's 100 for its
+    // words; the columns, 498 in all, centred in the 642 of the table.
+    const int left = 100 + (642 - 498) / 2;
+    QTest::newRow("3 x 3: the product's first digit at its column's left")
+        << 6 << int(QuestionsTable::Product) << 1 << 0 << 6 << platform::PixelRect{left + 200 + 3, 344, 7, 16};
+    QTest::newRow("3 x 3: the answer's units digit after the product's column")
+        << 6 << int(QuestionsTable::Answer) << 1 << 5 << 6 << platform::PixelRect{left + 248 + 100 - 3 - 7, 344, 7, 16};
+    QTest::newRow("7 x 7: answer and product alike, 104 each")
+        << 14 << int(QuestionsTable::Answer) << 2 << 0 << 14
+        << platform::PixelRect{100 + (642 - 558) / 2 + 304 + 3, 364, 7, 16};
 }
 
 // Guards a mark landing on the neighbouring digit: digits right-aligned one
-// cell each, the answer column after the product's, under the stage's line.
+// cell each, the answer column after the product's, under the stage's line;
+// and a short product drawn far right of a column sized for twenty digits.
 void TestRecordsScreen::digitCells()
 {
+    QFETCH(int, digits);
     QFETCH(int, column);
     QFETCH(int, row);
     QFETCH(int, index);
     QFETCH(int, length);
     QFETCH(platform::PixelRect, expected);
-    const platform::PixelRect table{100, 300, QuestionsTable::width, QuestionsTable::height};
-    QCOMPARE(QuestionsTable::digitCell(table, row, QuestionsTable::Column(column), index, length), expected);
+    const QuestionsTable table({100, 300, QuestionsTable::width, QuestionsTable::height}, digits);
+    QCOMPARE(table.digitCell(row, QuestionsTable::Column(column), index, length), expected);
+}
+
+void TestRecordsScreen::reviewDigits_data()
+{
+    QTest::addColumn<int>("digitCount");
+    QTest::addColumn<int>("multiplierDigits");  // 0 in a competition stage
+    QTest::addColumn<QByteArray>("longest");  // a product or answer of the stage
+    QTest::addColumn<int>("expected");
+    QTest::newRow("3 x 3: six") << 3 << 0 << QByteArray("10000") << 6;
+    QTest::newRow("8 x 4 in practice: twelve") << 8 << 4 << QByteArray("1") << 12;
+    QTest::newRow("10 x 10: twenty") << 10 << 0 << QByteArray("1") << 20;
+    QTest::newRow("an answer longer than any product: its length") << 3 << 0 << QByteArray("12345678") << 8;
+    QTest::newRow("never past twenty") << 10 << 0 << QByteArray("1234567890123456789012") << 20;
+}
+
+// Guards the review's number columns sized for other digits than the
+// stage's, or too narrow for a number it holds.
+void TestRecordsScreen::reviewDigits()
+{
+    QFETCH(int, digitCount);
+    QFETCH(int, multiplierDigits);
+    QFETCH(QByteArray, longest);
+    QFETCH(int, expected);
+    records::StageHistory stage;
+    stage.digitCount = digitCount;
+    stage.multiplierDigits = multiplierDigits;
+    records::QuestionHistory question;
+    question.product = "1";
+    question.answer = longest.toStdString();
+    stage.questions = {question, question};
+    QCOMPARE(records::reviewDigits(stage), expected);
 }
 
 void TestRecordsScreen::layout_data()
@@ -344,7 +434,7 @@ void TestRecordsScreen::layout()
     QCOMPARE(QuestionsTable::width, 642);
     QCOMPARE(l.btnExport.top, 282 + 242 + 16);
     QCOMPARE(l.btnExport.left + l.btnExport.width / 2, 358 + (width - 24 - 358) / 2);
-    const std::vector<PixelRect> parts{l.notice, l.gFigures, l.plot,     l.mistakes,  l.types,
+    const std::vector<PixelRect> parts{l.notice, l.gFigures,  l.plot,     l.mistakes,  l.types,
                                        l.stages, l.questions, l.btnClear, l.btnExport, l.btnFinish};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const PixelRect &a = parts[i];
@@ -372,8 +462,8 @@ void TestRecordsScreen::mistakeChart_data()
     // height is its share of the highest.
     QTest::newRow("3 x 3: six positions, the units on the right")
         << 3 << QList<qint64>{4, 2, 0, 1, 0, 0} << QList<int>{6, 5, 4, 3, 2, 1} << QList<int>{0, 0, 31, 0, 61, 122};
-    QTest::newRow("nothing wrong: no bar") << 4 << QList<qint64>{} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
-                                           << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("nothing wrong: no bar")
+        << 4 << QList<qint64>{} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("an answer longer than any product adds its position")
         << 3 << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 2} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
         << QList<int>{122, 0, 0, 0, 0, 0, 0, 61};
@@ -503,15 +593,16 @@ void TestRecordsScreen::review_data()
         << QStringList{"3", "384 x 321", "123456", "not answered", "-", "-", "3.40"};
     QTest::newRow("typed, then nothing kept: told apart from never answered")
         << "" << false << qint64(4000) << qint64(4100)
-        << QStringList{"3", "384 x 321", "123456", "typed, nothing kept (zeros)", "4.10", "0.10", "3.40"};
+        << QStringList{"3", "384 x 321", "123456", "typed, nothing kept", "4.10", "0.10", "3.40"};
     QTest::newRow("stored before thinking was kept: no thinking time")
         << "123457" << false << qint64(-1) << qint64(5250)
         << QStringList{"3", "384 x 321", "123456", "123457", "5.25", "-", "3.40"};
 }
 
 // Guards the review of a stored stage: an unanswered question shown like one
-// answered with zeros, the first digit's time taken for the thinking time, a
-// thinking time made up where it was never kept.
+// answered with zeros, an erased one said to hold zeros, the first digit's
+// time taken for the thinking time, a thinking time made up where it was
+// never kept; and the stage's line saying a count score twice.
 void TestRecordsScreen::review()
 {
     QFETCH(QString, answer);
@@ -544,38 +635,11 @@ void TestRecordsScreen::review()
     stage.entryDirection = 1;
     QCOMPARE(QString::fromStdString(records::reviewCaption(stage, ".")),
              QString("Stage of 2023-11-14 22:13   Score 12.565   10 right   Time 95.50 s of 120 s   Left to right"));
-}
-
-void TestRecordsScreen::differingDigits_data()
-{
-    QTest::addColumn<QByteArray>("product");
-    QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<QByteArray>("marks");  // x where a digit differs
-    QTest::newRow("equal") << QByteArray("123456") << QByteArray("123456") << QByteArray("......");
-    QTest::newRow("one digit wrong") << QByteArray("123456") << QByteArray("123756") << QByteArray("...x..");
-    QTest::newRow("last digit wrong") << QByteArray("56088") << QByteArray("56089") << QByteArray("....x");
-    QTest::newRow("shorter answer, aligned on the last digit")
-        << QByteArray("123456") << QByteArray("3406") << QByteArray("..x.");
-    QTest::newRow("longer answer: extra digits differ")
-        << QByteArray("3456") << QByteArray("913456") << QByteArray("xx....");
-    QTest::newRow("longer answer with a wrong digit")
-        << QByteArray("3456") << QByteArray("103457") << QByteArray("xx...x");
-    QTest::newRow("empty answer") << QByteArray("3456") << QByteArray("") << QByteArray("");
-    QTest::newRow("empty product") << QByteArray("") << QByteArray("12") << QByteArray("xx");
-}
-
-// Guards the digit-level marks: one flag per typed digit, the two numbers
-// aligned on their last digit, digits beyond the product marked.
-void TestRecordsScreen::differingDigits()
-{
-    QFETCH(QByteArray, product);
-    QFETCH(QByteArray, answer);
-    QFETCH(QByteArray, marks);
-    const std::vector<bool> differs = records::differingDigits(product.toStdString(), answer.toStdString());
-    QByteArray shown;
-    for (bool flag : differs)
-        shown += flag ? 'x' : '.';
-    QCOMPARE(shown, marks);
+    // A count score is the answers right: said once.
+    stage.scoreThousandths = 6000;
+    stage.rightCount = 6;
+    QCOMPARE(QString::fromStdString(records::reviewCaption(stage, ".")),
+             QString("Stage of 2023-11-14 22:13   Score 6   Time 95.50 s of 120 s   Left to right"));
 }
 
 void TestRecordsScreen::historyNotice_data()

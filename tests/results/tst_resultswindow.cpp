@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"
+#include "platform/PointFont.h"
 #include "platform/QtValues.h"
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
@@ -19,8 +20,8 @@
 #include "support/WindowPixels.h"
 
 #include <QPushButton>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <filesystem>
 #include <fstream>
@@ -329,20 +330,24 @@ void TestResultsWindow::gridShape_data()
     QTest::addColumn<int>("content");
     QTest::addColumn<double>("points");
     QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("labels");
     QTest::addColumn<int>("gridWidth");
-    QTest::newRow("wide settings window") << 1280 << 194 << 10.5 << 12 << 1164;
-    QTest::newRow("narrow settings window") << 1152 << 168 << 9.5 << 12 << 1034;
-    QTest::newRow("1024 settings window: gaps narrowed to fit") << 1024 << 168 << 9.5 << 7 << 1014;
+    QTest::newRow("wide settings window") << 1280 << 194 << 10.5 << 12 << 80 << 1164;
+    QTest::newRow("narrow settings window") << 1152 << 168 << 9.5 << 12 << 80 << 1034;
+    QTest::newRow("1024 settings window: labels, margins and gaps give to fit inside the outline")
+        << 1024 << 168 << 9.5 << 6 << 72 << 982;
 }
 
 // Guards the wide and narrow review grid: content columns, text size, labels
-// at 10 points either way, the grid's size and its place on the window.
+// at 10 points either way and whole in their column, the grid's size and its
+// place on the window, inside the window's outline.
 void TestResultsWindow::gridShape()
 {
     QFETCH(int, settingsWidth);
     QFETCH(int, content);
     QFETCH(double, points);
     QFETCH(int, gap);
+    QFETCH(int, labels);
     QFETCH(int, gridWidth);
     Played p(3, "RRRRRRRRRR", "60", settingsWidth);
     frmMentalMultiplication_Fin *w = p.open();
@@ -353,7 +358,7 @@ void TestResultsWindow::gridShape()
         QCOMPARE(g->colWidth(col), content * 15);
     for (int col : {4, 8, 12, 16})
         QCOMPARE(g->colWidth(col), gap * 15);
-    QCOMPARE(g->colWidth(0), 80 * 15);
+    QCOMPARE(g->colWidth(0), labels * 15);
     QCOMPARE(g->fontSize(), points);
     QCOMPARE(g->font().family(), QString("Tahoma"));
     QVERIFY(g->font().bold());
@@ -377,6 +382,16 @@ void TestResultsWindow::gridShape()
     QCOMPARE(w->gScore->geometry(), rect(l.gScore));
     QCOMPARE(w->btnFinish->geometry(), rect(l.btnFinish));
     QVERIFY(g->isVisible() && w->gScore->isVisible() && w->btnFinish->isVisible());
+    // "QUESTION", the longest label, whole: as wide as its text.
+    const QImage gridImage = g->grab().toImage();
+    const QRect labelRect = cellRect(g, 6, 0);
+    const auto [labelLeft, labelRight] = inkColumns(gridImage, labelRect, [](QColor c) { return c.lightness() < 160; });
+    const QFont labelFont = platform::pointFont("Tahoma", ReviewGridGeometry::labelPoints, true);
+    QVERIFY(labelRight - labelLeft + 1 >= QFontMetrics(labelFont).tightBoundingRect("QUESTION").width() - 1);
+    // The grid and its control frame lie inside the window's outline; the
+    // rows above the score table show it plain.
+    const QRect frame = g->geometry().adjusted(-4, -4, 4, 4);
+    QVERIFY(outlineShows(w->grab().toImage(), {frame.top(), frame.bottom()}, 60));
     w->close();
 }
 

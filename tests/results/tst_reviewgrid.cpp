@@ -50,39 +50,45 @@ private slots:
 void TestReviewGrid::sizes_data()
 {
     QTest::addColumn<int>("settingsWidth");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<int>("margin");
     QTest::addColumn<int>("content");
     QTest::addColumn<int>("gap");
     QTest::addColumn<double>("points");
     QTest::addColumn<int>("gridWidth");
-    QTest::newRow("1280 wide") << 1280 << 194 << 12 << 10.5 << 1164;
-    QTest::newRow("wider screen") << 1600 << 194 << 12 << 10.5 << 1164;
-    QTest::newRow("one pixel short of 1280") << 1279 << 168 << 12 << 9.5 << 1034;
-    QTest::newRow("narrow grid and frame just fit") << 1042 << 168 << 12 << 9.5 << 1034;
-    QTest::newRow("two pixels short: each gap one narrower") << 1040 << 168 << 11 << 9.5 << 1030;
-    QTest::newRow("1024 wide: gaps narrow to fit") << 1024 << 168 << 7 << 9.5 << 1014;
-    QTest::newRow("far too narrow: gaps stop at their lines") << 900 << 168 << 2 << 9.5 << 994;
+    QTest::newRow("1280 wide") << 1280 << 80 << 6 << 194 << 12 << 10.5 << 1164;
+    QTest::newRow("wider screen") << 1600 << 80 << 6 << 194 << 12 << 10.5 << 1164;
+    QTest::newRow("one pixel short of 1280") << 1279 << 80 << 6 << 168 << 12 << 9.5 << 1034;
+    QTest::newRow("narrow grid and frame just fit inside the outline") << 1076 << 80 << 6 << 168 << 12 << 9.5 << 1034;
+    QTest::newRow("two pixels short: the label column gives them") << 1074 << 78 << 6 << 168 << 12 << 9.5 << 1032;
+    QTest::newRow("1024 wide: labels, margins, then gaps give") << 1024 << 72 << 4 << 168 << 6 << 9.5 << 982;
+    QTest::newRow("far too narrow: content last, gaps stop at their lines") << 900 << 72 << 4 << 167 << 2 << 9.5 << 961;
 }
 
 // Guards the column table and the wide/narrow switch at 1280 pixels: label
 // column, block margins, content, gaps, right margin, and the grid's size;
-// and the gaps narrowing just enough for the grid and its control frame to
-// fit a window too narrow for them.
+// and the columns giving just the pixels for the grid and its control frame
+// to stand inside the outline of a window too narrow for them, the content
+// columns never below a twenty-digit product.
 void TestReviewGrid::sizes()
 {
     QFETCH(int, settingsWidth);
+    QFETCH(int, labels);
+    QFETCH(int, margin);
     QFETCH(int, content);
     QFETCH(int, gap);
     QFETCH(double, points);
     QFETCH(int, gridWidth);
     const ReviewGridGeometry g(settingsWidth);
     const int c = content;
-    QCOMPARE(g.colWidths(), twips({80, 6, c, 6, gap, 6, c, 6, gap, 6, c, 6, gap, 6, c, 6, gap, 6, c, 6, 6}));
+    const int m = margin;
+    QCOMPARE(g.colWidths(), twips({labels, m, c, m, gap, m, c, m, gap, m, c, m, gap, m, c, m, gap, m, c, m, 6}));
     QCOMPARE(g.fontPoints(), points);
     QCOMPARE(g.width(), gridWidth);
     QCOMPARE(g.height(), 244);
     QCOMPARE(ReviewGridGeometry::labelPoints, 10.0);
     if (gap > 2)
-        QVERIFY(gridWidth + 2 * atlas::frameRingWidth <= settingsWidth);
+        QVERIFY(gridWidth + 2 * atlas::frameRingWidth + 2 * atlas::windowInteriorInset <= settingsWidth);
 }
 
 // Guards the row table: margins, operand rows, the 4-pixel gaps under the

@@ -2,8 +2,11 @@
 // the window F1 opens (keyshelp::rows).
 
 #include "skin/KeysHelp.h"
+#include "stage/LeavingStage.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,7 @@ class TestKeysList : public QObject
 private slots:
     void documentsListEveryKey_data();
     void documentsListEveryKey();
+    void enterSaysWhenTheQuestionAnswersItself();
 };
 
 void TestKeysList::documentsListEveryKey_data()
@@ -62,6 +66,19 @@ void TestKeysList::documentsListEveryKey()
         }
         at = found + entry.size();
     }
+}
+
+// Guards the list telling a player that Enter's finish question waits for
+// them, or naming another wait than the one the stage keeps: the question
+// answers No by itself after the stage's longest wait.
+void TestKeysList::enterSaysWhenTheQuestionAnswersItself()
+{
+    const auto enter = std::find_if(keyshelp::rows.begin(), keyshelp::rows.end(),
+                                    [](const keyshelp::Row &r) { return r.where == "Stage" && r.keys == "Enter"; });
+    QVERIFY(enter != keyshelp::rows.end());
+    const int longestWait = stage::autoPressTicks(120, 0.0);
+    QVERIFY2(text(enter->action).contains(QStringLiteral("No by itself after %1 s").arg(longestWait)),
+             qPrintable(text(enter->action)));
 }
 
 QTEST_APPLESS_MAIN(TestKeysList)

@@ -10,6 +10,7 @@
 #include "support/FixedDraws.h"
 #include "support/MessageBoxes.h"
 #include "support/UserInput.h"
+#include "support/WindowPixels.h"
 
 #include "platform/GridControl.h"
 #include "platform/Numbers.h"

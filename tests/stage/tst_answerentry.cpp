@@ -111,8 +111,6 @@ private slots:
     void digitPairs();
     void unequalOperandAids_data();
     void unequalOperandAids();
-    void wrongDigits_data();
-    void wrongDigits();
 };
 
 void TestAnswerEntry::acceptedCharacters_data()
@@ -577,53 +575,6 @@ void TestAnswerEntry::unequalOperandAids()
         = stage::selectDigitPair(first, visible, std::vector<bool>(visible.size(), false), multiplicand);
     QVERIFY(filled);
     QCOMPARE(setIndexes(*filled), pairOfFirst);
-}
-
-void TestAnswerEntry::wrongDigits_data()
-{
-    QTest::addColumn<QString>("product");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("wrong");  // the marked characters of `typed`
-    QTest::newRow("right: nothing marked") << "337364"
-                                           << "337364"
-                                           << "";
-    QTest::newRow("one digit wrong") << "337364"
-                                     << "337864"
-                                     << "3";
-    QTest::newRow("too short: aligned on the units") << "337364"
-                                                     << "37364"
-                                                     << "";
-    QTest::newRow("too short and a wrong digit") << "337364"
-                                                 << "97364"
-                                                 << "0";
-    QTest::newRow("too long: the extra digit") << "5535"
-                                               << "15535"
-                                               << "0";
-    QTest::newRow("typed with empty cells around") << "5535"
-                                                   << "  5545 "
-                                                   << "4";
-    QTest::newRow("a gap inside closes up") << "5535"
-                                            << "55 35"
-                                            << "";
-    QTest::newRow("leading zeros never marked") << "5535"
-                                                << "005536"
-                                                << "5";
-    QTest::newRow("only zeros: nothing to mark") << "5535"
-                                                 << "000"
-                                                 << "";
-}
-
-// Guards the marking of a practice stage's wrong answer: the typed answer
-// cleaned as it is judged, lined up with the product on the units digit,
-// each differing or surplus digit marked where it stands in what was typed.
-void TestAnswerEntry::wrongDigits()
-{
-    QFETCH(QString, product);
-    QFETCH(QString, typed);
-    QFETCH(QString, wrong);
-    const std::vector<bool> flags = stage::wrongDigitFlags(product.toStdString(), typed.toStdString());
-    QCOMPARE(int(flags.size()), typed.size());
-    QCOMPARE(setIndexes(flags), wrong);
 }
 
 QTEST_APPLESS_MAIN(TestAnswerEntry)

@@ -340,27 +340,39 @@ void TestStageGrids::answerGridShape_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QList<int>>("narrowed");  // columns 22 pixels wide
-    QTest::newRow("format 1, 3 digits: 7 x 8, 218 x 128") << 1 << 3 << 1280 << 7 << 8 << 218 << 128 << QList<int>();
+    QTest::addColumn<int>("answerOnly");  // format 1: the twips of columns 1..N, which hold only answer digits
+    QTest::newRow("format 1, 3 digits: 7 x 8, 218 x 128")
+        << 1 << 3 << 1280 << 7 << 8 << 218 << 128 << QList<int>() << 510;
     QTest::newRow("format 1, 3 digits on 1024: never narrowed")
-        << 1 << 3 << 1024 << 7 << 8 << 218 << 128 << QList<int>();
-    QTest::newRow("format 1, 10 digits") << 1 << 10 << 1024 << 7 << 22 << 694 << 128 << QList<int>();
-    QTest::newRow("format 2, 8 digits on 1280: 1170") << 2 << 8 << 1280 << 3 << 36 << 1170 << 48 << QList<int>();
+        << 1 << 3 << 1024 << 7 << 8 << 218 << 128 << QList<int>() << 510;
+    QTest::newRow("format 1, 10 digits on 1280") << 1 << 10 << 1280 << 7 << 22 << 694 << 128 << QList<int>() << 510;
+    QTest::newRow("format 1, 10 digits on 1024: the answer's own columns give 4 pixels each")
+        << 1 << 10 << 1024 << 7 << 22 << 654 << 128 << QList<int>() << 450;
+    QTest::newRow("format 1, 9 digits on 1024: room for the buttons as it is")
+        << 1 << 9 << 1024 << 7 << 20 << 626 << 128 << QList<int>() << 510;
+    QTest::newRow("format 1, 10 digits on 1058: just room as it is")
+        << 1 << 10 << 1058 << 7 << 22 << 694 << 128 << QList<int>() << 510;
+    QTest::newRow("format 1, 10 digits on 1057: a pixel each")
+        << 1 << 10 << 1057 << 7 << 22 << 684 << 128 << QList<int>() << 495;
+    QTest::newRow("format 2, 8 digits on 1280: 1170") << 2 << 8 << 1280 << 3 << 36 << 1170 << 48 << QList<int>() << 510;
     QTest::newRow("format 2, 8 digits on 1024: 954")
-        << 2 << 8 << 1024 << 3 << 36 << 954 << 48 << (QList<int>{9, 18} + range(19, 34));
+        << 2 << 8 << 1024 << 3 << 36 << 954 << 48 << (QList<int>{9, 18} + range(19, 34)) << 510;
     QTest::newRow("format 2, 8 digits on 1279 is narrow")
-        << 2 << 8 << 1279 << 3 << 36 << 954 << 48 << (QList<int>{9, 18} + range(19, 34));
+        << 2 << 8 << 1279 << 3 << 36 << 954 << 48 << (QList<int>{9, 18} + range(19, 34)) << 510;
     QTest::newRow("format 2, 3 digits on 1024: only column 9")
-        << 2 << 3 << 1024 << 3 << 16 << 478 << 48 << QList<int>{9};
-    QTest::newRow("format 2, 3 digits on 1280") << 2 << 3 << 1280 << 3 << 16 << 490 << 48 << QList<int>();
+        << 2 << 3 << 1024 << 3 << 16 << 478 << 48 << QList<int>{9} << 510;
+    QTest::newRow("format 2, 3 digits on 1280") << 2 << 3 << 1280 << 3 << 16 << 490 << 48 << QList<int>() << 510;
     QTest::newRow("format 2, 7 digits on 1024: 9, 18 and 19 on")
-        << 2 << 7 << 1024 << 3 << 32 << 866 << 48 << (QList<int>{9, 18} + range(19, 30));
+        << 2 << 7 << 1024 << 3 << 32 << 866 << 48 << (QList<int>{9, 18} + range(19, 30)) << 510;
     QTest::newRow("format 2, 4 digits on 1024: 9 and 18 only")
-        << 2 << 4 << 1024 << 3 << 20 << 602 << 48 << QList<int>{9, 18};
+        << 2 << 4 << 1024 << 3 << 20 << 602 << 48 << QList<int>{9, 18} << 510;
 }
 
 // Guards the answer grid's size: counts, the margins, the narrow-screen rule
-// (fixed columns, only those that exist, the right margin still 6 pixels)
-// and answerGridWidth/Height with their 2 extra pixels.
+// (fixed columns, only those that exist, the right margin still 6 pixels),
+// format 1's answer-only columns narrowed just enough for BACK and FINISH
+// beside the panel (and never the operands' columns), and
+// answerGridWidth/Height with their 2 extra pixels.
 void TestStageGrids::answerGridShape()
 {
     QFETCH(int, format);
@@ -371,6 +383,7 @@ void TestStageGrids::answerGridShape()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QList<int>, narrowed);
+    QFETCH(int, answerOnly);
     const AnswerGridGeometry grid(format, digits, settingsWidth);
     QCOMPARE(grid.rowCount(), rows);
     QCOMPARE(grid.colCount(), cols);
@@ -378,7 +391,10 @@ void TestStageGrids::answerGridShape()
     QCOMPARE(int(widths.size()), cols);
     QCOMPARE(columnsOfWidth(widths, 90), QList<int>({0, cols - 1}));
     QCOMPARE(columnsOfWidth(widths, 330), narrowed);
-    QCOMPARE(int(columnsOfWidth(widths, 510).size()), cols - 2 - int(narrowed.size()));
+    const QList<int> answerOnlyColumns = answerOnly == 510 ? QList<int>() : range(1, digits);
+    if (answerOnly != 510)
+        QCOMPARE(columnsOfWidth(widths, answerOnly), answerOnlyColumns);
+    QCOMPARE(int(columnsOfWidth(widths, 510).size()), cols - 2 - int(narrowed.size()) - int(answerOnlyColumns.size()));
     const QList<int> thinRows = format == 1 ? QList<int>{0, 3, 4, 6} : QList<int>{0, 2};
     QCOMPARE(columnsOfWidth(grid.rowHeights(), 90), thinRows);
     QCOMPARE(int(columnsOfWidth(grid.rowHeights(), 510).size()), rows - int(thinRows.size()));

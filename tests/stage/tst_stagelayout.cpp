@@ -160,14 +160,14 @@ void TestStageLayout::stageScreen_data()
         << 1024 << 743 << 2 << 8 << 1024 << 502 << 571 << 733 << QRect(30, 158, 965, 191) << QRect(31, 419, 962, 137)
         << QRect(31, 586, 150, 50) << QRect(843, 586, 150, 50) << QRect(20, 90, 984, 623);
     QTest::newRow("1025 x 744, format 1, 10 digits: odd width, buttons moved in")
-        << 1025 << 744 << 1 << 10 << 1025 << 502 << 572 << 734 << QRect(54, 86, 917, 291) << QRect(162, 477, 702, 182)
-        << QRect(0, 609, 150, 50) << QRect(875, 609, 150, 50) << QRect(20, 90, 985, 624);
-    QTest::newRow("1024 x 743, format 1, 10 digits: buttons moved in to the edges")
-        << 1024 << 743 << 1 << 10 << 1024 << 502 << 571 << 733 << QRect(54, 85, 917, 291) << QRect(161, 476, 702, 182)
-        << QRect(0, 608, 150, 50) << QRect(874, 608, 150, 50) << QRect(20, 90, 984, 623);
-    QTest::newRow("1024 x 743, format 1, 9 digits: the buttons fit as they are")
+        << 1025 << 744 << 1 << 10 << 1025 << 502 << 572 << 734 << QRect(54, 86, 917, 291) << QRect(182, 477, 662, 182)
+        << QRect(17, 609, 150, 50) << QRect(858, 609, 150, 50) << QRect(20, 90, 985, 624);
+    QTest::newRow("1024 x 743, format 1, 10 digits: a narrower grid, the buttons inside the outline")
+        << 1024 << 743 << 1 << 10 << 1024 << 502 << 571 << 733 << QRect(54, 85, 917, 291) << QRect(181, 476, 662, 182)
+        << QRect(17, 608, 150, 50) << QRect(857, 608, 150, 50) << QRect(20, 90, 984, 623);
+    QTest::newRow("1024 x 743, format 1, 9 digits: the buttons moved in off the outline")
         << 1024 << 743 << 1 << 9 << 1024 << 502 << 571 << 733 << QRect(90, 85, 845, 291) << QRect(195, 476, 634, 182)
-        << QRect(15, 608, 150, 50) << QRect(859, 608, 150, 50) << QRect(20, 90, 984, 623);
+        << QRect(17, 608, 150, 50) << QRect(857, 608, 150, 50) << QRect(20, 90, 984, 623);
     QTest::newRow("1280 x 775, format 2, 8 digits")
         << 1280 << 775 << 2 << 8 << 1280 << 630 << 699 << 861 << QRect(158, 174, 965, 191) << QRect(51, 435, 1178, 137)
         << QRect(51, 602, 150, 50) << QRect(1079, 602, 150, 50) << QRect(20, 90, 1240, 655);
@@ -179,7 +179,8 @@ void TestStageLayout::stageScreen_data()
 // Guards layoutStageScreen: the clock plate's pieces, the clock box, the
 // list and panel centred across with the list's top by format, the buttons
 // beside (format 1) or under (format 2) the panel, moved in just enough where
-// they would reach past the window's edges, and the countdown panel.
+// they would reach the window's outline (17 pixels in from either side), and
+// the countdown panel.
 void TestStageLayout::stageScreen()
 {
     QFETCH(int, width);

@@ -114,7 +114,7 @@ void TestStageWindowSetup::answerGridOnTheGrid_data()
         QTest::newRow("stacked, N=3, " + w) << 1 << 3 << width << 218 << 128;
         QTest::newRow("stacked, N=8, " + w) << 1 << 8 << width << 558 << 128;
         QTest::newRow("stacked, N=9, " + w) << 1 << 9 << width << 626 << 128;
-        QTest::newRow("stacked, N=10, " + w) << 1 << 10 << width << 694 << 128;
+        QTest::newRow("stacked, N=10, " + w) << 1 << 10 << width << (width == 1024 ? 654 : 694) << 128;
     }
     QTest::newRow("one line, N=3, 1280") << 2 << 3 << 1280 << 490 << 48;
     QTest::newRow("one line, N=3, 1024: only column 9 narrow") << 2 << 3 << 1024 << 478 << 48;
@@ -128,8 +128,9 @@ void TestStageWindowSetup::answerGridOnTheGrid_data()
 
 // Guards the answer grid on the real grid in both formats and both window
 // widths: its shape and sizes (the narrow columns of format 2 below 1280
-// pixels), "x" and "=", the rule, the answer cells' colour, and the mark and
-// option boxes made for it.
+// pixels, the answer's own columns of format 1 narrowed for BACK and FINISH
+// on 1024, never the operands'), "x" and "=", the rule, the answer cells'
+// colour, and the mark and option boxes made for it.
 void TestStageWindowSetup::answerGridOnTheGrid()
 {
     QFETCH(int, format);
@@ -155,6 +156,9 @@ void TestStageWindowSetup::answerGridOnTheGrid()
     const QColor answerBack = colour(0xC5D6ED);
     if (format == 1) {
         QCOMPARE(g->text(2, 1), QString("x"));
+        // The operands' columns, under the guide marks, keep their 34 pixels.
+        for (int c = n + 1; c <= 2 * n; ++c)
+            QCOMPARE(g->colWidth(c), 510);
         for (int c = 1; c <= 2 * n; ++c) {
             QCOMPARE(g->cellBorder(4, c, GridControl::Top).width, 1);
             QCOMPARE(g->cellBackground(5, c), std::optional<QColor>(answerBack));
@@ -212,13 +216,15 @@ void TestStageWindowSetup::composition_data()
     QTest::addColumn<int>("settingsWidth");
     QTest::newRow("stacked, N=8, 1280") << 1 << 8 << 1280;
     QTest::newRow("stacked, N=10, 1024") << 1 << 10 << 1024;
+    QTest::newRow("stacked, N=9, 1024") << 1 << 9 << 1024;
     QTest::newRow("one line, N=3, 1024") << 2 << 3 << 1024;
     QTest::newRow("one line, N=8, 1280") << 2 << 8 << 1280;
 }
 
 // Guards layoutStageScreen on the real window: the controls where the layout
-// puts them, the clock plate's caps copied at their places, the titles, and
-// the control frame's rings around the list and the answer panel.
+// puts them, nothing over the window's outline (BACK and FINISH beside the
+// widest panels on 1024), the clock plate's caps copied at their places, the
+// titles, and the control frame's rings around the list and the answer panel.
 void TestStageWindowSetup::composition()
 {
     QFETCH(int, format);
@@ -245,6 +251,7 @@ void TestStageWindowSetup::composition()
     QCOMPARE(w->gSoru->geometry(), QRect(4, 50, w->answerGeometry().width(), w->answerGeometry().height()));
     QCOMPARE(w->pIsaret[0]->geometry().top(), 10);
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(outlineShows(w->grab().toImage(), {60, H - 41}, 60));
 
     const QImage image = w->persistentImage();
     const QImage &atlasImage = skin::pSablon(1.0);

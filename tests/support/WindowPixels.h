@@ -42,6 +42,20 @@ inline std::pair<int, int> columnsWith(const QImage &image, QRgb colour, int top
     return {first, last};
 }
 
+// Whether the window's outline (on either side its two columns from
+// atlas::sideMargin in) shows at each row of `rows` of `image`, a grab of the
+// whole window with its controls, as it does at row `plainRow`, where nothing
+// stands over it: no part of the window lies over its outline there.
+inline bool outlineShows(const QImage &image, std::pair<int, int> rows, int plainRow)
+{
+    const int w = image.width();
+    for (int y = rows.first; y <= rows.second; ++y)
+        for (int x : {atlas::sideMargin, atlas::sideMargin + 1, w - 2 - atlas::sideMargin, w - 1 - atlas::sideMargin})
+            if (opaquePixel(image, x, y) != opaquePixel(image, x, plainRow))
+                return false;
+    return true;
+}
+
 // Whether a settings window `width` pixels wide shows the settings screen's
 // top in `image` (its persistent image): beside the right corner the settings
 // top tile shows its interior from row 25 on, where the competition
