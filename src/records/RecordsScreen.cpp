@@ -55,16 +55,37 @@ std::string dateTimeText(std::int64_t playedAt)
 
 std::string questionTypeText(int digitCount, int questionFormat)
 {
-    const std::string n = std::to_string(digitCount);
-    return n + " x " + n + (questionFormat == 2 ? ", on one line" : ", stacked");
+    return questionTypeText(StageType{digitCount, questionFormat});
+}
+
+std::string questionTypeText(const StageType &type)
+{
+    const int multiplier = type.practice ? type.multiplierDigits : type.digitCount;
+    return std::to_string(type.digitCount) + " x " + std::to_string(multiplier) + (type.practice ? " practice" : "")
+        + (type.questionFormat == 2 ? ", on one line" : ", stacked");
+}
+
+const char *figureCaption(int row, const StageType &type)
+{
+    if (type.practice && row == FiguresTable::Best)
+        return "Most right of ten : ";
+    if (type.practice && row == FiguresTable::LastTen)
+        return "Right of ten, last ten : ";
+    return FiguresTable::captions[row];
 }
 
 std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
                                      std::string_view decimalSeparator)
 {
+    return figureTexts(summary, StageType{digitCount, questionFormat}, decimalSeparator);
+}
+
+std::vector<std::string> figureTexts(const RecordsSummary &summary, const StageType &type,
+                                     std::string_view decimalSeparator)
+{
     using T = FiguresTable;
     std::vector<std::string> texts(T::rowCount, nothing);
-    texts[T::QuestionType] = questionTypeText(digitCount, questionFormat);
+    texts[T::QuestionType] = questionTypeText(type);
     texts[T::StagesPlayed] = std::to_string(summary.stagesPlayed);
     if (summary.best)
         texts[T::Best] = results::scoreText(summary.best->scoreThousandths, decimalSeparator) + "  ("
@@ -227,7 +248,8 @@ std::int64_t bestIndex(const std::vector<ScorePoint> &scores)
 
 // ---- where the wrong digits fall -----------------------------------------------
 
-MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures &figures, int digitCount)
+MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures &figures, int productDigits,
+                          const PositionTimes &times)
 {
     using C = MistakeChart;
     C chart;
@@ -239,7 +261,7 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
                   chart.split.top - C::labelHeight - 2 - (frame.top + 6)};
     // Every position a product of the type can have, and any further one
     // an answer of the wrong length made wrong.
-    int positions = std::clamp(2 * digitCount, 1, maxPositions);
+    int positions = std::clamp(productDigits, 1, maxPositions);
     for (int p = maxPositions; p > positions; --p)
         if (figures.byPosition[std::size_t(p - 1)] > 0) {
             positions = p;
@@ -258,6 +280,17 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
         const int gap = columnWidth >= 6 ? 1 : 0;
         bar.bar = {bar.column.left + gap, bar.column.top + bar.column.height - height, columnWidth - 2 * gap, height};
         chart.barList.push_back(bar);
+    }
+    for (const C::Bar &bar : chart.barList)
+        if (const std::optional<std::int64_t> ms = times.averageMs(bar.position))
+            chart.slowestMs = std::max(chart.slowestMs, *ms);
+    for (const C::Bar &bar : chart.barList) {
+        const std::optional<std::int64_t> ms = times.averageMs(bar.position);
+        if (!ms)
+            continue;
+        const int height = chart.slowestMs > 0 ? scaled(*ms, chart.bars.height - 1, chart.slowestMs) : 0;
+        chart.timeLine.push_back({bar.position, *ms, bar.column.left + bar.column.width / 2,
+                                  chart.bars.top + chart.bars.height - 1 - height});
     }
     chart.splitLines = {
         "Unanswered: " + std::to_string(figures.unanswered)
@@ -283,8 +316,10 @@ ListColumns typeColumns()
 
 std::vector<std::string> typeRowTexts(const TypeRecord &type, std::string_view decimalSeparator)
 {
-    const std::string n = std::to_string(type.digitCount);
-    return {n + " x " + n + (type.questionFormat == 2 ? " line" : " stacked"), std::to_string(type.stagesPlayed),
+    const std::string sizes = std::to_string(type.digitCount) + " x "
+        + std::to_string(type.practice ? type.multiplierDigits : type.digitCount);
+    const std::string format = type.questionFormat == 2 ? " line" : type.practice ? "" : " stacked";
+    return {sizes + (type.practice ? " practice" : "") + format, std::to_string(type.stagesPlayed),
             results::scoreText(type.bestThousandths, decimalSeparator),
             results::scoreText(type.lastTenAverageThousandths, decimalSeparator), dateText(type.lastPlayedAt)};
 }
@@ -358,6 +393,32 @@ std::string reviewCaption(const StageHistory &stage, std::string_view decimalSep
         caption += "   " + std::to_string(stage.rightCount) + " right";
     return caption + "   Time " + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
         + std::to_string(stage.timeLimit) + " s   " + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
+}
+
+int reviewQuestion(int row, int chosen, int questionCount)
+{
+    const int first = (std::max(chosen, 1) - 1) / 10 * 10;
+    const int question = first + row;
+    return row >= 1 && row <= 10 && question <= questionCount ? question : 0;
+}
+
+std::string keystrokeText(const QuestionHistory &question, int entryDirection, int answerCells,
+                          std::string_view decimalSeparator)
+{
+    if (question.keystrokes.empty())
+        return "No keystrokes kept for this question.";
+    std::string text;
+    const int productDigits = static_cast<int>(question.product.size());
+    for (const Keystroke &key : question.keystrokes) {
+        const std::int64_t tenths = (key.ms + 50) / 100;
+        text += (text.empty() ? "" : "  ") + std::to_string(tenths / 10) + std::string(decimalSeparator)
+            + std::to_string(tenths % 10) + ' ' + key.key;
+        if (key.key == stage::QuestionTimes::becameCurrent)
+            continue;
+        const int position = productPosition(key.cell, entryDirection, answerCells, productDigits);
+        text += position > 0 ? "p" + std::to_string(position) : "c" + std::to_string(key.cell);
+    }
+    return text;
 }
 
 std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int number, std::string_view decimalSeparator)
@@ -478,6 +539,9 @@ RecordsScreenLayout layoutRecordsScreen(int width, int height)
     l.btnClear = {buttonsLeft, buttonsTop, 130, 40};
     l.btnExport = {buttonsLeft + 130 + 24, buttonsTop, 130, 40};
     l.btnFinish = {buttonsLeft + 2 * (130 + 24), buttonsTop, 130, 40};
+    const int keystrokesTop = buttonsTop + 40 + gap + title;
+    l.keystrokes
+        = {l.questions.left, keystrokesTop, l.questions.width, std::max(std::min(56, height - 24 - keystrokesTop), 16)};
     return l;
 }
 

@@ -58,9 +58,18 @@ struct FiguresTable
 // nothing to be taken from (no stage played yet) shows "-"; the count "0".
 std::vector<std::string> figureTexts(const RecordsSummary &summary, int digitCount, int questionFormat,
                                      std::string_view decimalSeparator);
+// The same for any type of stage; a practice type's (which has no
+// competition score) say its best and last ten as right answers of ten.
+std::vector<std::string> figureTexts(const RecordsSummary &summary, const StageType &type,
+                                     std::string_view decimalSeparator);
+// The caption of row `row` for a type: a practice type's best is its
+// right answers of ten.
+const char *figureCaption(int row, const StageType &type);
 
-// "7 x 7, stacked" or "7 x 7, on one line".
+// "7 x 7, stacked" or "7 x 7, on one line"; a practice type "8 x 4
+// practice, stacked".
 std::string questionTypeText(int digitCount, int questionFormat);
+std::string questionTypeText(const StageType &type);
 
 // The line the records window shows when no history is open: that it cannot
 // be kept (or read now), why, and the file it looked for. Empty for None.
@@ -183,8 +192,28 @@ struct MistakeChart
     std::int64_t highest = 0;
     platform::PixelRect split;  // the two lines under the labels
     std::vector<std::string> splitLines;
+
+    // The time by product position drawn over the bars: a point at each
+    // position's column whose answers spent any time there (highest
+    // position first), the slowest position's time at the top of the bars'
+    // area.
+    static constexpr const char *timeTitle = "and the time by position (blue)";
+    struct TimePoint
+    {
+        int position = 1;
+        std::int64_t averageMs = 0;
+        int x = 0;
+        int y = 0;
+        bool operator==(const TimePoint &) const = default;
+    };
+    std::vector<TimePoint> timeLine;
+    std::int64_t slowestMs = 0;
 };
-MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures &figures, int digitCount);
+// The chart for a type whose products have up to `productDigits` digits (2N
+// for "N x N"; any further position an answer of the wrong length made
+// wrong is shown too).
+MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures &figures, int productDigits,
+                          const PositionTimes &times = {});
 
 // ---- the table of every type and the list of stages ------------------------
 
@@ -295,6 +324,19 @@ int reviewDigits(const StageHistory &stage);
 // limit and the entry direction.
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator);
 
+// The question of the review's row `row` (1..10) when it shows the ten
+// questions among which `chosen` is (1-based); 0 past the stage's last.
+int reviewQuestion(int row, int chosen, int questionCount);
+
+// The keystrokes of a question of a stage typed in `entryDirection` into
+// `answerCells` cells, in time order: "12.3 >" as it became current, "13.4
+// 5p1" for a 5 typed at product position 1 (the units), "14.9 xp2" for a
+// digit erased at position 2, stage times in seconds with one decimal; a
+// cell outside the product has its cell's number, "c3". Says so when the
+// question kept none.
+std::string keystrokeText(const QuestionHistory &question, int entryDirection, int answerCells,
+                          std::string_view decimalSeparator);
+
 // A question's texts in the review, column by column (the product and the
 // answer as they are drawn digit by digit; the answer's words when it has no
 // digit).
@@ -313,6 +355,8 @@ struct RecordsScreenLayout
     static constexpr const char *typesTitle = "Every type played (Enter or a click shows it)";
     static constexpr const char *stagesTitle = "Stages of this type, newest first";
     static constexpr const char *questionsTitle = "The chosen stage, question by question (times in seconds)";
+    static constexpr const char *keystrokesTitle
+        = "Keystrokes of the chosen question (Left, Right or a click chooses it): stage time, digit, position";
     platform::PixelRect notice;
     platform::PixelRect gFigures;
     platform::PixelRect plot;
@@ -323,6 +367,7 @@ struct RecordsScreenLayout
     platform::PixelRect btnClear;
     platform::PixelRect btnExport;
     platform::PixelRect btnFinish;
+    platform::PixelRect keystrokes;  // under the buttons, as wide as the review
 };
 
 // layoutRecordsScreen for a window of `width` x `height` pixels (1024 x 743

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPolygon>
 #include <QResizeEvent>
@@ -86,8 +87,11 @@ void frmRecords::createControls()
     connect(lstStages, &RecordsList::chosen, this, &frmRecords::showStage);
     connect(lstTypes, &RecordsList::chosen, this, [this](int row) {
         if (row >= 0 && row < int(m_types.size()))
-            showType(m_types[std::size_t(row)].digitCount, m_types[std::size_t(row)].questionFormat);
+            showType(m_types[std::size_t(row)].type());
     });
+    // Left and Right in the stage list choose a question of the reviewed
+    // stage, whose keystrokes show under the review.
+    lstStages->installEventFilter(this);
 
     const QCursor hand = skin::handCursor();
     btnClear = new skin::DrawnButton("CLEAR", hand, this);
@@ -114,8 +118,7 @@ void frmRecords::createControls()
 
 void frmRecords::load(int digitCount, int questionFormat)
 {
-    m_digitCount = digitCount;
-    m_questionFormat = questionFormat;
+    m_type = records::StageType{digitCount, questionFormat};
     readTypes();
     readType();
     m_loaded = true;
@@ -123,10 +126,14 @@ void frmRecords::load(int digitCount, int questionFormat)
 
 void frmRecords::showType(int digitCount, int questionFormat)
 {
-    if (digitCount == m_digitCount && questionFormat == m_questionFormat)
+    showType(records::StageType{digitCount, questionFormat});
+}
+
+void frmRecords::showType(const records::StageType &type)
+{
+    if (type == m_type)
         return;
-    m_digitCount = digitCount;
-    m_questionFormat = questionFormat;
+    m_type = type;
     readType();
     if (m_loaded && !isHidden())
         composeType();
@@ -140,7 +147,16 @@ void frmRecords::showStage(int row)
     const std::int64_t id = entry->id;
     // The newest stage is read already.
     m_reviewed = id == m_summary->lastStageId ? m_summary->lastStage : m_history.stage(id);
+    m_question = 1;
     lstStages->setCurrentRow(row);
+    redrawPart(&frmRecords::drawQuestions);
+}
+
+void frmRecords::chooseQuestion(int question)
+{
+    if (!m_reviewed || question < 1 || question > int(m_reviewed->questions.size()) || question == m_question)
+        return;
+    m_question = question;
     redrawPart(&frmRecords::drawQuestions);
 }
 
@@ -151,14 +167,14 @@ void frmRecords::readTypes()
 
 void frmRecords::readType()
 {
-    const std::pair<int, int> type(m_digitCount, m_questionFormat);
-    auto known = m_summaries.find(type);
+    auto known = m_summaries.find(m_type);
     if (known == m_summaries.end())
-        known = m_summaries.emplace(type, m_history.summary(m_digitCount, m_questionFormat)).first;
+        known = m_summaries.emplace(m_type, m_history.summary(m_type)).first;
     m_summary = &known->second;
     m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
     m_noticeIsTrouble = true;
     m_reviewed = m_summary->lastStage;
+    m_question = 1;
     m_page.clear();
     m_pageFirst = 0;
     fillFigures();
@@ -167,10 +183,11 @@ void frmRecords::readType()
 
 void frmRecords::fillFigures()
 {
-    const std::vector<std::string> values
-        = records::figureTexts(*m_summary, m_digitCount, m_questionFormat, decimalSeparator());
-    for (int r = 0; r < records::FiguresTable::rowCount; ++r)
+    const std::vector<std::string> values = records::figureTexts(*m_summary, m_type, decimalSeparator());
+    for (int r = 0; r < records::FiguresTable::rowCount; ++r) {
+        gFigures->setText(r, 0, records::figureCaption(r, m_type));
         gFigures->setText(r, 1, text(values[std::size_t(r)]));
+    }
 }
 
 void frmRecords::fillLists()
@@ -178,7 +195,7 @@ void frmRecords::fillLists()
     const std::string separator = decimalSeparator();
     int typeRow = -1;
     for (std::size_t i = 0; i < m_types.size(); ++i)
-        if (m_types[i].digitCount == m_digitCount && m_types[i].questionFormat == m_questionFormat)
+        if (m_types[i].type() == m_type)
             typeRow = int(i);
     lstTypes->setRows(
         int(m_types.size()),
@@ -200,7 +217,7 @@ const records::StageListEntry *frmRecords::listEntry(int row)
         // A page starting a little above the row, so scrolling either way
         // reads again only after a while.
         m_pageFirst = std::max(row - pageRows / 4, 0);
-        m_page = m_history.stageList(m_digitCount, m_questionFormat, m_pageFirst, pageRows);
+        m_page = m_history.stageList(m_type, m_pageFirst, pageRows);
         if (row >= m_pageFirst + int(m_page.size()))
             return nullptr;
     }
@@ -278,6 +295,7 @@ void frmRecords::drawTitles()
         title(m_layout.types, L::typesTitle);
         title(m_layout.stages, L::stagesTitle);
         title(m_layout.questions, L::questionsTitle);
+        title(m_layout.keystrokes, L::keystrokesTitle);
     });
 }
 
@@ -380,7 +398,9 @@ void frmRecords::drawPlot()
 
 void frmRecords::drawMistakes()
 {
-    const records::MistakeChart chart = records::mistakeChart(m_layout.mistakes, m_summary->mistakes, m_digitCount);
+    const int productDigits = m_type.digitCount + (m_type.practice ? m_type.multiplierDigits : m_type.digitCount);
+    const records::MistakeChart chart
+        = records::mistakeChart(m_layout.mistakes, m_summary->mistakes, productDigits, m_summary->positionTimes);
     const QFont labelFont = platform::pointFont("Tahoma", 7.5);
     const QFont splitFont = platform::pointFont("Tahoma", 8.25, true);
     paintWith([&](QPainter &p) {
@@ -403,6 +423,22 @@ void frmRecords::drawMistakes()
         p.setPen(colour(results::colours::frameDark));
         const QRect bars = toRect(chart.bars);
         p.drawLine(bars.left(), bars.bottom() + 1, bars.right(), bars.bottom() + 1);
+        // The time by position over the bars, on a scale of its own.
+        if (!chart.timeLine.empty()) {
+            const QColor ink = colour(timeLine);
+            QPolygon line;
+            for (const records::MistakeChart::TimePoint &point : chart.timeLine)
+                line << QPoint(point.x, point.y);
+            p.setPen(QPen(ink, 1));
+            p.drawPolyline(line);
+            for (const records::MistakeChart::TimePoint &point : chart.timeLine)
+                p.fillRect(point.x - 1, point.y - 1, 3, 3, ink);
+            p.setPen(ink);
+            const std::int64_t tenths = (chart.slowestMs + 50) / 100;
+            p.drawText(
+                bars.adjusted(3, 1, -3, 0), Qt::AlignTop | Qt::AlignRight,
+                QString("time, slowest %1%2%3 s").arg(tenths / 10).arg(text(decimalSeparator())).arg(tenths % 10));
+        }
         p.setPen(Qt::black);
         if (chart.highest > 0)
             p.drawText(bars.adjusted(3, 1, -3, 0), Qt::AlignTop | Qt::AlignLeft,
@@ -445,12 +481,18 @@ void frmRecords::drawQuestions()
         p.drawText(captionLine.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    text(records::reviewCaption(*m_reviewed, separator)));
 
+        // Ten questions at a time, those the chosen one is among, the
+        // chosen one marked.
         const std::vector<records::QuestionHistory> &questions = m_reviewed->questions;
-        for (int q = 0; q < int(questions.size()) && q < 10; ++q) {
-            const records::QuestionHistory &question = questions[std::size_t(q)];
-            const int row = q + 1;
-            const std::vector<std::string> texts = records::reviewRowTexts(question, row, separator);
+        for (int row = 1; row <= 10; ++row) {
+            const int number = records::reviewQuestion(row, m_question, int(questions.size()));
+            if (number == 0)
+                break;
+            const records::QuestionHistory &question = questions[std::size_t(number - 1)];
+            const std::vector<std::string> texts = records::reviewRowTexts(question, number, separator);
             auto cell = [&](QuestionsTable::Column column) { return toRect(table.cell(row, column)); };
+            if (number == m_question && questions.size() > 1)
+                p.fillRect(cell(QuestionsTable::Number), colour(chosenQuestionBack));
             p.setPen(Qt::black);
             for (QuestionsTable::Column column : {QuestionsTable::Number, QuestionsTable::Question})
                 p.drawText(cell(column), Qt::AlignCenter, text(texts[column]));
@@ -477,6 +519,25 @@ void frmRecords::drawQuestions()
                                     toRect(table.digitArea(row, QuestionsTable::Answer)), QuestionsTable::digitWidth,
                                     question.right ? colour(rightAnswer) : QColor(Qt::black));
         }
+    });
+    drawKeystrokes();
+}
+
+void frmRecords::drawKeystrokes()
+{
+    const QRect box = toRect(m_layout.keystrokes);
+    const QFont font = platform::pointFont("Tahoma", 8.25);
+    paintWith([&](QPainter &p) {
+        p.fillRect(box, skin::windowColour);
+        if (!m_reviewed || m_question < 1 || m_question > int(m_reviewed->questions.size()))
+            return;
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const records::QuestionHistory &question = m_reviewed->questions[std::size_t(m_question - 1)];
+        const std::string keys = "Question " + std::to_string(m_question) + ":  "
+            + records::keystrokeText(question, m_reviewed->entryDirection, m_reviewed->answerCells(),
+                                     decimalSeparator());
+        p.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text(keys));
     });
 }
 
@@ -578,6 +639,34 @@ void frmRecords::returnToSettings()
     // Closing destroys the window (WA_DeleteOnClose) once the event that
     // brought us here is done.
     close();
+}
+
+bool frmRecords::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstStages && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            chooseQuestion(m_question + (key == Qt::Key_Right ? 1 : -1));
+            return true;
+        }
+    }
+    return platform::Surface::eventFilter(watched, event);
+}
+
+void frmRecords::mousePressEvent(QMouseEvent *event)
+{
+    // A click on a question of the review chooses it.
+    if (event->button() == Qt::LeftButton && m_reviewed) {
+        const QPoint at = event->position().toPoint();
+        const QRect table = toRect(m_layout.questions);
+        const int y = at.y() - table.top() - records::QuestionsTable::captionHeight;
+        if (table.contains(at) && y >= records::QuestionsTable::rowHeight) {
+            const int row = y / records::QuestionsTable::rowHeight;
+            if (const int question = records::reviewQuestion(row, m_question, int(m_reviewed->questions.size())))
+                chooseQuestion(question);
+        }
+    }
+    platform::Surface::mousePressEvent(event);
 }
 
 void frmRecords::keyPressEvent(QKeyEvent *event)

@@ -52,8 +52,12 @@ public:
 
     // Shows another type in the window, its newest stage chosen.
     void showType(int digitCount, int questionFormat);
+    void showType(const records::StageType &type);
     // Shows row `row` of the stage list (0 the newest) in the review.
     void showStage(int row);
+    // Chooses question `question` (1-based) of the reviewed stage: its
+    // keystrokes show under the review, which shows the ten it is among.
+    void chooseQuestion(int question);
 
     // Leaves the records: left(), then this window closed and destroyed.
     void returnToSettings();
@@ -70,8 +74,11 @@ public:
     using ExportFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
     void setExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
 
-    int digitCount() const { return m_digitCount; }
-    int questionFormat() const { return m_questionFormat; }
+    int digitCount() const { return m_type.digitCount; }
+    int questionFormat() const { return m_type.questionFormat; }
+    const records::StageType &type() const { return m_type; }
+    // The reviewed stage's chosen question, 1-based.
+    int chosenQuestion() const { return m_question; }
     const records::RecordsSummary &summary() const { return *m_summary; }
     const std::vector<records::TypeRecord> &types() const { return m_types; }
     // The stage shown in the review; nullopt when the type has none.
@@ -104,6 +111,8 @@ public:
     static constexpr std::uint32_t mistakeBar = 0xC03030;
     static constexpr std::uint32_t rightAnswer = 0x008000;
     static constexpr std::uint32_t noteColour = 0x000080;
+    static constexpr std::uint32_t chosenQuestionBack = 0xE5F980;
+    static constexpr std::uint32_t timeLine = 0x0050C0;
 
 signals:
     // FINISH, or a close request from the desktop: the records are left.
@@ -113,6 +122,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -127,6 +138,7 @@ private:
     void drawPlot();
     void drawMistakes();
     void drawQuestions();
+    void drawKeystrokes();
     void drawNotice();
     // Draws one part (drawQuestions, drawNotice) again and shows it, once the
     // window is composed and shown; before then it is drawn with the rest.
@@ -134,14 +146,14 @@ private:
     void leaveRecords();
 
     records::HistoryKeeper &m_history;
-    int m_digitCount = 3;
-    int m_questionFormat = 1;
+    records::StageType m_type;
+    int m_question = 1;
     bool m_loaded = false;
     bool m_left = false;
     // Every type's records read while the window is open: going back to a
     // type shown before reads nothing again. The shown type's are one of
     // them.
-    std::map<std::pair<int, int>, records::RecordsSummary> m_summaries;
+    std::map<records::StageType, records::RecordsSummary> m_summaries;
     const records::RecordsSummary *m_summary;
     std::vector<records::TypeRecord> m_types;
     std::optional<records::StageHistory> m_reviewed;

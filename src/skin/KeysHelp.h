@@ -17,7 +17,7 @@ struct Row
 inline constexpr std::string_view title = "KEYS";
 inline constexpr std::string_view closeHint = "Escape, Enter or a click closes this list.";
 
-inline constexpr std::array<Row, 22> rows{{
+inline constexpr std::array<Row, 23> rows{{
     {"Stage", "0 to 9", "type a digit of the answer; the cursor moves one cell in the entry direction"},
     {"Stage", "Backspace", "clear the digit under the cursor (the cursor stays)"},
     {"Stage", "Left and Right arrows", "move the cursor one answer cell while it stands on a digit"},
@@ -34,6 +34,8 @@ inline constexpr std::array<Row, 22> rows{{
     {"Results", "Enter or Escape", "FINISH"},
     {"Records", "Up, Down, Page Up, Page Down, Home, End",
      "in the stage list, review another stage; in the type table, show another type"},
+    {"Records", "Left and Right",
+     "in the stage list, choose a question of the reviewed stage: its keystrokes show under the review"},
     {"Records", "Tab or Shift+Tab", "go between the stage list, the type table, CLEAR, EXPORT and FINISH"},
     {"Records", "Enter or Space", "press the button that has the focus (Enter in a list chooses its row)"},
     {"Records", "Escape", "FINISH"},

@@ -154,6 +154,7 @@ private slots:
     void listFiguresWhole_data();
     void listFiguresWhole();
     void slashWithoutAGap();
+    void practiceTypes();
 };
 
 void TestFrmRecords::initTestCase()
@@ -858,7 +859,7 @@ void TestFrmRecords::mistakeBars()
     frmRecords *w = s.open();
     QVERIFY(w);
     QCOMPARE(w->summary().mistakes.wrongDigits, 5);
-    const records::MistakeChart chart = records::mistakeChart(w->layout().mistakes, w->summary().mistakes, 4);
+    const records::MistakeChart chart = records::mistakeChart(w->layout().mistakes, w->summary().mistakes, 8);
     const QImage image = w->persistentImage();
     const QRgb bar = rgbColour(frmRecords::mistakeBar).rgb();
     for (const records::MistakeChart::Bar &b : chart.barList) {
@@ -1017,6 +1018,79 @@ void TestFrmRecords::slashWithoutAGap()
     QCOMPARE(int(runs.size()), 2);
     QVERIFY2(std::abs(runs[0] - runs[1]) <= 1,
              qPrintable(QString("%1 blank columns before the slash, %2 after").arg(runs[0]).arg(runs[1])));
+}
+
+// Guards practice in the records: its types listed after the competition's
+// as rows of their own, a practice type's figures, list and review apart
+// from the competition's (its best as right answers of ten), the time by
+// position drawn over its chart from the keystrokes, and the chosen
+// question's keystrokes under the review, chosen by Left and Right in the
+// stage list or a click on the question.
+void TestFrmRecords::practiceTypes()
+{
+    Settings s(4);
+    StageHistory practice = stageOf(firstDay + day, 4, 1, 7000, 7);
+    practice.practice = true;
+    practice.multiplierDigits = 2;
+    practice.source = records::PracticeSource::Random;
+    for (records::QuestionHistory &q : practice.questions) {
+        q.multiplicand = "3841";
+        q.multiplier = "32";
+        q.product = "122912";
+        q.answer = q.right ? q.product : "122812";
+        // Each digit a second after the one before, from the last cell.
+        q.keystrokes = {{'>', 0, 0}};
+        for (int i = 0; i < 6; ++i)
+            q.keystrokes.push_back({q.answer[std::size_t(5 - i)], 6 - i, 1000 * (i + 1)});
+    }
+    practice.questions[1].keystrokes.push_back({'x', 6, 7500});
+    s.store({stageOf(firstDay, 4, 1, 5000), practice});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(waitForKeyboard(w));
+    // Opened on 4 x 4: the practice stage is not one of its stages.
+    QCOMPARE(w->summary().stagesPlayed, 1);
+    QCOMPARE(w->types().size(), size_t(2));
+    QVERIFY(!w->types()[0].practice);
+    QVERIFY(w->types()[1].practice);
+    QCOMPARE(w->types()[1].multiplierDigits, 2);
+
+    press(w, Qt::Key_Tab);
+    press(w, Qt::Key_Down);
+    QCOMPARE(w->type(), (records::StageType{4, 1, true, 2}));
+    QCOMPARE(w->gFigures->text(FiguresTable::QuestionType, 1), QString("4 x 2 practice, stacked"));
+    QCOMPARE(w->gFigures->text(FiguresTable::Best, 0), QString("Most right of ten : "));
+    QCOMPARE(w->lstStages->rowCount(), 1);
+    QVERIFY(w->reviewed() && w->reviewed()->practice);
+    // A second a digit, and question 2's units erased 1.5 s after its last.
+    QCOMPARE(w->summary().positionTimes.averageMs(2), std::optional<std::int64_t>(1000));
+    QCOMPARE(w->summary().positionTimes.averageMs(1), std::optional<std::int64_t>(1150));
+
+    // The time by position, blue, over the chart's bars.
+    const records::MistakeChart chart
+        = records::mistakeChart(w->layout().mistakes, w->summary().mistakes, 6, w->summary().positionTimes);
+    QCOMPARE(chart.timeLine.size(), size_t(6));
+    const QImage image = w->persistentImage();
+    for (const records::MistakeChart::TimePoint &point : chart.timeLine)
+        QCOMPARE(opaquePixel(image, point.x, point.y), rgbColour(frmRecords::timeLine).rgb());
+
+    // Question 2 chosen from the stage list, then 1 by a click.
+    press(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->lstStages);
+    QCOMPARE(w->chosenQuestion(), 1);
+    press(w, Qt::Key_Right);
+    QCOMPARE(w->chosenQuestion(), 2);
+    press(w, Qt::Key_Left);
+    press(w, Qt::Key_Left);
+    QCOMPARE(w->chosenQuestion(), 1);
+    press(w, Qt::Key_Right);
+    const platform::PixelRect table = w->layout().questions;
+    clickAsUser(w,
+                QPoint(table.left + 10,
+                       table.top + records::QuestionsTable::captionHeight + records::QuestionsTable::rowHeight * 3
+                           + records::QuestionsTable::rowHeight / 2));
+    QCOMPARE(w->chosenQuestion(), 3);
+    w->close();
 }
 
 QTEST_MAIN(TestFrmRecords)

@@ -1,3 +1,4 @@
+#include "records/KeystrokeCodec.h"
 #include "records/RecordsScreen.h"
 
 #include <QTest>
@@ -67,6 +68,23 @@ private slots:
     void layout();
     void historyNotice_data();
     void historyNotice();
+    // Guards the time by position over the chart: a point at each position
+    // that has a time and no other, at its own column, scaled so the
+    // slowest reaches the top, and none without keystrokes.
+    void timeLine();
+    void keystrokeText_data();
+    // Guards the chosen question's keystrokes as words: in the order made,
+    // each time rounded to a tenth with the user's separator, each digit's
+    // product position by the entry direction, a cell outside the product,
+    // and a question that kept none.
+    void keystrokeText();
+    void reviewQuestions_data();
+    // Guards which ten questions the review shows: those the chosen one is
+    // among, none past the stage's last.
+    void reviewQuestions();
+    // Guards a practice type's words: its two sizes, "practice" in the type
+    // table and the figures, and its best said as right answers of ten.
+    void practiceTypeTexts();
 };
 
 void TestRecordsScreen::figureTexts_data()
@@ -485,7 +503,7 @@ void TestRecordsScreen::mistakeChart()
     figures.wrongLength = 2;
     figures.wrongDigits = 11;
     const platform::PixelRect frame{740, 72, 260, 180};
-    const records::MistakeChart chart = records::mistakeChart(frame, figures, digitCount);
+    const records::MistakeChart chart = records::mistakeChart(frame, figures, 2 * digitCount);
     QList<int> shownPositions, shownHeights;
     int previousLeft = -1;
     for (const records::MistakeChart::Bar &bar : chart.barList) {
@@ -673,6 +691,103 @@ void TestRecordsScreen::historyNotice()
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(records::historyNotice(problem, why.toStdString(), "/d/history.sqlite3")),
              expected);
+}
+
+void TestRecordsScreen::timeLine()
+{
+    const platform::PixelRect frame{740, 72, 260, 180};
+    records::PositionTimes times;
+    times.ms[0] = 3000;  // units: 1.5 s in each of two answers
+    times.answers[0] = 2;
+    times.ms[2] = 6000;  // position 3: 6 s in one answer, the slowest
+    times.answers[2] = 1;
+    const records::MistakeChart chart = records::mistakeChart(frame, records::MistakeFigures{}, 6, times);
+    QCOMPARE(chart.slowestMs, std::int64_t(6000));
+    QCOMPARE(chart.timeLine.size(), std::size_t(2));
+    // Highest position first, as the bars.
+    const records::MistakeChart::TimePoint &third = chart.timeLine[0];
+    const records::MistakeChart::TimePoint &units = chart.timeLine[1];
+    QCOMPARE(third.position, 3);
+    QCOMPARE(units.position, 1);
+    QCOMPARE(units.averageMs, std::int64_t(1500));
+    for (const records::MistakeChart::Bar &bar : chart.barList) {
+        if (bar.position == 3)
+            QCOMPARE(third.x, bar.column.left + bar.column.width / 2);
+        if (bar.position == 1)
+            QCOMPARE(units.x, bar.column.left + bar.column.width / 2);
+    }
+    QCOMPARE(third.y, chart.bars.top);
+    const int bottom = chart.bars.top + chart.bars.height - 1;
+    QCOMPARE(bottom - units.y, ((chart.bars.height - 1) + 2) / 4);
+    QVERIFY(records::mistakeChart(frame, records::MistakeFigures{}, 6).timeLine.empty());
+}
+
+void TestRecordsScreen::keystrokeText_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    // 6 answer cells, the product 5535 (4 digits).
+    QTest::newRow("from the right") << 0 << ">:0@0 5:6@1249 x:6@2000 5:6@2051 3:5@3000"
+                                    << "0,0 >  1,2 5p1  2,0 xp1  2,1 5p1  3,0 3p2";
+    QTest::newRow("from the left: the first cell the leading digit") << 1 << ">:0@4500 5:1@5000 5:4@6000"
+                                                                     << "4,5 >  5,0 5p4  6,0 5p1";
+    QTest::newRow("a cell outside the product") << 0 << "1:1@700"
+                                                << "0,7 1c1";
+    QTest::newRow("none kept") << 0 << ""
+                               << "No keystrokes kept for this question.";
+}
+
+void TestRecordsScreen::keystrokeText()
+{
+    QFETCH(int, direction);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    records::QuestionHistory question;
+    question.product = "5535";
+    question.keystrokes = records::keystrokes::fromText(keys.toStdString()).value();
+    QCOMPARE(QString::fromStdString(records::keystrokeText(question, direction, 6, ",")), text);
+}
+
+void TestRecordsScreen::reviewQuestions_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<int>>("rows");  // the question of rows 1..10
+    QTest::newRow("ten, any chosen") << 7 << 10 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("twenty, the first ten") << 10 << 20 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("twenty, the second ten") << 11 << 20 << QList<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    QTest::newRow("five: none past the fifth") << 2 << 5 << QList<int>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0};
+}
+
+void TestRecordsScreen::reviewQuestions()
+{
+    QFETCH(int, chosen);
+    QFETCH(int, questions);
+    QFETCH(QList<int>, rows);
+    QList<int> shown;
+    for (int row = 1; row <= 10; ++row)
+        shown << records::reviewQuestion(row, chosen, questions);
+    QCOMPARE(shown, rows);
+}
+
+void TestRecordsScreen::practiceTypeTexts()
+{
+    records::TypeRecord type;
+    type.practice = true;
+    type.digitCount = 8;
+    type.multiplierDigits = 4;
+    type.stagesPlayed = 3;
+    type.bestThousandths = 9000;
+    QCOMPARE(records::typeRowTexts(type, ".").front(), std::string("8 x 4 practice"));
+    type.questionFormat = 2;
+    QCOMPARE(records::typeRowTexts(type, ".").front(), std::string("8 x 4 practice line"));
+    QCOMPARE(records::questionTypeText(type.type()), std::string("8 x 4 practice, on one line"));
+    QCOMPARE(records::questionTypeText(8, 1), std::string("8 x 8, stacked"));
+    QCOMPARE(std::string(records::figureCaption(records::FiguresTable::Best, type.type())),
+             std::string("Most right of ten : "));
+    QCOMPARE(std::string(records::figureCaption(records::FiguresTable::Best, records::StageType{8, 1})),
+             std::string(records::FiguresTable::captions[records::FiguresTable::Best]));
 }
 
 QTEST_MAIN(TestRecordsScreen)
