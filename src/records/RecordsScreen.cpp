@@ -288,7 +288,9 @@ MistakeChart mistakeChart(const platform::PixelRect &frame, const MistakeFigures
         const std::optional<std::int64_t> ms = times.averageMs(bar.position);
         if (!ms)
             continue;
-        const int height = chart.slowestMs > 0 ? scaled(*ms, chart.bars.height - 1, chart.slowestMs) : 0;
+        // The slowest just under the scales' words at the top.
+        const int span = chart.bars.height - 1 - C::labelHeight;
+        const int height = chart.slowestMs > 0 ? scaled(*ms, span, chart.slowestMs) : 0;
         chart.timeLine.push_back({bar.position, *ms, bar.column.left + bar.column.width / 2,
                                   chart.bars.top + chart.bars.height - 1 - height});
     }
@@ -335,8 +337,8 @@ std::vector<std::string> stageRowTexts(const StageListEntry &stage, std::string_
 {
     return {dateTimeText(stage.playedAt), results::scoreText(stage.scoreThousandths, decimalSeparator),
             std::to_string(stage.rightCount),
-            results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " / "
-                + std::to_string(stage.timeLimit)};
+            results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator)
+                + (stage.timeLimit > 0 ? " / " + std::to_string(stage.timeLimit) : std::string())};
 }
 
 int firstRowShowing(int first, int current, int visibleRows, int rowCount)
@@ -386,13 +388,19 @@ int rowAfterKey(ListKey key, int current, int visibleRows, int rowCount)
 
 std::string reviewCaption(const StageHistory &stage, std::string_view decimalSeparator)
 {
+    const std::string used = results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator);
+    const std::string limit = stage.timeLimit > 0 ? " s of " + std::to_string(stage.timeLimit) + " s" : " s, no limit";
+    const std::string direction = stage.entryDirection == 1 ? "Left to right" : "Right to left";
+    // A practice stage has no competition score: its answers right say it.
+    if (stage.practice)
+        return "Practice of " + dateTimeText(stage.playedAt) + "   " + std::to_string(stage.rightCount) + " of "
+            + std::to_string(stage.questions.size()) + " right   Time " + used + limit + "   " + direction;
     std::string caption = "Stage of " + dateTimeText(stage.playedAt) + "   Score "
         + results::scoreText(stage.scoreThousandths, decimalSeparator);
     // A count score is the answers right: said once.
     if (stage.scoreThousandths != std::int64_t(stage.rightCount) * 1000)
         caption += "   " + std::to_string(stage.rightCount) + " right";
-    return caption + "   Time " + results::timeText(double(stage.usedHundredths) / 100.0, decimalSeparator) + " s of "
-        + std::to_string(stage.timeLimit) + " s   " + (stage.entryDirection == 1 ? "Left to right" : "Right to left");
+    return caption + "   Time " + used + limit + "   " + direction;
 }
 
 int reviewQuestion(int row, int chosen, int questionCount)

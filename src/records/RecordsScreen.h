@@ -195,8 +195,8 @@ struct MistakeChart
 
     // The time by product position drawn over the bars: a point at each
     // position's column whose answers spent any time there (highest
-    // position first), the slowest position's time at the top of the bars'
-    // area.
+    // position first), the slowest position's time a label's height under
+    // the top of the bars' area, where the scales' words stand.
     static constexpr const char *timeTitle = "and the time by position (blue)";
     struct TimePoint
     {

@@ -431,21 +431,34 @@ void frmRecords::drawMistakes()
                 line << QPoint(point.x, point.y);
             p.setPen(QPen(ink, 1));
             p.drawPolyline(line);
-            for (const records::MistakeChart::TimePoint &point : chart.timeLine)
+            for (const records::MistakeChart::TimePoint &point : chart.timeLine) {
+                p.fillRect(point.x - 2, point.y - 2, 5, 5, colour(plotBack));
                 p.fillRect(point.x - 1, point.y - 1, 3, 3, ink);
-            p.setPen(ink);
-            const std::int64_t tenths = (chart.slowestMs + 50) / 100;
-            p.drawText(
-                bars.adjusted(3, 1, -3, 0), Qt::AlignTop | Qt::AlignRight,
-                QString("time, slowest %1%2%3 s").arg(tenths / 10).arg(text(decimalSeparator())).arg(tenths % 10));
+            }
         }
-        p.setPen(Qt::black);
+        // The scales' words, on the plot's white wherever the bars reach.
+        const QFontMetrics metrics(labelFont);
+        auto label = [&](const QString &words, const QColor &ink, Qt::Alignment side) {
+            const int width = metrics.horizontalAdvance(words) + 4;
+            const QRect box(side == Qt::AlignLeft ? bars.left() + 1 : bars.right() - width, bars.top() + 1, width,
+                            metrics.height());
+            p.fillRect(box, colour(plotBack));
+            p.setPen(ink);
+            p.drawText(box, Qt::AlignCenter, words);
+        };
         if (chart.highest > 0)
-            p.drawText(bars.adjusted(3, 1, -3, 0), Qt::AlignTop | Qt::AlignLeft,
-                       "highest: " + QString::number(chart.highest));
-        else
+            label("highest: " + QString::number(chart.highest), Qt::black, Qt::AlignLeft);
+        else {
+            p.setPen(Qt::black);
             p.drawText(bars, Qt::AlignCenter, "No wrong digit yet");
+        }
+        if (!chart.timeLine.empty()) {
+            const std::int64_t tenths = (chart.slowestMs + 50) / 100;
+            label(QString("time, slowest %1%2%3 s").arg(tenths / 10).arg(text(decimalSeparator())).arg(tenths % 10),
+                  colour(timeLine), Qt::AlignRight);
+        }
         p.setFont(splitFont);
+        p.setPen(Qt::black);
         const QRect split = toRect(chart.split);
         const int line = split.height() / 2;
         for (std::size_t i = 0; i < chart.splitLines.size(); ++i)

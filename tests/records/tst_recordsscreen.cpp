@@ -716,9 +716,10 @@ void TestRecordsScreen::timeLine()
         if (bar.position == 1)
             QCOMPARE(units.x, bar.column.left + bar.column.width / 2);
     }
-    QCOMPARE(third.y, chart.bars.top);
     const int bottom = chart.bars.top + chart.bars.height - 1;
-    QCOMPARE(bottom - units.y, ((chart.bars.height - 1) + 2) / 4);
+    const int span = chart.bars.height - 1 - records::MistakeChart::labelHeight;
+    QCOMPARE(third.y, bottom - span);
+    QCOMPARE(bottom - units.y, (span + 2) / 4);
     QVERIFY(records::mistakeChart(frame, records::MistakeFigures{}, 6).timeLine.empty());
 }
 
