@@ -84,7 +84,11 @@ StageScreenLayout layoutStageScreen(int width, int height, int questionFormat, i
     const bool inLine = questionFormat == 2;
     const int listHeight = questionListHeight;
     const int panelExtra = inLine ? 89 : 54;  // the panel's height beyond the grid
-    const int listTop = roundPixel((H - (listHeight + answerGridHeight + 100 + panelExtra)) / 2.0);
+    // Centred, but never up under the clock box: the highest list a stage
+    // has (three bands, or a practice list's three bands with their verdict
+    // rows) starts where the clock box's bottom leaves room for its frame.
+    const int listTop = std::max(roundPixel((H - (listHeight + answerGridHeight + 100 + panelExtra)) / 2.0),
+                                 StageScreenLayout::highestListTop);
     layout.gTumSorular = {roundPixel((W - questionListWidth) / 2.0), listTop, questionListWidth, listHeight};
 
     const int panelWidth = answerGridWidth + panelBeyondGrid;

@@ -46,6 +46,9 @@ struct StageScreenLayout
     // centred 140 pixels right of the window's centre.
     static constexpr int clockPlateTop = 26;
     static constexpr int clockPlateMiddleColumns = 81;
+    // The list's top is never above this: the clock box (81 high) and the
+    // list's frame ring above it.
+    static constexpr int highestListTop = 85;
     int clockPlateLeftCap = 0;
     std::array<int, clockPlateMiddleColumns> clockPlateMiddle{};
     int clockPlateRightCap = 0;

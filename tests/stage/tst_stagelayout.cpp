@@ -44,6 +44,7 @@ private slots:
     void stageScreen();
     void clockBoxCoversThePlateMiddle();
     void formatTwoStandsAboveTheCentre();
+    void listClearOfTheClock();
 };
 
 void TestStageLayout::answerPanelFormatOne_data()
@@ -241,6 +242,22 @@ void TestStageLayout::formatTwoStandsAboveTheCentre()
         const int twoBelow = height - (two.pSoruAlt.top + two.pSoruAlt.height);
         QVERIFY(std::abs((twoBelow - two.gTumSorular.top) - 30) <= 1);
     }
+}
+
+// Guards a list too high to centre with the answer panel (a practice list of
+// three bands with verdict rows on a 743-pixel window) going up under the
+// clock box; a list that fits keeps its centred place.
+void TestStageLayout::listClearOfTheClock()
+{
+    const stage::QuestionListGeometry practice(10, 10, 10, true);
+    const stage::AnswerGridGeometry grid(1, 10, 10, 1024);
+    const stage::StageScreenLayout high
+        = stage::layoutStageScreen(1024, 743, 1, practice.width(), practice.height(), grid.width(), grid.height());
+    QCOMPARE(high.gTumSorular.top, stage::StageScreenLayout::highestListTop);
+    QVERIFY(high.gTumSorular.top - 4 >= high.picTime.top + high.picTime.height);
+    QVERIFY(high.pSoruAlt.top + high.pSoruAlt.height <= 743);
+    const stage::StageScreenLayout centred = stage::layoutStageScreen(1280, 775, 1, 512, 191, 218, 128);
+    QCOMPARE(centred.gTumSorular.top, (775 - (191 + 128 + 100 + 54)) / 2);
 }
 
 QTEST_APPLESS_MAIN(TestStageLayout)
