@@ -184,6 +184,7 @@ private:
     void actOnPractice(frmPractice &practice);
     void actOnPracticeResults(frmPracticeResults &results);
     void actOnBox(QMessageBox &box);
+    void openFromSettings(QLabel *link, const Key &shortcut, const std::function<QWidget *()> &opened);
     void openRecords();
     void openPractice();
     void leaveAndReturn(frmRecords &records);
@@ -454,48 +455,35 @@ void RandomPlay::actOnSettings()
     }
 }
 
-// Practice, by a click on the PRACTICE link or Ctrl+P: on the settings screen
-// either opens it.
-void RandomPlay::openPractice()
+// A window of the settings screen opened by a click on its link or by its
+// shortcut: on the settings screen either opens it.
+void RandomPlay::openFromSettings(QLabel *link, const Key &shortcut, const std::function<QWidget *()> &opened)
 {
     QWidget *target = keyTarget();
     if (pick(2) == 0) {
-        QLabel *link = m_settings.lbPractice;
         const QPoint at(pick(link->width()), pick(link->height()));
-        note(QString("click the PRACTICE link at (%1, %2)").arg(at.x()).arg(at.y()));
+        note(QString("click the %1 link at (%2, %3)").arg(link->text()).arg(at.x()).arg(at.y()));
         QTest::mouseMove(link, at);
         QTest::mouseClick(link, Qt::LeftButton, {}, at);
     } else if (target && target->window() == &m_settings) {
-        pressKey(ctrlP);
+        pressKey(shortcut);
     } else {
-        note("ctrl+p: the keyboard is not on the settings window");
+        note(QString("%1: the keyboard is not on the settings window").arg(shortcut.name));
         return;
     }
-    const frmPractice *practice = m_settings.flow().practiceWindow();
-    if (!practice || !practice->isVisible())
-        m_broken = "practice did not open from the settings screen";
+    const QWidget *window = opened();
+    if (!window || !window->isVisible())
+        m_broken = link->text() + " did not open from the settings screen";
 }
 
-// The records, by a click on the RECORDS link or Ctrl+R: on the settings
-// screen either opens them.
 void RandomPlay::openRecords()
 {
-    QWidget *target = keyTarget();
-    if (pick(2) == 0) {
-        QLabel *link = m_settings.lbRecords;
-        const QPoint at(pick(link->width()), pick(link->height()));
-        note(QString("click the RECORDS link at (%1, %2)").arg(at.x()).arg(at.y()));
-        QTest::mouseMove(link, at);
-        QTest::mouseClick(link, Qt::LeftButton, {}, at);
-    } else if (target && target->window() == &m_settings) {
-        pressKey(ctrlR);
-    } else {
-        note("ctrl+r: the keyboard is not on the settings window");
-        return;
-    }
-    const frmRecords *records = m_settings.flow().recordsWindow();
-    if (!records || !records->isVisible())
-        m_broken = "the records did not open from the settings screen";
+    openFromSettings(m_settings.lbRecords, ctrlR, [this] { return m_settings.flow().recordsWindow(); });
+}
+
+void RandomPlay::openPractice()
+{
+    openFromSettings(m_settings.lbPractice, ctrlP, [this] { return m_settings.flow().practiceWindow(); });
 }
 
 // ---- the stage ----------------------------------------------------------------------

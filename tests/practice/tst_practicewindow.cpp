@@ -93,6 +93,16 @@ struct Settings
         return results;
     }
 
+    // BACK on `stage`, answered Yes: the practice window again.
+    QPointer<frmPractice> back(QPointer<frmMentalMultiplication_Main> &stage)
+    {
+        modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
+        clickAsUser(stage->btnBack);
+        if (!QTest::qWaitFor([&] { return stage.isNull(); }))
+            return nullptr;
+        return window->flow().practiceWindow();
+    }
+
     records::HistoryDatabase history() const { return records::HistoryDatabase(folder() / "history.sqlite3"); }
 
     QTemporaryDir dir;
@@ -380,10 +390,7 @@ void TestPracticeWindow::ladderClimbs()
     QVERIFY(stage);
     QCOMPARE(stage->session().multiplicandDigits(), 2);
     QCOMPARE(stage->session().multiplierDigits(), 2);
-    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
-    clickAsUser(stage->btnBack);
-    QTRY_VERIFY(stage.isNull());
-    practice = s.window->flow().practiceWindow();
+    practice = s.back(stage);
     QVERIFY(practice);
     practice->returnToSettings();
 }
@@ -424,10 +431,7 @@ void TestPracticeWindow::twentyQuestionsTenAtATime()
     QCOMPARE(stage->gTumSorular->text(answer.row1, answer.col2).trimmed(), QString("7"));
     clickAsUser(stage->btnPage);
     QCOMPARE(stage->session().currentQuestion(), 1);
-    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
-    clickAsUser(stage->btnBack);
-    QTRY_VERIFY(stage.isNull());
-    practice = s.window->flow().practiceWindow();
+    practice = s.back(stage);
     QVERIFY(practice);
     practice->returnToSettings();
 }
@@ -440,10 +444,7 @@ void TestPracticeWindow::backToThePracticeWindow()
     QPointer<frmMentalMultiplication_Main> stage = s.start(practice);
     QVERIFY(stage);
     type(stage, stage->session().product(1));
-    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
-    clickAsUser(stage->btnBack);
-    QTRY_VERIFY(stage.isNull());
-    practice = s.window->flow().practiceWindow();
+    practice = s.back(stage);
     QVERIFY(practice);
     QVERIFY(waitForKeyboard(practice.data()));
     QCOMPARE(s.window->flow().stageOpen(), 0);

@@ -38,7 +38,11 @@ private slots:
     // Guards time counted during the countdown, a switch that does not split
     // the time between questions, time counted past the limit while the
     // finish box stays open, the first digit overwritten by later ones, and
-    // readings after the end still changing the times.
+    // readings after the end still changing the times; and the keystrokes
+    // of an answer: kept with their cell and stage time in the order made,
+    // erasures among them, each visit's start marked so the time between
+    // keys can be told, the countdown's keys at stage time 0, nothing kept
+    // for no question or after the end, and the limit's cap.
     void timesFromReadings();
     void firstCurrent_data();
     // Guards the time a question first became current taken from a later
@@ -48,12 +52,6 @@ private slots:
     // Guards time lost or counted twice at a switch: the questions' times add
     // up to the stage time used, whatever the order of switches.
     void timesAddUpToTimeUsed();
-    void keystrokes_data();
-    // Guards the keystrokes of an answer: kept with their cell and stage time
-    // in the order made, erasures among them, each visit's start marked so
-    // the time between keys can be told, the countdown's keys at stage time
-    // 0, nothing kept for no question or after the end, and the limit's cap.
-    void keystrokes();
 };
 
 void TestQuestionTimes::timesFromReadings_data()
@@ -88,6 +86,21 @@ void TestQuestionTimes::timesFromReadings_data()
                                            << "q1=0 f1=- q10=0";
     QTest::newRow("no limit: counts on") << 0 << "Q1@0 S@100 Q2@250 D@3700 X@4000"
                                          << "q1=150000 f2=3600000 q2=3750000";
+    // Keystrokes.
+    QTest::newRow("digits and an erasure, in order") << 120 << "Q1@0 S@0 D5:6@1.5 D2:5@2 E5@2.25 D3:5@3.0004 X@4"
+                                                     << "k1=>/0/0,5/6/1500,2/5/2000,x/5/2250,3/5/3000";
+    QTest::newRow("each visit marked") << 120 << "Q1@2 S@10 D7:4@11 Q2@12 D1:4@13 Q1@14 D8:3@15 X@16"
+                                       << "k1=>/0/0,7/4/1000,>/0/4000,8/3/5000 k2=>/0/2000,1/4/3000";
+    QTest::newRow("keys in the countdown at 0") << 120 << "Q1@0 D4:2@1 S@5 X@6"
+                                                << "k1=>/0/0,4/2/0";
+    QTest::newRow("never shown: none") << 120 << "Q1@0 S@0 X@1"
+                                       << "k1=>/0/0 k2=-";
+    QTest::newRow("nothing after the end, nothing outside") << 120 << "Q0@0 S@0 D1:1@1 X@2 Q2@3 D2:2@4 E2@5"
+                                                            << "k1=- k2=- k0=-";
+    QTest::newRow("at the limit's time past it") << 120 << "Q1@0 S@0 D9:1@121 X@125"
+                                                 << "k1=>/0/0,9/1/120000";
+    QTest::newRow("no limit: the real time") << 0 << "Q1@0 S@0 D9:1@5000 X@5001"
+                                             << "k1=>/0/0,9/1/5000000";
 }
 
 void TestQuestionTimes::timesFromReadings()
@@ -149,38 +162,6 @@ void TestQuestionTimes::timesAddUpToTimeUsed()
         // millisecond is lost or doubled.
         QVERIFY2(total == used, qPrintable(QString("seed %1: %2 != %3").arg(seed).arg(total).arg(used)));
     }
-}
-
-void TestQuestionTimes::keystrokes_data()
-{
-    QTest::addColumn<int>("limit");
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("digits and an erasure, in order") << 120 << "Q1@0 S@0 D5:6@1.5 D2:5@2 E5@2.25 D3:5@3.0004 X@4"
-                                                     << "k1=>/0/0,5/6/1500,2/5/2000,x/5/2250,3/5/3000";
-    QTest::newRow("each visit marked") << 120 << "Q1@2 S@10 D7:4@11 Q2@12 D1:4@13 Q1@14 D8:3@15 X@16"
-                                       << "k1=>/0/0,7/4/1000,>/0/4000,8/3/5000 k2=>/0/2000,1/4/3000";
-    QTest::newRow("keys in the countdown at 0") << 120 << "Q1@0 D4:2@1 S@5 X@6"
-                                                << "k1=>/0/0,4/2/0";
-    QTest::newRow("never shown: none") << 120 << "Q1@0 S@0 X@1"
-                                       << "k1=>/0/0 k2=-";
-    QTest::newRow("nothing after the end, nothing outside") << 120 << "Q0@0 S@0 D1:1@1 X@2 Q2@3 D2:2@4 E2@5"
-                                                            << "k1=- k2=- k0=-";
-    QTest::newRow("at the limit's time past it") << 120 << "Q1@0 S@0 D9:1@121 X@125"
-                                                 << "k1=>/0/0,9/1/120000";
-    QTest::newRow("no limit: the real time") << 0 << "Q1@0 S@0 D9:1@5000 X@5001"
-                                             << "k1=>/0/0,9/1/5000000";
-}
-
-void TestQuestionTimes::keystrokes()
-{
-    QFETCH(int, limit);
-    QFETCH(QString, script);
-    QFETCH(QString, expected);
-    stage::QuestionTimes times(10, limit);
-    play(times, script);
-    QCOMPARE(questionTimesText(times, expected), expected);
 }
 
 QTEST_GUILESS_MAIN(TestQuestionTimes)
