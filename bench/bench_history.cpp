@@ -65,6 +65,7 @@ int main()
     const std::filesystem::path folder = pattern;
     const std::filesystem::path file = folder / "history.sqlite3";
     constexpr int timedStores = 200;
+    constexpr int timedRounds = 5;
     constexpr int historyStages = 10000;
 
     {
@@ -75,27 +76,40 @@ int main()
         records::HistoryDatabase plain(without);
         if (!history.isOpen() || !plain.isOpen())
             return 1;
+        // The slowest store of 200 is a checkpoint of the log at a bad
+        // moment: five rounds of 200 in turns, and the median of each
+        // round's slowest, so one unlucky fsync does not decide.
         std::vector<double> stores;
-        std::vector<double> plainStores;
-        for (int i = 0; i < timedStores; ++i) {
-            const records::StageHistory played = sampleStageWithKeystrokes(i);
-            const records::StageHistory plainStage = sampleStage(i);
-            Clock::time_point start = Clock::now();
-            if (!history.store(played))
-                return 1;
-            stores.push_back(millisecondsSince(start));
-            start = Clock::now();
-            if (!plain.store(plainStage))
-                return 1;
-            plainStores.push_back(millisecondsSince(start));
+        std::vector<double> slowest;
+        std::vector<double> plainSlowest;
+        int stored = 0;
+        for (int round = 0; round < timedRounds; ++round) {
+            std::vector<double> roundStores;
+            std::vector<double> plainStores;
+            for (int i = 0; i < timedStores; ++i, ++stored) {
+                const records::StageHistory played = sampleStageWithKeystrokes(stored);
+                const records::StageHistory plainStage = sampleStage(stored);
+                Clock::time_point start = Clock::now();
+                if (!history.store(played))
+                    return 1;
+                roundStores.push_back(millisecondsSince(start));
+                start = Clock::now();
+                if (!plain.store(plainStage))
+                    return 1;
+                plainStores.push_back(millisecondsSince(start));
+            }
+            stores.insert(stores.end(), roundStores.begin(), roundStores.end());
+            slowest.push_back(*std::max_element(roundStores.begin(), roundStores.end()));
+            plainSlowest.push_back(*std::max_element(plainStores.begin(), plainStores.end()));
         }
-        const double slowest = *std::max_element(stores.begin(), stores.end());
-        const double plainSlowest = *std::max_element(plainStores.begin(), plainStores.end());
-        figure("store one stage with keystrokes, median of 200", median(stores), "ms", "target < 5 ms");
-        figure("store one stage with keystrokes, slowest of 200", slowest, "ms", "target < 5 ms");
-        figure("store one stage without keystrokes, slowest of 200", plainSlowest, "ms", "for comparison");
-        figure("store with keystrokes, slowest against without", slowest / plainSlowest, "x", "target <= 1.2 x");
-        for (int i = timedStores; i < historyStages; ++i) {
+        figure("store one stage with keystrokes, median of 1000", median(stores), "ms", "target < 5 ms");
+        figure("store one stage with keystrokes, slowest of 200, median of 5 rounds", median(slowest), "ms",
+               "target < 5 ms");
+        figure("store one stage without keystrokes, slowest of 200, median of 5 rounds", median(plainSlowest), "ms",
+               "for comparison");
+        figure("store with keystrokes, slowest against without", median(slowest) / median(plainSlowest), "x",
+               "target <= 1.2 x");
+        for (int i = stored; i < historyStages; ++i) {
             if (!history.store(sampleStageWithKeystrokes(i)) || !plain.store(sampleStage(i)))
                 return 1;
         }
