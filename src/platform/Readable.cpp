@@ -53,7 +53,7 @@ void announceName(QWidget &widget)
 
 QAccessibleInterface *windowAccessible(QWidget &window)
 {
-    return new QAccessibleWidget(&window, QAccessible::Window);
+    return new QAccessibleWidget(&window, window.windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
 }
 
 void afterReaderCall(QWidget &widget, std::function<void()> action)

@@ -35,8 +35,8 @@ bool readerActive();
 // The widget's accessible name changed (a drawn label's text, say).
 void announceName(QWidget &widget);
 
-// A top-level window's interface: a frame named by the window's accessible
-// name, else its title.
+// A top-level window's interface: a frame (a dialog, for a dialog window)
+// named by the window's accessible name, else its title.
 QAccessibleInterface *windowAccessible(QWidget &window);
 
 // Runs `action` once the reader's call that asked for it has returned, unless
