@@ -54,7 +54,8 @@ public:
     void choose(int row) override { m_items.choose(row); }
     QRect cellRect(int row, int) const override
     {
-        return m_items.cells ? m_grid.rangeRect(m_items.cells(row)) : QRect();
+        const std::optional<CellRange> cells = m_items.cells ? m_items.cells(row) : std::nullopt;
+        return cells ? m_grid.rangeRect(*cells) : QRect();
     }
 
 private:
@@ -186,9 +187,11 @@ void GridControl::announceTexts(const CellRange &changed)
         return;
     }
     if (m_items) {
-        for (int item = 0; item < m_items->count; ++item)
-            if (m_items->cells && meet(changed, m_items->cells(item)))
+        for (int item = 0; item < m_items->count; ++item) {
+            const std::optional<CellRange> cells = m_items->cells ? m_items->cells(item) : std::nullopt;
+            if (cells && meet(changed, *cells))
                 announceRowText(*this, item);
+        }
         return;
     }
     for (int row = changed.row1; row <= changed.row2; ++row)

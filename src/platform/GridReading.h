@@ -22,7 +22,8 @@ struct GridItems
     ReadableRows::Shape shape = ReadableRows::Shape::List;
     int count = 0;
     std::function<QString(int item)> text;
-    std::function<CellRange(int item)> cells;
+    // nullopt while the item is not drawn (the list shows others now).
+    std::function<std::optional<CellRange>(int item)> cells;
     // Optional: a right or wrong item, the current item (-1 for none), and
     // what a click on an item does.
     std::function<std::optional<bool>(int item)> checked;

@@ -12,7 +12,8 @@
 
 namespace platform {
 class GridControl;
-}
+class ReadingArea;
+}  // namespace platform
 namespace skin {
 class DrawnButton;
 }
@@ -165,4 +166,9 @@ private:
     ExportFileChooser m_chooseExportFile;
     records::RecordsScreenLayout m_layout;
     records::PlotGeometry m_plot;
+    // The drawn parts as a reader reads them: the plot, the chart of wrong
+    // digits and the review.
+    platform::ReadingArea *m_plotReading = nullptr;
+    platform::ReadingArea *m_mistakesReading = nullptr;
+    platform::ReadingArea *m_reviewReading = nullptr;
 };
