@@ -31,7 +31,7 @@ void DrawnLabel::setShownText(const QString &text)
     if (text == m_shownText)
         return;
     const QString old = std::exchange(m_shownText, text);
-    if (!readerActive())
+    if (!readerActive() || !isVisible())
         return;
     QAccessibleEvent named(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);

@@ -170,6 +170,10 @@ void GridControl::announceTexts(const CellRange &changed)
         if (!meet(changed, *m_line))
             return;
         const QString old = std::exchange(m_announcedLine, lineText());
+        // Nothing to tell while the grid is not shown; what it holds then
+        // is what the next change is told against.
+        if (!isVisible())
+            return;
         const QString &now = m_announcedLine;
         // Only what differs: the cells typed into, not the whole line.
         int start = 0;
@@ -206,6 +210,10 @@ void GridControl::announceCaret()
     if (caret == m_announcedCaret)
         return;
     m_announcedCaret = caret;
+    // The caret is drawn only while the grid has the focus; a reader takes a
+    // caret that moves for the focus itself.
+    if (!isVisible() || !hasFocus())
+        return;
     QAccessibleTextCursorEvent event(this, caret);
     QAccessible::updateAccessibility(&event);
 }

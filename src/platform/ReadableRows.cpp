@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QMetaObject>
 
 namespace platform {
 
@@ -300,10 +301,11 @@ bool RowsAccessible::selectRow(int row)
 }
 
 // The interface of `widget` when it reads as rows; null while no reader
-// follows (none is made then).
+// follows (none is made then), and while the widget is not shown: a reader is
+// told only of what it can see (a window fills its grids before it shows).
 RowsAccessible *rowsOf(QWidget &widget)
 {
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || !widget.isVisible())
         return nullptr;
     return dynamic_cast<RowsAccessible *>(QAccessible::queryAccessibleInterface(&widget));
 }
@@ -376,10 +378,18 @@ void announceCurrentRow(QWidget &widget)
 
 void announceFocusedRow(QWidget &widget)
 {
-    RowsAccessible *table = rowsOf(widget);
-    if (!table || !widget.hasFocus())
+    if (!QAccessible::isActive())
         return;
-    send(table->cell(table->rows().currentRow(), 0), QAccessible::Focus);
+    // After the widget's own focus, which Qt tells once the focus event is
+    // done: the reader's focus ends on the row.
+    QMetaObject::invokeMethod(
+        &widget,
+        [&widget] {
+            RowsAccessible *table = rowsOf(widget);
+            if (table && widget.hasFocus())
+                send(table->cell(table->rows().currentRow(), 0), QAccessible::Focus);
+        },
+        Qt::QueuedConnection);
 }
 
 ReadingArea::ReadingArea(const QString &name, std::unique_ptr<ReadableRows> rows, QWidget *parent)

@@ -71,7 +71,8 @@ QAccessibleInterface *makeRowsAccessible(QWidget &widget, ReadableRows &rows);
 void announceRowsReset(QWidget &widget);
 // The texts of `row` changed.
 void announceRowText(QWidget &widget, int row);
-// `widget` took the focus: its current row has it, for a reader.
+// `widget` took the focus: its current row has it, for a reader, told once
+// the focus event is done.
 void announceFocusedRow(QWidget &widget);
 // The current row may have changed: the one left and the one taken are told,
 // and the new one is focused when it counts as focused.

@@ -77,6 +77,7 @@ private slots:
     void drawnLabelReadsItsShownText();
     void pictureAndLinkPressLikeAClick();
     void programWindowIsANamedFrame();
+    void hiddenWidgetsTellNothing();
 };
 
 void TestReadable::rowsReadAsTheirShape_data()
@@ -171,8 +172,8 @@ void TestReadable::currentRowChangeIsTold()
         types << t.type;
         names << t.name;
     }
-    QCOMPARE(types, (QList<QAccessible::Event>{QAccessible::SelectionRemove, QAccessible::SelectionAdd,
-                                               QAccessible::Focus}));
+    QCOMPARE(types,
+             (QList<QAccessible::Event>{QAccessible::SelectionRemove, QAccessible::SelectionAdd, QAccessible::Focus}));
     QCOMPARE(names, (QStringList{"0,0", "2,0", "2,0"}));
     reader.clear();
     platform::announceCurrentRow(*rows);
@@ -205,6 +206,7 @@ void TestReadable::resetForgetsTheCellsOfRowsGone()
     Reader reader;
     QVERIFY2(reader.active(), "no reader follows: run the test through run-with-reader.sh");
     RowsWidget rows(Shape::List, 5, 1);
+    rows.show();
     QAccessibleInterface *iface = Reader::of(&rows);
     const QAccessible::Id last = QAccessible::uniqueId(iface->child(4));
     rows.m_rows = 2;
@@ -243,6 +245,7 @@ void TestReadable::gridItemsToldOfTheirOwnTextsOnly()
     GridControl grid;
     grid.setRowCount(2);
     grid.setColCount(4);
+    grid.show();
     platform::GridItems items;
     items.count = 2;
     items.cells = [](int item) { return platform::CellRange{item, 0, item, 3}; };
@@ -326,6 +329,7 @@ void TestReadable::drawnLabelReadsItsShownText()
     Reader reader;
     QVERIFY2(reader.active(), "no reader follows: run the test through run-with-reader.sh");
     platform::DrawnLabel label;
+    label.show();
     label.setAccessibleDescription("Stage clock");
     label.setShownText("2:00");
     QAccessibleInterface *iface = Reader::of(&label);
@@ -381,6 +385,38 @@ void TestReadable::programWindowIsANamedFrame()
     // A surface inside a window is no frame.
     platform::Surface panel(&window);
     QVERIFY(Reader::of(&panel)->role() != QAccessible::Window);
+}
+
+// Guards a reader flooded with what it cannot see (a window fills its grids,
+// hundreds of texts, and draws its clocks before it shows), and a caret told
+// of a grid without the focus, which a reader takes for the focus.
+void TestReadable::hiddenWidgetsTellNothing()
+{
+    Reader reader;
+    QVERIFY2(reader.active(), "no reader follows: run the test through run-with-reader.sh");
+    GridControl grid;
+    grid.setRowCount(1);
+    grid.setColCount(3);
+    grid.readAsLine({0, 0, 0, 2});
+    RowsWidget rows(Shape::List, 2, 1);
+    platform::DrawnLabel label;
+    reader.clear();
+    grid.setText(0, 1, "5");
+    grid.setCurrentCell(0, 2);
+    rows.current = 1;
+    platform::announceCurrentRow(rows);
+    label.setShownText("0:05");
+    QVERIFY(reader.events().isEmpty());
+    // Once shown, a change is told against what the grid held meanwhile.
+    grid.show();
+    grid.setText(0, 2, "6");
+    QCOMPARE(reader.of(QAccessible::TextUpdated).size(), 1);
+    QCOMPARE(reader.of(QAccessible::TextUpdated).first().removed, QStringLiteral(" "));
+    QCOMPARE(reader.of(QAccessible::TextUpdated).first().position, 2);
+    // Its caret is drawn, and told, only while it has the focus: a reader
+    // takes a moving caret for the focus.
+    grid.setCurrentCell(0, 1);
+    QVERIFY(reader.of(QAccessible::TextCaretMoved).isEmpty());
 }
 
 QTEST_MAIN(TestReadable)
