@@ -53,7 +53,8 @@ void announceName(QWidget &widget)
 
 QAccessibleInterface *windowAccessible(QWidget &window)
 {
-    return new QAccessibleWidget(&window, window.windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+    return new QAccessibleWidget(&window,
+                                 window.windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
 }
 
 void afterReaderCall(QWidget &widget, std::function<void()> action)

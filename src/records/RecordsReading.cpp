@@ -2,6 +2,7 @@
 
 #include "records/RecordsScreen.h"
 #include "results/ResultsScreen.h"
+#include "stage/AnswerMarks.h"
 
 namespace records {
 
@@ -36,20 +37,25 @@ std::string wrongDigitsText(const std::string &product, const std::string &answe
 {
     if (answer.empty() || answer == product)
         return {};
-    const std::vector<bool> marked = differingDigits(product, answer);
-    std::vector<int> positions;
-    for (std::size_t i = marked.size(); i-- > 0;)
-        if (marked[i])
-            positions.push_back(int(answer.size() - i));
+    // The cells as the review marks them, from the units up.
+    const std::vector<stage::MarkedDigit> cells = stage::markedAnswer(product, answer);
+    std::vector<int> wrong;
+    std::vector<int> missing;
+    for (std::size_t position = 1; position <= cells.size(); ++position) {
+        const stage::DigitMark mark = cells[cells.size() - position].mark;
+        if (mark == stage::DigitMark::Wrong)
+            wrong.push_back(int(position));
+        else if (mark == stage::DigitMark::Missing)
+            missing.push_back(int(position));
+    }
     std::string text;
-    if (!positions.empty())
-        text = (positions.size() == 1 ? "Wrong digit at position " : "Wrong digits at positions ") + listed(positions)
+    if (!wrong.empty())
+        text = (wrong.size() == 1 ? "Wrong digit at position " : "Wrong digits at positions ") + listed(wrong)
             + " from the units";
-    if (answer.size() != product.size()) {
+    if (!missing.empty()) {
         if (!text.empty())
             text += ". ";
-        text += "The answer has " + std::to_string(answer.size()) + " digits, the product "
-            + std::to_string(product.size());
+        text += (missing.size() == 1 ? "No digit at position " : "No digits at positions ") + listed(missing);
     }
     return text;
 }

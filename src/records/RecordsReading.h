@@ -28,10 +28,11 @@ std::vector<std::string> plotRowTexts(const std::vector<ScorePoint> &scores, std
 // The chart of wrong digits read as a table, one row per bar as drawn.
 inline constexpr std::array<const char *, 2> mistakeCaptions{"Position from the units", "Wrong answers"};
 
-// Where a wrong answer of the review is wrong: "Wrong digits at positions 1
-// and 3 from the units", and when its length is not the product's, "The
-// answer has 5 digits, the product 6". Empty for a right answer and for one
-// with no digit (its words say it).
+// Where a wrong answer of the review is wrong, as the review marks it:
+// "Wrong digits at positions 1 and 3 from the units" (a digit where the
+// product has none among them), and for a too-short answer the places it
+// leaves empty, "No digits at positions 5 and 6". Empty for a right answer
+// and for one with no digit (its words say it).
 std::string wrongDigitsText(const std::string &product, const std::string &answer);
 
 }  // namespace records

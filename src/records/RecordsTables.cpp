@@ -135,8 +135,8 @@ public:
     std::optional<bool> checked(int row) const override { return m_reviewed->questions[std::size_t(row)].right; }
     QRect cellRect(int row, int column) const override
     {
-        return inPart(QuestionsTable::cell(m_layout.questions, row + 1, QuestionsTable::Column(column)),
-                      m_layout.questions);
+        const QuestionsTable table(m_layout.questions, reviewDigits(*m_reviewed));
+        return inPart(table.cell(row + 1, QuestionsTable::Column(column)), m_layout.questions);
     }
 
 private:

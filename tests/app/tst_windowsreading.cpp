@@ -232,9 +232,10 @@ void TestWindowsReading::stageToldAsTheStageIsPlayed()
         if (t.type == QAccessible::SelectionRemove || t.type == QAccessible::SelectionAdd
             || (t.type == QAccessible::NameChanged && t.object == s.grid()))
             told << t.name.section(',', 0, 0);
-    QCOMPARE(told, (QStringList{"Question 1: " + operandsOf(s.window->session(), 1),
-                                "Question 2: " + operandsOf(s.window->session(), 2),
-                                "Answer to question 2: " + operandsOf(s.window->session(), 2)}));
+    QCOMPARE(told,
+             (QStringList{"Question 1: " + operandsOf(s.window->session(), 1),
+                          "Question 2: " + operandsOf(s.window->session(), 2),
+                          "Answer to question 2: " + operandsOf(s.window->session(), 2)}));
     QAccessibleInterface *list = Reader::of(s.window->gTumSorular);
     QVERIFY(list->child(1)->state().selected);
     QVERIFY(!list->child(0)->state().selected);
@@ -331,12 +332,13 @@ void TestWindowsReading::resultsScoreAndVerdicts()
     for (int q = 1; q <= stage::questionCount; ++q) {
         const platform::XmlElement soru = element.selectChild(stage::questionElementName(q));
         const QString product = QString::fromStdString(soru.attribute("dogrucevap"));
-        const QString question
-            = QString("Question %1: %2 x %3 = %4, ")
-                  .arg(q)
-                  .arg(QString::fromStdString(soru.attribute("sayi_1")), QString::fromStdString(soru.attribute("sayi_2")),
-                       product);
-        const QString verdict = q == 2 ? "no answer, wrong" : q == 3 ? "answer 12, wrong" : "answer " + product + ", right";
+        const QString question = QString("Question %1: %2 x %3 = %4, ")
+                                     .arg(q)
+                                     .arg(QString::fromStdString(soru.attribute("sayi_1")),
+                                          QString::fromStdString(soru.attribute("sayi_2")), product);
+        const QString verdict = q == 2 ? "no answer, wrong"
+            : q == 3                   ? "answer 12, wrong"
+                                       : "answer " + product + ", right";
         QCOMPARE(review->child(q - 1)->text(QAccessible::Name), question + verdict);
         QCOMPARE(review->child(q - 1)->state().checked, q != 2 && q != 3);
     }
@@ -392,7 +394,8 @@ void TestWindowsReading::recordsTablesAndReview()
     QVERIFY(table->cellAt(0, 0)->state().focused);
     QVERIFY(Reader::of(records->lstTypes)->tableInterface());
 
-    QAccessibleInterface *review = Reader::find(window, QAccessible::Table, records::RecordsScreenLayout::questionsTitle);
+    QAccessibleInterface *review
+        = Reader::find(window, QAccessible::Table, records::RecordsScreenLayout::questionsTitle);
     QVERIFY(review);
     QVERIFY(review->text(QAccessible::Description).startsWith("Stage of "));
     QAccessibleTableInterface *questions = review->tableInterface();
@@ -418,14 +421,14 @@ void TestWindowsReading::recordsTablesAndReview()
     QTRY_VERIFY(!s.window->flow().recordsWindow());
 }
 
-// Guards the list of keys read as loose labels, or as a table whose rows are
-// not the keys' rows.
+// Guards the list of keys read as loose labels, as a table whose rows are not
+// the keys' rows, or its dialog read as a nameless filler.
 void TestWindowsReading::keysListIsATable()
 {
     frmKeys keys;
     keys.show();
     QAccessibleInterface *window = Reader::of(&keys);
-    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("KEYS"));
     QAccessibleInterface *table = Reader::find(window, QAccessible::Table, "KEYS");
     QVERIFY(table);

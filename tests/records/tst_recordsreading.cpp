@@ -21,20 +21,36 @@ void TestRecordsReading::wrongDigitsText_data()
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("right") << "802735" << "802735" << "";
-    QTest::newRow("no digit") << "802735" << "" << "";
-    QTest::newRow("the units") << "802735" << "802736" << "Wrong digit at position 1 from the units";
-    QTest::newRow("two") << "802735" << "812734" << "Wrong digits at positions 1 and 5 from the units";
-    QTest::newRow("three") << "802735" << "902634" << "Wrong digits at positions 1, 3 and 6 from the units";
+    QTest::newRow("right") << "802735"
+                           << "802735"
+                           << "";
+    QTest::newRow("no digit") << "802735"
+                              << ""
+                              << "";
+    QTest::newRow("the units") << "802735"
+                               << "802736"
+                               << "Wrong digit at position 1 from the units";
+    QTest::newRow("two") << "802735"
+                         << "812734"
+                         << "Wrong digits at positions 1 and 5 from the units";
+    QTest::newRow("three") << "802735"
+                           << "902634"
+                           << "Wrong digits at positions 1, 3 and 6 from the units";
     // Aligned on the units: the extra digit has no partner in the product.
-    QTest::newRow("one digit too many") << "2735" << "12735"
-                                        << "Wrong digit at position 5 from the units. The answer has 5 digits, the "
-                                           "product 4";
-    QTest::newRow("too short, its digits right") << "802735" << "2735" << "The answer has 4 digits, the product 6";
+    QTest::newRow("one digit too many") << "2735"
+                                        << "12735"
+                                        << "Wrong digit at position 5 from the units";
+    QTest::newRow("too short, its digits right") << "802735"
+                                                 << "2735"
+                                                 << "No digits at positions 5 and 6";
+    QTest::newRow("too short and wrong") << "337364"
+                                         << "27365"
+                                         << "Wrong digits at positions 1 and 5 from the units. No digit at position 6";
 }
 
 // Guards positions counted from the left (the records count them from the
-// units), a right answer described as wrong, or a wrong length left unsaid.
+// units), a right answer described as wrong, or the places a too-short answer
+// leaves empty left unsaid (the review marks them).
 void TestRecordsReading::wrongDigitsText()
 {
     QFETCH(QString, product);
