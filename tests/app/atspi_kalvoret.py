@@ -26,8 +26,18 @@ started = []  # processes started here, each the head of its own group
 work = tempfile.mkdtemp(prefix="kalvoret-atspi-")
 
 
+def started_at(pid):
+    """The process's start time (from /proc), or None once it is gone: a pid
+    is ours only while it names the process that was ours."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[19]
+    except (OSError, IndexError):
+        return None
+
+
 def descendants(pid):
-    """Every process below `pid` now, from /proc."""
+    """Every process below `pid` now, from /proc, with its start time."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -41,25 +51,39 @@ def descendants(pid):
     found, todo = [], [pid]
     while todo:
         for child in children.get(todo.pop(), []):
-            found.append(child)
+            found.append((child, started_at(child)))
             todo.append(child)
     return found
 
 
 def cleanup():
     # Every process started here and whatever it started (the accessibility
-    # bus's daemon, the registry), then the throwaway folder.
+    # bus's daemon, the registry), then the throwaway folder. Asked to end
+    # first, so Xvfb removes its lock and socket; what is left is killed.
     victims = []
     for process in started:
-        victims += [process.pid] + descendants(process.pid)
-    for pid in victims:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        victims += [(process.pid, started_at(process.pid))] + descendants(process.pid)
+
+    def signal_all(number):
+        for pid, start in victims:
+            if start is None or started_at(pid) != start:
+                continue
+            try:
+                os.kill(pid, number)
+            except ProcessLookupError:
+                pass
+
+    signal_all(signal.SIGTERM)
+    deadline = time.monotonic() + 10
     for process in started:
         try:
-            process.wait(timeout=10)
+            process.wait(timeout=max(deadline - time.monotonic(), 0.1))
+        except subprocess.TimeoutExpired:
+            pass
+    signal_all(signal.SIGKILL)
+    for process in started:
+        try:
+            process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             pass
     shutil.rmtree(work, ignore_errors=True)
