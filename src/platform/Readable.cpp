@@ -1,10 +1,13 @@
 #include "platform/Readable.h"
 
+#include "platform/ReadableRows.h"
 #include "platform/Surface.h"
 
 #include <QAccessible>
 #include <QMetaObject>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -51,10 +54,50 @@ void announceName(QWidget &widget)
     QAccessible::updateAccessibility(&event);
 }
 
+namespace {
+
+// A window of the program: a frame, or a dialog for a dialog window. Its
+// children are its widgets', but for those a reading area of it reads as its
+// rows (ReadingArea::cover).
+class WindowAccessible : public QAccessibleWidget
+{
+public:
+    explicit WindowAccessible(QWidget &window)
+        : QAccessibleWidget(&window, window.windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window)
+    {}
+
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shown();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(shown().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget *> shown() const
+    {
+        QList<QWidget *> children;
+        const QList<ReadingArea *> areas = widget()->findChildren<ReadingArea *>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            auto *shownWidget = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
+            const auto covering = [&](const ReadingArea *area) { return area->covers(shownWidget); };
+            if (shownWidget && std::none_of(areas.begin(), areas.end(), covering))
+                children << shownWidget;
+        }
+        return children;
+    }
+};
+
+}  // namespace
+
 QAccessibleInterface *windowAccessible(QWidget &window)
 {
-    return new QAccessibleWidget(&window,
-                                 window.windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+    return new WindowAccessible(window);
 }
 
 void afterReaderCall(QWidget &widget, std::function<void()> action)

@@ -402,6 +402,11 @@ ReadingArea::ReadingArea(const QString &name, std::unique_ptr<ReadableRows> rows
 
 ReadingArea::~ReadingArea() = default;
 
+bool ReadingArea::covers(const QWidget *widget) const
+{
+    return std::find(m_covered.begin(), m_covered.end(), widget) != m_covered.end();
+}
+
 QAccessibleInterface *ReadingArea::makeAccessible()
 {
     return makeRowsAccessible(*this, *m_rows);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAccessibleInterface;
 
@@ -92,8 +93,14 @@ public:
     ReadableRows &rows() const { return *m_rows; }
     QAccessibleInterface *makeAccessible() override;
 
+    // Widgets of the window the rows are drawn with (labels laid out in a
+    // grid): a reader reads them as the rows, not each on its own as well.
+    void cover(std::vector<QWidget *> widgets) { m_covered = std::move(widgets); }
+    bool covers(const QWidget *widget) const;
+
 private:
     std::unique_ptr<ReadableRows> m_rows;
+    std::vector<QWidget *> m_covered;
 };
 
 }  // namespace platform

@@ -41,7 +41,12 @@ public:
         return column >= 0 && column < 3 ? skin::text(keyshelp::columnCaptions[std::size_t(column)]) : QString();
     }
     QString text(int row, int column) const override { return cell(row, column)->text(); }
-    QRect cellRect(int row, int column) const override { return cell(row, column)->geometry(); }
+    // In the table's pixels: it lies over the rows from their top left.
+    QRect cellRect(int row, int column) const override
+    {
+        return cell(row, column)->geometry().translated(-cell(0, 0)->geometry().topLeft());
+    }
+    std::vector<QWidget *> labels() const { return {m_cells.begin(), m_cells.end()}; }
 
 private:
     QLabel *cell(int row, int column) const { return m_cells[std::size_t(row * 3 + column)]; }
@@ -67,28 +72,27 @@ frmKeys::frmKeys(QWidget *parent) : QWidget(parent, Qt::Dialog)
     grid->setContentsMargins(20, 16, 20, 16);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(6);
-    grid->addWidget(label(this, keyshelp::title, titleFont, captionColour), 0, 0, Qt::AlignHCenter);
-    // The rows in a part of their own, which a reader reads as a table; its
-    // spacing is the window's, so the rows stand where they would in it.
+    grid->addWidget(label(this, keyshelp::title, titleFont, captionColour), 0, 0, 1, 3, Qt::AlignHCenter);
+    // A reader reads the rows as one table laid over them, in their place
+    // between the title and the hint; the labels are its cells.
     auto keys = std::make_unique<KeysTable>();
     KeysTable &cells = *keys;
     auto *table = new platform::ReadingArea(text(keyshelp::title), std::move(keys), this);
-    auto *rows = new QGridLayout(table);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setHorizontalSpacing(16);
-    rows->setVerticalSpacing(6);
-    int row = 0;
+    table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    int row = 1;
     for (const keyshelp::Row &r : keyshelp::rows) {
         int column = 0;
-        for (QLabel *cell : {label(table, r.where, plainFont, Qt::black), label(table, r.keys, boldFont, captionColour),
-                             label(table, r.action, plainFont, Qt::black)}) {
-            rows->addWidget(cell, row, column++);
+        for (QLabel *cell : {label(this, r.where, plainFont, Qt::black), label(this, r.keys, boldFont, captionColour),
+                             label(this, r.action, plainFont, Qt::black)}) {
+            grid->addWidget(cell, row, column++);
             cells.add(cell);
         }
         ++row;
     }
-    grid->addWidget(table, 1, 0);
-    grid->addWidget(label(this, keyshelp::closeHint, plainFont, Qt::black), 2, 0, Qt::AlignHCenter);
+    grid->addWidget(label(this, keyshelp::closeHint, plainFont, Qt::black), row, 0, 1, 3, Qt::AlignHCenter);
+    table->cover(cells.labels());
+    // Added last, over the rows: it takes no room of its own.
+    grid->addWidget(table, 1, 0, int(keyshelp::rows.size()), 3);
     adjustSize();
 
     // Centred over the window F1 came from, else on the screen.

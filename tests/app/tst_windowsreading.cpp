@@ -432,6 +432,9 @@ void TestWindowsReading::keysListIsATable()
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("KEYS"));
     QAccessibleInterface *table = Reader::find(window, QAccessible::Table, "KEYS");
     QVERIFY(table);
+    // Its rows' labels are the table's cells, not read a second time.
+    QCOMPARE(Reader::childNames(window),
+             (QStringList{"KEYS", "KEYS", QString::fromUtf8(keyshelp::closeHint.data(), keyshelp::closeHint.size())}));
     QAccessibleTableInterface *keysTable = table->tableInterface();
     QCOMPARE(keysTable->rowCount(), int(keyshelp::rows.size()));
     QCOMPARE(keysTable->columnDescription(1), QStringLiteral("Keys"));
