@@ -41,11 +41,8 @@ public:
         return column >= 0 && column < 3 ? skin::text(keyshelp::columnCaptions[std::size_t(column)]) : QString();
     }
     QString text(int row, int column) const override { return cell(row, column)->text(); }
-    // In the table's pixels: it lies over the rows from their top left.
-    QRect cellRect(int row, int column) const override
-    {
-        return cell(row, column)->geometry().translated(-cell(0, 0)->geometry().topLeft());
-    }
+    // In the table's pixels, which are the window's.
+    QRect cellRect(int row, int column) const override { return cell(row, column)->geometry(); }
     std::vector<QWidget *> labels() const { return {m_cells.begin(), m_cells.end()}; }
 
 private:
@@ -73,12 +70,12 @@ frmKeys::frmKeys(QWidget *parent) : QWidget(parent, Qt::Dialog)
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(6);
     grid->addWidget(label(this, keyshelp::title, titleFont, captionColour), 0, 0, 1, 3, Qt::AlignHCenter);
-    // A reader reads the rows as one table laid over them, in their place
-    // between the title and the hint; the labels are its cells.
+    // A reader reads the rows as one table, in their place between the title
+    // and the hint; the labels are its cells. It lies over the whole window,
+    // out of the layout, which it would space otherwise.
     auto keys = std::make_unique<KeysTable>();
     KeysTable &cells = *keys;
     auto *table = new platform::ReadingArea(text(keyshelp::title), std::move(keys), this);
-    table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     int row = 1;
     for (const keyshelp::Row &r : keyshelp::rows) {
         int column = 0;
@@ -91,9 +88,8 @@ frmKeys::frmKeys(QWidget *parent) : QWidget(parent, Qt::Dialog)
     }
     grid->addWidget(label(this, keyshelp::closeHint, plainFont, Qt::black), row, 0, 1, 3, Qt::AlignHCenter);
     table->cover(cells.labels());
-    // Added last, over the rows: it takes no room of its own.
-    grid->addWidget(table, 1, 0, int(keyshelp::rows.size()), 3);
     adjustSize();
+    table->setGeometry(rect());
 
     // Centred over the window F1 came from, else on the screen.
     const QRect over = parent ? parent->frameGeometry() : screen()->availableGeometry();
