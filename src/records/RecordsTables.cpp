@@ -64,21 +64,19 @@ private:
 class MistakesTable : public platform::ReadableRows
 {
 public:
-    MistakesTable(const RecordsSummary *const &summary, const int &digitCount, const RecordsScreenLayout &layout)
-        : m_summary(summary), m_digitCount(digitCount), m_layout(layout)
+    MistakesTable(std::function<MistakeChart()> chart, const RecordsScreenLayout &layout)
+        : m_chart(std::move(chart)), m_layout(layout)
     {}
-
-    MistakeChart chart() const { return mistakeChart(m_layout.mistakes, m_summary->mistakes, m_digitCount); }
 
     Shape shape() const override { return Shape::Table; }
     QString summary() const override
     {
         QStringList lines;
-        for (const std::string &line : chart().splitLines)
+        for (const std::string &line : m_chart().splitLines)
             lines << skin::text(line);
         return lines.join(". ");
     }
-    int rowCount() const override { return int(chart().barList.size()); }
+    int rowCount() const override { return int(m_chart().barList.size()); }
     int columnCount() const override { return int(mistakeCaptions.size()); }
     QString columnCaption(int column) const override
     {
@@ -86,25 +84,24 @@ public:
     }
     QString text(int row, int column) const override
     {
-        const MistakeChart::Bar bar = chart().barList[std::size_t(row)];
+        const MistakeChart::Bar bar = m_chart().barList[std::size_t(row)];
         return QString::number(column == 0 ? bar.position : bar.count);
     }
     QRect cellRect(int row, int) const override
     {
-        return inPart(chart().barList[std::size_t(row)].column, m_layout.mistakes);
+        return inPart(m_chart().barList[std::size_t(row)].column, m_layout.mistakes);
     }
 
 private:
-    const RecordsSummary *const &m_summary;
-    const int &m_digitCount;
+    std::function<MistakeChart()> m_chart;
     const RecordsScreenLayout &m_layout;
 };
 
 class ReviewTable : public platform::ReadableRows
 {
 public:
-    ReviewTable(const std::optional<StageHistory> &reviewed, const RecordsScreenLayout &layout)
-        : m_reviewed(reviewed), m_layout(layout)
+    ReviewTable(const std::optional<StageHistory> &reviewed, const int &chosen, const RecordsScreenLayout &layout)
+        : m_reviewed(reviewed), m_chosen(chosen), m_layout(layout)
     {}
 
     Shape shape() const override { return Shape::Table; }
@@ -113,10 +110,7 @@ public:
         return m_reviewed ? skin::text(reviewCaption(*m_reviewed, skin::decimalSeparator()))
                           : QStringLiteral("No stage to show");
     }
-    int rowCount() const override
-    {
-        return m_reviewed ? int(std::min<std::size_t>(m_reviewed->questions.size(), 10)) : 0;
-    }
+    int rowCount() const override { return m_reviewed ? int(m_reviewed->questions.size()) : 0; }
     int columnCount() const override { return QuestionsTable::columnCount; }
     QString columnCaption(int column) const override { return QString::fromLatin1(QuestionsTable::captions[column]); }
     QString text(int row, int column) const override
@@ -133,14 +127,24 @@ public:
         return skin::text(wrongDigitsText(question.product, question.answer));
     }
     std::optional<bool> checked(int row) const override { return m_reviewed->questions[std::size_t(row)].right; }
+    // The chosen question is the current row.
+    int currentRow() const override { return m_reviewed && m_reviewed->questions.size() > 1 ? m_chosen - 1 : -1; }
+    // Where the question stands among the ten shown; nowhere while others show.
     QRect cellRect(int row, int column) const override
     {
-        const QuestionsTable table(m_layout.questions, reviewDigits(*m_reviewed));
-        return inPart(table.cell(row + 1, QuestionsTable::Column(column)), m_layout.questions);
+        const int count = rowCount();
+        for (int shown = 1; shown <= 10; ++shown) {
+            if (reviewQuestion(shown, m_chosen, count) != row + 1)
+                continue;
+            const QuestionsTable table(m_layout.questions, reviewDigits(*m_reviewed));
+            return inPart(table.cell(shown, QuestionsTable::Column(column)), m_layout.questions);
+        }
+        return {};
     }
 
 private:
     const std::optional<StageHistory> &m_reviewed;
+    const int &m_chosen;
     const RecordsScreenLayout &m_layout;
 };
 
@@ -152,16 +156,16 @@ std::unique_ptr<platform::ReadableRows> plotTable(const RecordsSummary *const &s
     return std::make_unique<PlotTable>(summary, plot, layout);
 }
 
-std::unique_ptr<platform::ReadableRows> mistakesTable(const RecordsSummary *const &summary, const int &digitCount,
+std::unique_ptr<platform::ReadableRows> mistakesTable(std::function<MistakeChart()> chart,
                                                       const RecordsScreenLayout &layout)
 {
-    return std::make_unique<MistakesTable>(summary, digitCount, layout);
+    return std::make_unique<MistakesTable>(std::move(chart), layout);
 }
 
-std::unique_ptr<platform::ReadableRows> reviewTable(const std::optional<StageHistory> &reviewed,
+std::unique_ptr<platform::ReadableRows> reviewTable(const std::optional<StageHistory> &reviewed, const int &chosen,
                                                     const RecordsScreenLayout &layout)
 {
-    return std::make_unique<ReviewTable>(reviewed, layout);
+    return std::make_unique<ReviewTable>(reviewed, chosen, layout);
 }
 
 }  // namespace records

@@ -3,6 +3,7 @@
 #include "platform/ReadableRows.h"
 #include "records/RecordsScreen.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,14 +18,17 @@ namespace records {
 std::unique_ptr<platform::ReadableRows> plotTable(const RecordsSummary *const &summary, const PlotGeometry &plot,
                                                   const RecordsScreenLayout &layout);
 
-// The bars of wrong digits by position (at `layout.mistakes`), the split of
-// the wrong answers as the summary.
-std::unique_ptr<platform::ReadableRows> mistakesTable(const RecordsSummary *const &summary, const int &digitCount,
+// The bars of wrong digits by position of the chart `chart` gives, as the
+// window draws it (at `layout.mistakes`), the split of the wrong answers as
+// the summary.
+std::unique_ptr<platform::ReadableRows> mistakesTable(std::function<MistakeChart()> chart,
                                                       const RecordsScreenLayout &layout);
 
-// The chosen stage question by question (at `layout.questions`), its caption
-// line as the summary, where a wrong answer is wrong as its description.
-std::unique_ptr<platform::ReadableRows> reviewTable(const std::optional<StageHistory> &reviewed,
+// The chosen stage question by question (at `layout.questions`), every one
+// of its questions though ten show at a time (those among which `chosen`
+// is), its caption line as the summary, where a wrong answer is wrong as its
+// description.
+std::unique_ptr<platform::ReadableRows> reviewTable(const std::optional<StageHistory> &reviewed, const int &chosen,
                                                     const RecordsScreenLayout &layout);
 
 }  // namespace records

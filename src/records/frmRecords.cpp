@@ -99,9 +99,10 @@ void frmRecords::createControls()
     lstStages->setAccessibleName(L::stagesTitle);
     lstTypes->setAccessibleName(L::typesTitle);
     m_plotReading = new platform::ReadingArea(L::plotTitle, records::plotTable(m_summary, m_plot, m_layout), this);
-    m_mistakesReading = new platform::ReadingArea(records::MistakeChart::title,
-                                                  records::mistakesTable(m_summary, m_digitCount, m_layout), this);
-    m_reviewReading = new platform::ReadingArea(L::questionsTitle, records::reviewTable(m_reviewed, m_layout), this);
+    m_mistakesReading = new platform::ReadingArea(
+        records::MistakeChart::title, records::mistakesTable([this] { return mistakeChart(); }, m_layout), this);
+    m_reviewReading
+        = new platform::ReadingArea(L::questionsTitle, records::reviewTable(m_reviewed, m_question, m_layout), this);
     connect(lstStages, &RecordsList::chosen, this, &frmRecords::showStage);
     connect(lstTypes, &RecordsList::chosen, this, [this](int row) {
         if (row >= 0 && row < int(m_types.size()))
@@ -177,6 +178,7 @@ void frmRecords::chooseQuestion(int question)
         return;
     m_question = question;
     redrawPart(&frmRecords::drawQuestions);
+    platform::announceCurrentRow(*m_reviewReading);
 }
 
 void frmRecords::readTypes()
@@ -420,11 +422,15 @@ void frmRecords::drawPlot()
     });
 }
 
-void frmRecords::drawMistakes()
+records::MistakeChart frmRecords::mistakeChart() const
 {
     const int productDigits = m_type.digitCount + (m_type.practice ? m_type.multiplierDigits : m_type.digitCount);
-    const records::MistakeChart chart
-        = records::mistakeChart(m_layout.mistakes, m_summary->mistakes, productDigits, m_summary->positionTimes);
+    return records::mistakeChart(m_layout.mistakes, m_summary->mistakes, productDigits, m_summary->positionTimes);
+}
+
+void frmRecords::drawMistakes()
+{
+    const records::MistakeChart chart = mistakeChart();
     const QFont labelFont = platform::pointFont("Tahoma", 7.5);
     const QFont splitFont = platform::pointFont("Tahoma", 8.25, true);
     paintWith([&](QPainter &p) {

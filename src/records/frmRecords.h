@@ -137,6 +137,8 @@ private:
     void composeType();
     void drawTitles();
     void drawPlot();
+    // The chart of wrong digits of the type shown, as drawn.
+    records::MistakeChart mistakeChart() const;
     void drawMistakes();
     void drawQuestions();
     void drawKeystrokes();
