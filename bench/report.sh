@@ -10,10 +10,11 @@
 # the settings window's start-up and peak memory against a bare window,
 # alternating, under Xvfb (bench/run-settings-bench.sh), and the program
 # timed from outside by the X server's damage (bench/run-outside-probe.sh,
-# when the probe is built). Every benchmark runs twice (REPORT_PASSES), the
-# table shows both figures, and a target is met only when both meet it, so
-# one lucky run on a busy machine does not pass. The machine's load is
-# printed before and after: timings taken while others build are noisy.
+# when the probe is built), also beside a screen reader (run-with-reader.sh).
+# Every benchmark runs twice (REPORT_PASSES), the table shows both figures,
+# and a target is met only when both meet it, so one lucky run on a busy
+# machine does not pass. The machine's load is printed before and after:
+# timings taken while others build are noisy.
 # Exits non-zero when the build or a benchmark fails, not for a missed target.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
@@ -78,6 +79,9 @@ for pass in $(seq "$passes"); do
     [[ -x $bench/$target ]] && run "$target" "$bench/$target"
   done
   [[ -x $bench/outside_probe ]] && run run-outside-probe.sh bash bench/run-outside-probe.sh "$build"
+  # The same beside a screen reader: Qt's accessibility on, a reader's events followed.
+  [[ -x $bench/outside_probe ]] && run "run-outside-probe.sh with a reader" \
+    bash bench/run-with-reader.sh bash bench/run-outside-probe.sh "$build"
 done
 
 echo "(machine load at the start $load_before)"

@@ -25,6 +25,9 @@ test=(
   xvfb xauth xfonts-base xdotool openbox x11-utils
   libxtst-dev libxdamage-dev
   weston xwayland mutter dbus-daemon
+  # The accessibility bus and its Python client: the program played through
+  # the desktop's accessibility tree.
+  at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev lld
   lintian desktop-file-utils appstream man-db
   locales libxml2-utils

@@ -2,6 +2,7 @@
 
 #include "app/SettingsScreenRules.h"
 
+#include "platform/LinkLabel.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QUrl>
 
 namespace {
 
@@ -129,6 +132,9 @@ void frmMain::createControls()
     for (const char *t : settings::concentrationTimes)
         times << QString::fromLatin1(t);
     cmbConTime = makeList("cmbConTime", times);
+    // A reader names each list by its caption.
+    for (auto [caption, list] : {std::pair{0, cmbGirisYonu}, {1, cmbSoruTipi}, {3, cmbTimer}, {4, cmbConTime}})
+        lbBilgi[std::size_t(caption)]->setBuddy(list);
     connect(cmbSoruTipi, &QComboBox::activated, this, &frmMain::cmbSoruTipiClick);
 
     auto makePicture = [&](const char *name, const pictures::Picture &picture, settings::FormatPicture role) {
@@ -144,6 +150,14 @@ void frmMain::createControls()
     imgCarpma1B = makePicture("imgCarpma1B", pictures::imgCarpma1B, settings::FormatPicture::imgCarpma1B);
     imgCarpma2D = makePicture("imgCarpma2D", pictures::imgCarpma2D, settings::FormatPicture::imgCarpma2D);
     imgCarpma2B = makePicture("imgCarpma2B", pictures::imgCarpma2B, settings::FormatPicture::imgCarpma2B);
+    // A reader reads the pair shown as two choices, the ticked one checked.
+    for (auto [box, name, ticked] :
+         {std::tuple{imgCarpma1D, "Operands stacked", true}, std::tuple{imgCarpma1B, "Operands stacked", false},
+          std::tuple{imgCarpma2D, "Operands on one line", true},
+          std::tuple{imgCarpma2B, "Operands on one line", false}}) {
+        box->setAccessibleName(QString::fromLatin1(name));
+        box->readAs(platform::PictureBox::Reads::RadioButton, ticked);
+    }
 
     btnStart = new QPushButton("START", picAyarlar);
     btnStart->setObjectName("btnStart");
@@ -158,13 +172,14 @@ void frmMain::createControls()
     // The web address and the records link, small in the top strip, each
     // with its shadow made first so the text stands in front of it.
     const QFont addressFont = platform::pointFont("Tahoma", 9, false, true);
-    auto makeStripLabel = [&](const QString &text, const QString &name, QLabel *&label, QLabel *&shadow) {
-        for (QLabel **made : {&shadow, &label}) {
-            *made = new QLabel(text, this);
-            (*made)->setFont(addressFont);
-            (*made)->setAttribute(Qt::WA_TranslucentBackground);
-            (*made)->setCursor(hand);
-            sizeToText(*made);
+    auto makeStripLabel = [&](const QString &text, const QString &name, platform::LinkLabel *&label, QLabel *&shadow) {
+        shadow = new QLabel(text, this);
+        label = new platform::LinkLabel(text, this);
+        for (QLabel *made : {shadow, static_cast<QLabel *>(label)}) {
+            made->setFont(addressFont);
+            made->setAttribute(Qt::WA_TranslucentBackground);
+            made->setCursor(hand);
+            sizeToText(made);
         }
         label->setObjectName(name);
         shadow->setObjectName(name + "Golge");
@@ -176,6 +191,12 @@ void frmMain::createControls()
     lbRecords->installEventFilter(this);
     makeStripLabel("PRACTICE", "lbPractice", lbPractice, lbPracticeGolge);
     lbPractice->installEventFilter(this);
+    // A reader's Press on the links: the records, the practice, and the
+    // maker's site.
+    connect(lbRecords, &platform::LinkLabel::activated, this, &frmMain::showRecords);
+    connect(lbPractice, &platform::LinkLabel::activated, this, &frmMain::showPractice);
+    connect(lbKucukURL, &platform::LinkLabel::activated, this,
+            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + makerAddress)); });
 
     // Only while the settings window itself is the active window.
     recordsShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
@@ -369,7 +390,7 @@ void frmMain::temelYarismaEkraniCiz()
     lbRecordsGolge->move(lbRecords->x() + 1, lbRecords->y() + 1);
     lbPractice->move(lbRecords->x() - lbPractice->width() - 20, lbRecords->y());
     lbPracticeGolge->move(lbPractice->x() + 1, lbPractice->y() + 1);
-    for (QLabel *label : {lbRecordsGolge, lbRecords, lbPracticeGolge, lbPractice})
+    for (QLabel *label : std::initializer_list<QLabel *>{lbRecordsGolge, lbRecords, lbPracticeGolge, lbPractice})
         label->setVisible(settingsLook);
     refresh();
     m_composedSize = size();

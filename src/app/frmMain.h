@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "app/SettingsScreenRules.h"
 #include "app/StageFlow.h"
+#include "platform/LinkLabel.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
 #include "skin/frmZFon.h"
@@ -75,15 +76,15 @@ public:
     platform::PictureBox *imgCarpma2B = nullptr;
     QPushButton *btnStart = nullptr;
     WindowControlStrip *PFormKontrol = nullptr;
-    QLabel *lbKucukURL = nullptr;
+    platform::LinkLabel *lbKucukURL = nullptr;
     QLabel *lbKucukURLGolge = nullptr;
     // The way to the records window, left of the web address and styled
     // like it, and its shortcut Ctrl+R; both only on the settings screen.
-    QLabel *lbRecords = nullptr;
+    platform::LinkLabel *lbRecords = nullptr;
     QLabel *lbRecordsGolge = nullptr;
     QShortcut *recordsShortcut = nullptr;
     // The way to practice, left of RECORDS and like it, and Ctrl+P.
-    QLabel *lbPractice = nullptr;
+    platform::LinkLabel *lbPractice = nullptr;
     QLabel *lbPracticeGolge = nullptr;
     QShortcut *practiceShortcut = nullptr;
     frmZFon *backdrop() const { return m_frmZFon; }

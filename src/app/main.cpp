@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ProcessMemory.h"
+#include "platform/Readable.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
@@ -41,6 +42,9 @@ int main(int argc, char *argv[])
     PlatformStart platformStart(attempt);
     QApplication app(argc, argv);
     platformStart.started();
+    // What a screen reader reads of the drawn controls; made only once a
+    // reader asks.
+    platform::installAccessibleInterfaces();
     // The application id the desktop entry is named after, so a desktop
     // matches the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORET_APP_ID));

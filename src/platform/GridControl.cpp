@@ -316,6 +316,8 @@ void GridControl::setCellText(int row1, int col1, int row2, int col2, const QStr
         }
     }
     update(area);
+    if (changed)
+        announceTexts(*changed);
 }
 
 void GridControl::setCellPicture(int row1, int col1, int row2, int col2, const QPixmap &picture)
@@ -396,6 +398,7 @@ void GridControl::setCurrentCell(int row, int col)
     if (m_editing && !m_inKeystroke && (m_editRow != row || m_editCol != col))
         closeEditor();
     emit currentCellChanged(oldRow, oldCol, row, col);
+    announceCaret();
     // Nothing to repaint: the current cell is never drawn (the editor closing repaints its own cell).
 }
 
@@ -545,6 +548,8 @@ void GridControl::keyPressEvent(QKeyEvent *event)
     if (outermost) {
         m_inKeystroke = false;
         settleEditor();
+        // Told after the keystroke's text: the caret follows the typed digit.
+        announceCaret();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/GridCells.h"
+#include "platform/GridReading.h"
+#include "platform/Readable.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -150,7 +153,12 @@ namespace platform {
 // code) must be connected directly: same thread, default or
 // Qt::DirectConnection. A handler may move the focus, hide or close the
 // window, or run a modal box, but must not delete the grid (deleteLater).
-class GridControl : public QWidget
+//
+// A screen reader reads the grid as the table of its cells, or as the items
+// or the line of text its window gives (GridReading.h). A reader following it
+// is told of every changed text there, and of the caret of a line, as the
+// cells are repainted.
+class GridControl : public QWidget, public Readable
 {
     Q_OBJECT
 
@@ -239,6 +247,9 @@ public:
     void setCurrentCol(int col);
     void setCurrentCell(int row, int col);
 
+    // Where the cells of `range` are drawn, in the grid's pixels.
+    QRect rangeRect(const CellRange &range) const;
+
     // Row and column under the mouse pointer, -1 when none.
     int mouseRow() const;
     int mouseCol() const;
@@ -253,6 +264,16 @@ public:
     void setEditMaxLength(int length);
 
     QSize sizeHint() const override;  // the cells and the frame, in pixels
+
+    // How a reader reads the grid: as `items`, or `cells` (on one row) as a
+    // line of editable text, one character a cell (a space for an empty one)
+    // with the caret on the current cell.
+    void readAsItems(GridItems items);
+    void readAsLine(const CellRange &cells);
+    QAccessibleInterface *makeAccessible() override;
+    // The line's text and caret as a reader has them.
+    QString lineText() const;
+    int lineCaret() const;
 
 signals:
     // before the current cell changes; cancel = true keeps it
@@ -299,7 +320,6 @@ private:
     std::optional<CellRange> cellsMeeting(const QRect &area) const;
     void layoutChanged();
     QRect cellRect(int row, int col) const;
-    QRect rangeRect(const CellRange &range) const;
     int rowAt(int y) const;
     int colAt(int x) const;
 
@@ -308,6 +328,10 @@ private:
     void paintContent(QPainter &painter, const Cell &c, int col, const QRect &area) const;
     void paintEditor(QPainter &painter) const;
     void paintBorders(QPainter &painter, const Cell &c, const QRect &area) const;
+
+    // Tells a reader of changed texts, or of the line's caret.
+    void announceTexts(const CellRange &changed);
+    void announceCaret();
 
     void closeEditor();
     void setEditorText(const QString &text);
@@ -338,6 +362,14 @@ private:
     int m_editMaxLength = 0;
     bool m_inKeystroke = false;
     bool m_editRequested = false;
+
+    // What a reader reads (GridReading.cpp): the items, else the line, else
+    // the cells as a table; and the line's text as a reader last had it.
+    std::unique_ptr<ReadableRows> m_reading;
+    std::optional<GridItems> m_items;
+    std::optional<CellRange> m_line;
+    QString m_announcedLine;
+    int m_announcedCaret = -1;
 };
 
 }  // namespace platform

@@ -55,6 +55,7 @@ void RecordsList::setRows(int rowCount, RowTexts texts, int current)
     m_first = records::firstRowShowing(0, m_current, visibleRows(), m_rowCount);
     updateScrollBar();
     update();
+    platform::announceRowsReset(*this);
 }
 
 void RecordsList::setCurrentRow(int row)
@@ -64,6 +65,36 @@ void RecordsList::setCurrentRow(int row)
     m_current = row;
     scrollTo(records::firstRowShowing(m_first, m_current, visibleRows(), m_rowCount));
     update();
+    platform::announceCurrentRow(*this);
+}
+
+QAccessibleInterface *RecordsList::makeAccessible()
+{
+    return platform::makeRowsAccessible(*this, *this);
+}
+
+QString RecordsList::columnCaption(int column) const
+{
+    return column >= 0 && column < columnCount() ? skin::text(m_columns.captions[std::size_t(column)]) : QString();
+}
+
+QString RecordsList::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rowCount || !m_texts)
+        return {};
+    const std::vector<std::string> texts = m_texts(row);
+    return column >= 0 && column < int(texts.size()) ? skin::text(texts[std::size_t(column)]) : QString();
+}
+
+QRect RecordsList::cellRect(int row, int column) const
+{
+    if (row < m_first || row >= std::min(m_first + visibleRows(), m_rowCount) || column < 0 || column >= columnCount())
+        return {};
+    int left = 1;
+    for (int c = 0; c < column; ++c)
+        left += m_columns.widths[std::size_t(c)];
+    const int right = std::min(left + m_columns.widths[std::size_t(column)], rowsWidth());
+    return QRect(left, 1 + listRowHeight * (1 + row - m_first), std::max(right - left, 0), listRowHeight);
 }
 
 int RecordsList::rowAt(int y) const
@@ -216,6 +247,7 @@ void RecordsList::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     update();
+    platform::announceFocusedRow(*this);
 }
 
 void RecordsList::focusOutEvent(QFocusEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ReadableRows.h"
 #include "records/RecordsScreen.h"
 
 #include <QWidget>
@@ -18,7 +19,10 @@ class QScrollBar;
 // The keyboard moves the current row (Up, Down, Page Up, Page Down, Home,
 // End) and the entry follows at once; Enter chooses it again; a click
 // chooses the row under the pointer; the wheel scrolls. chosen() says which.
-class RecordsList : public QWidget
+//
+// A reader reads a table of the rows under the captions, the current row
+// selected (and focused with the list); selecting a row chooses it.
+class RecordsList : public QWidget, public platform::Readable, public platform::ReadableRows
 {
     Q_OBJECT
 
@@ -30,8 +34,8 @@ public:
     // `rowCount` rows, each given by `texts` when drawn; the current row
     // `current` (-1 for none), shown.
     void setRows(int rowCount, RowTexts texts, int current);
-    int rowCount() const { return m_rowCount; }
-    int currentRow() const { return m_current; }
+    int rowCount() const override { return m_rowCount; }
+    int currentRow() const override { return m_current; }
     int firstVisibleRow() const { return m_first; }
     int visibleRows() const;
     // Makes `row` current and shown, as the keyboard or a click would,
@@ -39,6 +43,16 @@ public:
     void setCurrentRow(int row);
     // The row drawn at `y` (the list's pixels), -1 for none.
     int rowAt(int y) const;
+
+    // The rows as a reader reads them.
+    QAccessibleInterface *makeAccessible() override;
+    Shape shape() const override { return Shape::Table; }
+    int columnCount() const override { return int(m_columns.captions.size()); }
+    QString columnCaption(int column) const override;
+    QString text(int row, int column) const override;
+    bool choosable(int) const override { return true; }
+    QRect cellRect(int row, int column) const override;
+    int rowAt(const QPoint &point) const override { return rowAt(point.y()); }
 
 signals:
     void chosen(int row);
@@ -53,7 +67,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void choose(int row);
+    void choose(int row) override;
     void scrollTo(int first);
     void updateScrollBar();
     int rowsWidth() const;

@@ -4,6 +4,8 @@
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
 #include "records/RecordsList.h"
+#include "records/RecordsReading.h"
+#include "records/RecordsTables.h"
 #include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "skin/DrawnButton.h"
@@ -50,6 +52,7 @@ frmRecords::frmRecords(QWidget *owner, records::HistoryKeeper &history)
 {
     setObjectName("frmRecords");
     setWindowTitle("RECORDS");
+    setAccessibleName("Records");
     setAttribute(Qt::WA_DeleteOnClose);
     setBackgroundColour(windowColour);
     setFont(platform::pointFont("Tahoma", 8.25));
@@ -79,11 +82,27 @@ void frmRecords::createControls()
         gFigures->setText(r, 0, FiguresTable::captions[r]);
     gFigures->setCellTextColour(0, 0, FiguresTable::rowCount - 1, 0, colour(0xC00000));
     gFigures->hide();
+    gFigures->setAccessibleName("Figures");
+    platform::GridItems figures;
+    figures.shape = platform::ReadableRows::Shape::Labels;
+    figures.count = int(records::figureLabels.size());
+    figures.cells = [](int item) { return records::figureLabels[std::size_t(item)]; };
+    figures.text
+        = [grid = gFigures](int item) { return platform::cellsText(*grid, records::figureLabels[std::size_t(item)]); };
+    gFigures->readAsItems(std::move(figures));
 
     lstStages = new RecordsList(records::stageColumns(), this);
     lstStages->setObjectName("lstStages");
     lstTypes = new RecordsList(records::typeColumns(), this);
     lstTypes->setObjectName("lstTypes");
+    using L = records::RecordsScreenLayout;
+    lstStages->setAccessibleName(L::stagesTitle);
+    lstTypes->setAccessibleName(L::typesTitle);
+    m_plotReading = new platform::ReadingArea(L::plotTitle, records::plotTable(m_summary, m_plot, m_layout), this);
+    m_mistakesReading = new platform::ReadingArea(
+        records::MistakeChart::title, records::mistakesTable([this] { return mistakeChart(); }, m_layout), this);
+    m_reviewReading
+        = new platform::ReadingArea(L::questionsTitle, records::reviewTable(m_reviewed, m_question, m_layout), this);
     connect(lstStages, &RecordsList::chosen, this, &frmRecords::showStage);
     connect(lstTypes, &RecordsList::chosen, this, [this](int row) {
         if (row >= 0 && row < int(m_types.size()))
@@ -150,6 +169,7 @@ void frmRecords::showStage(int row)
     m_question = 1;
     lstStages->setCurrentRow(row);
     redrawPart(&frmRecords::drawQuestions);
+    platform::announceRowsReset(*m_reviewReading);
 }
 
 void frmRecords::chooseQuestion(int question)
@@ -158,6 +178,7 @@ void frmRecords::chooseQuestion(int question)
         return;
     m_question = question;
     redrawPart(&frmRecords::drawQuestions);
+    platform::announceCurrentRow(*m_reviewReading);
 }
 
 void frmRecords::readTypes()
@@ -244,6 +265,9 @@ void frmRecords::composeRecordsScreen()
     btnClear->setGeometry(toRect(m_layout.btnClear));
     btnExport->setGeometry(toRect(m_layout.btnExport));
     btnFinish->setGeometry(toRect(m_layout.btnFinish));
+    m_plotReading->setGeometry(toRect(m_layout.plot));
+    m_mistakesReading->setGeometry(toRect(m_layout.mistakes));
+    m_reviewReading->setGeometry(toRect(m_layout.questions));
     for (QWidget *control :
          std::initializer_list<QWidget *>{gFigures, lstTypes, lstStages, btnClear, btnExport, btnFinish})
         control->show();
@@ -277,6 +301,8 @@ void frmRecords::composeType()
         drawNotice();
     }
     refresh();
+    for (platform::ReadingArea *part : {m_plotReading, m_mistakesReading, m_reviewReading})
+        platform::announceRowsReset(*part);
 }
 
 void frmRecords::drawTitles()
@@ -396,11 +422,15 @@ void frmRecords::drawPlot()
     });
 }
 
-void frmRecords::drawMistakes()
+records::MistakeChart frmRecords::mistakeChart() const
 {
     const int productDigits = m_type.digitCount + (m_type.practice ? m_type.multiplierDigits : m_type.digitCount);
-    const records::MistakeChart chart
-        = records::mistakeChart(m_layout.mistakes, m_summary->mistakes, productDigits, m_summary->positionTimes);
+    return records::mistakeChart(m_layout.mistakes, m_summary->mistakes, productDigits, m_summary->positionTimes);
+}
+
+void frmRecords::drawMistakes()
+{
+    const records::MistakeChart chart = mistakeChart();
     const QFont labelFont = platform::pointFont("Tahoma", 7.5);
     const QFont splitFont = platform::pointFont("Tahoma", 8.25, true);
     paintWith([&](QPainter &p) {
@@ -563,6 +593,8 @@ void frmRecords::drawNotice()
         // The line is drawn anew each time: an older notice must not show
         // through a newer one.
         p.fillRect(line, windowColour);
+        // A reader reads the notice as the window's description.
+        setAccessibleDescription(text(m_notice));
         if (m_notice.empty())
             return;
         p.setFont(font);

@@ -12,7 +12,8 @@
 
 namespace platform {
 class GridControl;
-}
+class ReadingArea;
+}  // namespace platform
 namespace skin {
 class DrawnButton;
 }
@@ -136,6 +137,8 @@ private:
     void composeType();
     void drawTitles();
     void drawPlot();
+    // The chart of wrong digits of the type shown, as drawn.
+    records::MistakeChart mistakeChart() const;
     void drawMistakes();
     void drawQuestions();
     void drawKeystrokes();
@@ -165,4 +168,9 @@ private:
     ExportFileChooser m_chooseExportFile;
     records::RecordsScreenLayout m_layout;
     records::PlotGeometry m_plot;
+    // The drawn parts as a reader reads them: the plot, the chart of wrong
+    // digits and the review.
+    platform::ReadingArea *m_plotReading = nullptr;
+    platform::ReadingArea *m_mistakesReading = nullptr;
+    platform::ReadingArea *m_reviewReading = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
+#include "results/ResultsReading.h"
 #include "results/ResultsScreen.h"
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
@@ -29,6 +30,7 @@ frmMentalMultiplication_Fin::frmMentalMultiplication_Fin(QWidget *owner, platfor
       m_settingsInnerWidth(settingsInnerWidth), m_score(score)
 {
     setObjectName("frmMentalMultiplication_Fin");
+    setAccessibleName("Results");
     // Left by FINISH or closed with the program: gone with everything it owns.
     setAttribute(Qt::WA_DeleteOnClose);
     setBackgroundColour(windowColour);
@@ -103,6 +105,14 @@ void frmMentalMultiplication_Fin::fillScoreTable()
     g.setText(0, 2, text(results::timeText(maxTime, separator)));
     g.setText(1, 1, ScoreTable::usedTimeCaption);
     g.setText(1, 2, text(results::timeText(usedTime, separator)));
+
+    g.setAccessibleName("Score");
+    platform::GridItems labels;
+    labels.shape = platform::ReadableRows::Shape::Labels;
+    labels.count = int(results::scoreLabels.size());
+    labels.cells = [](int item) { return results::scoreLabels[std::size_t(item)]; };
+    labels.text = [&g](int item) { return platform::cellsText(g, results::scoreLabels[std::size_t(item)]); };
+    g.readAsItems(std::move(labels));
 }
 
 void frmMentalMultiplication_Fin::fillReviewGrid()
@@ -162,6 +172,23 @@ void frmMentalMultiplication_Fin::fillReviewGrid()
 
     questionGridWidth = geometry.width();
     questionGridHeight = geometry.height();
+
+    // A reader reads the review as a list of the questions, each ticked
+    // (checked) when right.
+    g.setAccessibleName("Review");
+    platform::GridItems items;
+    items.count = stage::questionCount;
+    items.text = [question](int item) {
+        const platform::XmlElement soru = question(item + 1);
+        return text(results::reviewItemText(item + 1, soru.attribute("sayi_1"), soru.attribute("sayi_2"),
+                                            soru.attribute("dogrucevap"), soru.attribute("cevap")));
+    };
+    items.checked = [question](int item) {
+        const platform::XmlElement soru = question(item + 1);
+        return std::optional<bool>(soru.attribute("cevap") == soru.attribute("dogrucevap"));
+    };
+    items.cells = [](int item) { return ReviewGridGeometry::blockArea(item + 1); };
+    g.readAsItems(std::move(items));
 }
 
 // ---- screen layout -----------------------------------------------------------

@@ -12,6 +12,27 @@
 
 namespace skin {
 
+namespace {
+
+class DrawnButtonAccessible : public platform::PressableAccessible
+{
+public:
+    explicit DrawnButtonAccessible(DrawnButton &button)
+        : PressableAccessible(button, QAccessible::Button, [&button] { button.press(); })
+    {}
+
+    DrawnButton &button() const { return *static_cast<DrawnButton *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && button().accessibleName().isEmpty())
+            return button().caption();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+}  // namespace
+
 DrawnButton::DrawnButton(const QString &caption, std::optional<QCursor> handPointer, QWidget *parent)
     : platform::Surface(parent), m_caption(caption), m_handPointer(std::move(handPointer)),
       // Leaving the button while it holds the capture is a move outside.
@@ -139,6 +160,16 @@ void DrawnButton::makeKeyboardReachable()
     setFocusPolicy(Qt::TabFocus);
 }
 
+void DrawnButton::press()
+{
+    emit clicked();
+}
+
+QAccessibleInterface *DrawnButton::makeAccessible()
+{
+    return new DrawnButtonAccessible(*this);
+}
+
 void DrawnButton::paintEvent(QPaintEvent *event)
 {
     platform::Surface::paintEvent(event);
@@ -154,7 +185,7 @@ void DrawnButton::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if (focusPolicy() != Qt::NoFocus && !event->isAutoRepeat()
         && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        emit clicked();
+        press();
         return;
     }
     platform::Surface::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Readable.h"
 #include "platform/Surface.h"
 
 #include <QCursor>
@@ -26,7 +27,10 @@ class MouseCapture;
 // It never takes the keyboard focus (the window's focus stays where it is)
 // unless made reachable by the keyboard: then Tab stops on it, a dotted ring
 // shows it has the focus, and Space or Enter clicks it.
-class DrawnButton : public platform::Surface
+//
+// A reader reads a push button named by its caption, focused while it has the
+// focus, whose Press action clicks it.
+class DrawnButton : public platform::Surface, public platform::Readable
 {
     Q_OBJECT
 
@@ -59,6 +63,11 @@ public:
 
     // Lets Tab stop on the button and Space or Enter click it.
     void makeKeyboardReachable();
+
+    // A click from the keyboard or a reader: clicked(), the look unchanged.
+    void press();
+
+    QAccessibleInterface *makeAccessible() override;
 
 signals:
     void clicked();

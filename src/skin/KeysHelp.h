@@ -15,6 +15,8 @@ struct Row
 };
 
 inline constexpr std::string_view title = "KEYS";
+// The columns' captions, for a reader (the list shows none).
+inline constexpr std::array<std::string_view, 3> columnCaptions{"Window", "Keys", "What they do"};
 inline constexpr std::string_view closeHint = "Escape, Enter or a click closes this list.";
 
 inline constexpr std::array<Row, 23> rows{{

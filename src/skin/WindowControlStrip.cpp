@@ -87,16 +87,9 @@ void WindowControlStrip::stripClick()
 {
     m_capture.release();
     const int item = m_hotStripItem;
-    if (item == 4) {
-        emit closeClicked();
-        return;
-    }
+    pressItem(item);
     if (item != 1 && item != 2)
         return;
-    if (item == 1)
-        emit toggleBackdropClicked();
-    else
-        emit minimiseClicked();
     // Back to the normal look, for good: into the persistent image.
     {
         PersistentDrawing persistent(*this);
@@ -104,6 +97,27 @@ void WindowControlStrip::stripClick()
     }
     refresh();
     m_hotStripItem = 0;
+}
+
+void WindowControlStrip::pressItem(int item)
+{
+    if (item == 1)
+        emit toggleBackdropClicked();
+    else if (item == 2)
+        emit minimiseClicked();
+    else if (item == 4)
+        emit closeClicked();
+}
+
+QAccessibleInterface *WindowControlStrip::makeAccessible()
+{
+    return platform::makeRowsAccessible(*this, *this);
+}
+
+QString WindowControlStrip::text(int row, int) const
+{
+    static const char *const names[] = {"Show or hide the backdrop", "Minimise", "Maximise", "Close"};
+    return row >= 0 && row < 4 ? QString::fromLatin1(names[row]) : QString();
 }
 
 void WindowControlStrip::mouseMoveEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ReadableRows.h"
 #include "platform/Surface.h"
 #include "skin/MouseCapture.h"
 
@@ -23,7 +24,10 @@
 // A press acts on the item under the pointer whether or not a move came
 // first: a second click at the same spot (after item 1 or 2 has gone back
 // to idle) works like the first.
-class WindowControlStrip : public platform::Surface
+//
+// A reader reads a tool bar of four push buttons named for what they do, the
+// greyed one disabled; each one's Press action is its click.
+class WindowControlStrip : public platform::Surface, public platform::Readable, public platform::ReadableRows
 {
     Q_OBJECT
 
@@ -49,6 +53,19 @@ public:
 
     int hotStripItem() const { return m_hotStripItem; }
     bool holdsCapture() const { return m_capture.held(); }
+
+    // What item 1, 2 or 4 does, without the mouse: a reader's Press.
+    void pressItem(int item);
+
+    // The items as a reader reads them.
+    QAccessibleInterface *makeAccessible() override;
+    Shape shape() const override { return Shape::Buttons; }
+    int rowCount() const override { return 4; }
+    QString text(int row, int column) const override;
+    bool enabled(int row) const override { return row != 2; }
+    bool choosable(int row) const override { return row != 2; }
+    void choose(int row) override { pressItem(row + 1); }
+    QRect cellRect(int row, int) const override { return QRect(itemWidth * row, 0, itemWidth, stripHeight); }
 
 signals:
     void toggleBackdropClicked();

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "platform/Readable.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-class QGridLayout;
-
 // The list of keys (keyshelp::rows) in a dialog window sized to the table:
 // the desktop's frame and title "KEYS" and its dialog background, as the
 // Yes/No box has. Escape, Enter or a click closes it; it is deleted when
-// closed, and hands the keyboard back to the window it was opened over.
-class frmKeys : public QWidget
+// closed, and hands the keyboard back to the window it was opened over. A
+// reader reads a dialog named by its title holding the keys as a table.
+class frmKeys : public QWidget, public platform::Readable
 {
     Q_OBJECT
 
 public:
     explicit frmKeys(QWidget *parent = nullptr);
+
+    QAccessibleInterface *makeAccessible() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,7 @@
 #include "skin/modMsgBox.h"
 
+#include "skin/MessageBoxTexts.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +41,17 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// The box's description says when it answers by itself, for a reader: it
+// shows nothing of it.
+void describeAutoAnswer(QWidget &box, const MessageBoxRequest &request)
+{
+    if (!request.autoPressEnabled)
+        return;
+    const char *button = request.autoPressButton == idYes ? "Yes" : "No";
+    box.setAccessibleDescription(QString::fromStdString(
+        autoAnswerText(button, request.autoPressTicks - request.tickCount, request.tickInterval)));
+}
+
 }  // namespace
 
 std::optional<int> MessageBox::s_nextAnswer;
@@ -76,6 +89,7 @@ int MessageBox::exec(MessageBoxRequest &request)
     }
 
     request.tickCount = 0;
+    describeAutoAnswer(box, request);
     m_request = &request;
     m_timer.setInterval(request.tickInterval);
     if (request.autoPressEnabled)
@@ -101,8 +115,10 @@ void MessageBox::tick()
         return;
     MessageBoxRequest &request = *m_request;
     ++request.tickCount;
-    if (request.tickCount != request.autoPressTicks)
+    if (request.tickCount != request.autoPressTicks) {
+        describeAutoAnswer(*messageBoxWindow, request);
         return;
+    }
     m_timer.stop();
     if (auto *box = qobject_cast<QMessageBox *>(messageBoxWindow.data())) {
         const QMessageBox::StandardButton which = request.autoPressButton == idYes ? QMessageBox::Yes

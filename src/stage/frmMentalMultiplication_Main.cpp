@@ -4,6 +4,7 @@
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
+#include "platform/ReadableRows.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
@@ -11,6 +12,7 @@
 #include "skin/modMsgBox.h"
 #include "stage/MarkedDigitsPainting.h"
 #include "stage/StageLayout.h"
+#include "stage/StageReading.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,8 +36,9 @@ using skin::windowColour;
 
 // The clocks' text: centred in its box, a white copy 2 pixels right and down
 // under the text itself, shown at once.
-void drawClockText(platform::Surface &box, const QString &text)
+void drawClockText(platform::DrawnLabel &box, const QString &text)
 {
+    box.setShownText(text);
     {
         platform::Surface::PersistentDrawing persistent(box);
         box.clear();
@@ -47,6 +50,17 @@ void drawClockText(platform::Surface &box, const QString &text)
         box.drawText(QRect(left, top, box.width(), box.height()), text, platform::Surface::TextAlign::Left);
     }
     box.refresh();
+}
+
+// A drawing surface of the window: a plain one, or a drawn label.
+template<typename Kind = platform::Surface>
+Kind *surface(const char *name, QWidget *parent, const QColor &background)
+{
+    Kind *s = new Kind(parent);
+    s->setObjectName(name);
+    s->setBackgroundColour(background);
+    s->setFocusPolicy(Qt::NoFocus);
+    return s;
 }
 
 void setCells(platform::GridControl &grid, const platform::CellRange &r, const QColor &background)
@@ -72,6 +86,7 @@ frmMentalMultiplication_Main::frmMentalMultiplication_Main(QWidget *owner, const
       m_stageRecord(stageRecord), m_clock(clock), m_draws(std::move(draws)), m_settingsInnerWidth(settingsInnerWidth)
 {
     setObjectName("frmMentalMultiplication_Main");
+    setAccessibleName(m_plan && m_plan->practice ? "Practice stage" : "Competition stage");
     setBackgroundColour(windowColour);
     setFont(platform::pointFont("Tahoma", 8.25));
     setTextFont(font());
@@ -85,14 +100,6 @@ frmMentalMultiplication_Main::~frmMentalMultiplication_Main() = default;
 
 void frmMentalMultiplication_Main::createControls()
 {
-    auto surface = [](const char *name, QWidget *parent, const QColor &background) {
-        platform::Surface *s = new platform::Surface(parent);
-        s->setObjectName(name);
-        s->setBackgroundColour(background);
-        s->setFocusPolicy(Qt::NoFocus);
-        return s;
-    };
-
     gTumSorular = new platform::GridControl(this);
     gTumSorular->setObjectName("gTumSorular");
     gTumSorular->setFont(platform::pointFont("Tahoma", 11.25, true));
@@ -114,14 +121,16 @@ void frmMentalMultiplication_Main::createControls()
     gSoru->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(gSoru);
 
-    picTime = surface("picTime", this, colour(atlas::headerBarColour));
+    picTime = surface<platform::DrawnLabel>("picTime", this, colour(atlas::headerBarColour));
+    picTime->setAccessibleDescription("Stage clock");
     picTime->installEventFilter(this);
 
     btnBack = new skin::DrawnButton("BACK", handCursor(), this);
     btnFinish = new skin::DrawnButton("FINISH", handCursor(), this);
     // The countdown panel covers the stage area, so it comes after the list
     // and the answer panel.
-    picConcentration = surface("picConcentration", this, windowColour);
+    picConcentration = surface<platform::DrawnLabel>("picConcentration", this, windowColour);
+    picConcentration->setAccessibleDescription("Concentration countdown");
     picConcentration->hide();
     btnCancel = new skin::DrawnButton("CANCEL", std::nullopt, picConcentration);
     btnBack->setObjectName("btnBack");
@@ -184,6 +193,7 @@ void frmMentalMultiplication_Main::load()
     for (int i = 0; i < n; ++i) {
         platform::PictureBox *mark = new platform::PictureBox(pSoruAlt);
         mark->setObjectName(QString("pIsaret(%1)").arg(i));
+        mark->setAccessibleName(QString("Guide mark %1").arg(i + 1));
         mark->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         mark->setAlignment(Qt::AlignCenter);
         mark->setAutoFillBackground(true);
@@ -202,6 +212,7 @@ void frmMentalMultiplication_Main::load()
         for (int i = 0; i < circles; ++i) {
             platform::PictureBox *circle = new platform::PictureBox(pSoruAlt);
             circle->setObjectName(QString("pOpt(%1)").arg(i));
+            circle->setAccessibleName(QString("Digit circle %1").arg(i + 1));
             circle->setPixmap(m_emptyCircle);
             circle->setCursor(handCursor());
             circle->setFocusPolicy(Qt::NoFocus);
@@ -258,6 +269,34 @@ void frmMentalMultiplication_Main::buildQuestionList()
         }
     }
     showQuestionsFrom(1, false);
+
+    // A reader reads every question of the stage as a list, those of the
+    // other ten too, the current one selected (and focused, though the keys
+    // go to the answer grid); choosing one is a click on its block.
+    g.setAccessibleName("Questions");
+    platform::GridItems items;
+    items.count = m_session->questionCount();
+    items.text = [this](int item) {
+        const int question = item + 1;
+        const stage::Operands operands = m_session->operands(question);
+        // The verdict as the list shows it: not on the question worked on.
+        const stage::StageSession::Verdict verdict = m_session->verdict(question);
+        const std::optional<bool> right
+            = verdict == stage::StageSession::Verdict::None || question == m_session->currentQuestion()
+            ? std::nullopt
+            : std::optional<bool>(verdict == stage::StageSession::Verdict::Right);
+        return text(stage::questionItemText(question, operands.multiplicand, operands.multiplier,
+                                            m_session->answer(question), right, m_session->product(question)));
+    };
+    items.cells = [this](int item) -> std::optional<platform::CellRange> {
+        if (const std::optional<int> block = blockOfQuestion(item + 1))
+            return m_list->blockArea(*block);
+        return std::nullopt;
+    };
+    items.current = [this] { return m_session->currentQuestion() - 1; };
+    items.currentFocused = true;
+    items.choose = [this](int item) { showSwitchTo(item + 1); };
+    g.readAsItems(std::move(items));
 }
 
 int frmMentalMultiplication_Main::questionInBlock(int block) const
@@ -330,6 +369,8 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
         g.setBorders(Qt::black, -1, 1, -1, -1, -1, -1);
     }
     setCells(g, a.answerCells(), colour(stage::colours::answerCellBack));
+    // A reader reads the answer cells as the line typed into.
+    g.readAsLine(a.answerCells());
 }
 
 // ---- screen layout -----------------------------------------------------------
@@ -424,9 +465,12 @@ void frmMentalMultiplication_Main::markListQuestion(int question, bool current)
             setCells(g, answer, colour(stage::colours::currentListAnswerBack));
         }
         showVerdict(question);
+        platform::announceRowText(g, question - 1);
     }
-    if (current)
+    if (current) {
+        platform::announceCurrentRow(*gTumSorular);
         loadQuestion(question);
+    }
 }
 
 void frmMentalMultiplication_Main::showListAnswer(int question)
@@ -495,6 +539,7 @@ void frmMentalMultiplication_Main::loadQuestion(int question)
     platform::GridControl &g = *gSoru;
     const platform::XmlElement soru
         = m_session->stageQuestionsElement().selectChild(stage::questionElementName(question));
+    g.setAccessibleName(text(stage::answerGridName(question, soru.attribute("sayi_1"), soru.attribute("sayi_2"))));
     for (int operand : {1, 2}) {
         const std::string digits = soru.attribute("sayi_" + std::to_string(operand));
         for (int p = 1; p <= int(digits.size()); ++p) {
@@ -743,6 +788,8 @@ void frmMentalMultiplication_Main::firstActivationRun()
     markListQuestion(1, true);
     if (const std::optional<std::string> text = m_session->activate(m_clock.seconds()))
         startConcentration(*text);
+    // Question 1 is current from the activation on.
+    platform::announceCurrentRow(*gTumSorular);
 }
 
 void frmMentalMultiplication_Main::startConcentration(const std::string &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DrawnLabel.h"
 #include "platform/MonotonicClock.h"
 #include "platform/Surface.h"
 #include "platform/XmlDocument.h"
@@ -74,8 +75,8 @@ public:
     // Controls, by their names.
     platform::GridControl *gTumSorular = nullptr;
     platform::GridControl *gSoru = nullptr;
-    platform::Surface *picTime = nullptr;
-    platform::Surface *picConcentration = nullptr;
+    platform::DrawnLabel *picTime = nullptr;
+    platform::DrawnLabel *picConcentration = nullptr;
     platform::Surface *pSoruAlt = nullptr;
     // The drawn buttons, each with its hot flag (hot()).
     skin::DrawnButton *btnBack = nullptr;
