@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PointFont.h"
+#include "platform/Readable.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
@@ -183,6 +184,7 @@ void frmMain::createControls()
         }
         label->setObjectName(name);
         shadow->setObjectName(name + "Golge");
+        platform::hideFromReaders(*shadow);
         setColours(label, Qt::black, Qt::transparent);
         setColours(shadow, QColor(0xCF, 0xCF, 0xCF), Qt::transparent);
     };

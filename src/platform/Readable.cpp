@@ -56,9 +56,12 @@ void announceName(QWidget &widget)
 
 namespace {
 
+constexpr const char *hiddenFromReaders = "kalvoretHiddenFromReaders";
+
 // A window of the program: a frame, or a dialog for a dialog window. Its
 // children are its widgets', but for those a reading area of it reads as its
-// rows (ReadingArea::cover).
+// rows (ReadingArea::cover) and those drawn only for their look
+// (hideFromReaders).
 class WindowAccessible : public QAccessibleWidget
 {
 public:
@@ -86,7 +89,8 @@ private:
             QAccessibleInterface *child = QAccessibleWidget::child(i);
             auto *shownWidget = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
             const auto covering = [&](const ReadingArea *area) { return area->covers(shownWidget); };
-            if (shownWidget && std::none_of(areas.begin(), areas.end(), covering))
+            if (shownWidget && !shownWidget->property(hiddenFromReaders).toBool()
+                && std::none_of(areas.begin(), areas.end(), covering))
                 children << shownWidget;
         }
         return children;
@@ -94,6 +98,11 @@ private:
 };
 
 }  // namespace
+
+void hideFromReaders(QWidget &widget)
+{
+    widget.setProperty(hiddenFromReaders, true);
+}
 
 QAccessibleInterface *windowAccessible(QWidget &window)
 {

@@ -35,6 +35,10 @@ bool readerActive();
 // The widget's accessible name changed (a drawn label's text, say).
 void announceName(QWidget &widget);
 
+// `widget`, a child of a window of the program, stays out of what a reader
+// reads of it: a copy of another widget drawn for its look (a shadow).
+void hideFromReaders(QWidget &widget);
+
 // A top-level window's interface: a frame (a dialog, for a dialog window)
 // named by the window's accessible name, else its title.
 QAccessibleInterface *windowAccessible(QWidget &window);

@@ -2,6 +2,7 @@
 
 #include "platform/PointFont.h"
 #include "platform/QtValues.h"
+#include "platform/ReadableRows.h"
 #include "records/RecordsList.h"
 #include "records/RecordsScreen.h"
 #include "skin/DrawnButton.h"
@@ -19,6 +20,29 @@ using platform::colour;
 using skin::text;
 
 constexpr std::uint32_t figureInk = 0x000080;
+
+// The figures drawn above the list, one line each, as a reader reads them.
+class FigureLines : public platform::ReadableRows
+{
+public:
+    FigureLines(const practice::PracticeResultTexts &texts, const QRect &area) : m_texts(texts), m_area(area) {}
+
+    Shape shape() const override { return Shape::Labels; }
+    int rowCount() const override { return m_texts.ladder.empty() ? 2 : 3; }
+    QString text(int row, int) const override
+    {
+        return skin::text(row == 0 ? m_texts.right : row == 1 ? m_texts.timeUsed : m_texts.ladder);
+    }
+    QRect cellRect(int row, int) const override
+    {
+        const int top = row == 0 ? 0 : row == 1 ? 26 : 48;
+        return QRect(0, top, m_area.width(), row == 0 ? 24 : 20);
+    }
+
+private:
+    const practice::PracticeResultTexts &m_texts;
+    const QRect &m_area;
+};
 
 records::ListColumns questionColumns()
 {
@@ -51,6 +75,8 @@ frmPracticeResults::frmPracticeResults(QWidget *owner, const records::StageHisto
     connect(btnFinish, &skin::DrawnButton::clicked, this, &frmPracticeResults::leaveResults);
     setFocusProxy(lstQuestions);
     lstQuestions->installEventFilter(this);
+    m_figuresReading
+        = new platform::ReadingArea("Practice results", std::make_unique<FigureLines>(m_texts, m_figures), this);
     lstQuestions->hide();
     btnFinish->hide();
 }
@@ -68,7 +94,8 @@ void frmPracticeResults::composeResultsScreen()
 {
     const int listWidth = 760;
     const int rows = int(m_texts.questions.size()) + 1;
-    const QRect figures((width() - listWidth) / 2, 50, listWidth, 3 * 24);
+    m_figures = QRect((width() - listWidth) / 2, 50, listWidth, 3 * 24);
+    const QRect &figures = m_figures;
     const int listTop = figures.bottom() + 20;
     const int listHeight = std::min(rows * records::listRowHeight + 2, height() - listTop - 90);
     const QRect list(figures.left(), listTop, listWidth, listHeight);
@@ -77,6 +104,7 @@ void frmPracticeResults::composeResultsScreen()
     skin::drawStageLook(*this, "PRACTICE RESULTS");
     lstQuestions->setGeometry(list);
     btnFinish->setGeometry(finish);
+    m_figuresReading->setGeometry(figures);
     lstQuestions->show();
     btnFinish->show();
     if (!focusWidget())

@@ -4,7 +4,12 @@
 #include "practice/PracticeStage.h"
 #include "records/History.h"
 
+#include <QRect>
+
 class RecordsList;
+namespace platform {
+class ReadingArea;
+}
 namespace skin {
 class DrawnButton;
 }
@@ -45,4 +50,7 @@ private:
 
     practice::PracticeResultTexts m_texts;
     bool m_left = false;
+    // Where the figures are drawn, and what reads them to a reader.
+    QRect m_figures;
+    platform::ReadingArea *m_figuresReading = nullptr;
 };

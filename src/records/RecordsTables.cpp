@@ -148,7 +148,65 @@ private:
     const RecordsScreenLayout &m_layout;
 };
 
+class KeystrokesTable : public platform::ReadableRows
+{
+public:
+    KeystrokesTable(const std::optional<StageHistory> &reviewed, const int &chosen, const RecordsScreenLayout &layout)
+        : m_reviewed(reviewed), m_chosen(chosen), m_layout(layout)
+    {}
+
+    Shape shape() const override { return Shape::Table; }
+    QString summary() const override
+    {
+        return question() ? QString("Question %1").arg(m_chosen) : QStringLiteral("No question chosen");
+    }
+    int rowCount() const override { return question() ? int(question()->keystrokes.size()) : 0; }
+    int columnCount() const override { return 3; }
+    QString columnCaption(int column) const override
+    {
+        static const char *const captions[] = {"Stage time", "Key", "Product position"};
+        return QString::fromLatin1(captions[column]);
+    }
+    QString text(int row, int column) const override
+    {
+        const Keystroke &key = question()->keystrokes[std::size_t(row)];
+        if (column == 0) {
+            const std::int64_t tenths = (key.ms + 50) / 100;
+            return QString("%1%2%3 s").arg(tenths / 10).arg(skin::text(skin::decimalSeparator())).arg(tenths % 10);
+        }
+        if (column == 1)
+            return key.key == stage::QuestionTimes::becameCurrent ? QStringLiteral("became current")
+                : key.key == stage::QuestionTimes::erased         ? QStringLiteral("erased")
+                                                                  : QString("typed %1").arg(QChar::fromLatin1(key.key));
+        if (key.key == stage::QuestionTimes::becameCurrent)
+            return {};
+        const int position = productPosition(key.cell, m_reviewed->entryDirection, m_reviewed->answerCells(),
+                                             int(question()->product.size()));
+        return position > 0 ? QString::number(position) : QString("cell %1, outside the product").arg(key.cell);
+    }
+    // The keystrokes flow as one text in the area.
+    QRect cellRect(int, int) const override { return inPart(m_layout.keystrokes, m_layout.keystrokes); }
+
+private:
+    const QuestionHistory *question() const
+    {
+        if (!m_reviewed || m_chosen < 1 || m_chosen > int(m_reviewed->questions.size()))
+            return nullptr;
+        return &m_reviewed->questions[std::size_t(m_chosen - 1)];
+    }
+
+    const std::optional<StageHistory> &m_reviewed;
+    const int &m_chosen;
+    const RecordsScreenLayout &m_layout;
+};
+
 }  // namespace
+
+std::unique_ptr<platform::ReadableRows> keystrokesTable(const std::optional<StageHistory> &reviewed, const int &chosen,
+                                                        const RecordsScreenLayout &layout)
+{
+    return std::make_unique<KeystrokesTable>(reviewed, chosen, layout);
+}
 
 std::unique_ptr<platform::ReadableRows> plotTable(const RecordsSummary *const &summary, const PlotGeometry &plot,
                                                   const RecordsScreenLayout &layout)

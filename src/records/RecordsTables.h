@@ -31,4 +31,10 @@ std::unique_ptr<platform::ReadableRows> mistakesTable(std::function<MistakeChart
 std::unique_ptr<platform::ReadableRows> reviewTable(const std::optional<StageHistory> &reviewed, const int &chosen,
                                                     const RecordsScreenLayout &layout);
 
+// The keystrokes of the chosen question of the chosen stage, in the order
+// made (at `layout.keystrokes`): each one's stage time, what it did and its
+// product position.
+std::unique_ptr<platform::ReadableRows> keystrokesTable(const std::optional<StageHistory> &reviewed, const int &chosen,
+                                                        const RecordsScreenLayout &layout);
+
 }  // namespace records

@@ -103,6 +103,8 @@ void frmRecords::createControls()
         records::MistakeChart::title, records::mistakesTable([this] { return mistakeChart(); }, m_layout), this);
     m_reviewReading
         = new platform::ReadingArea(L::questionsTitle, records::reviewTable(m_reviewed, m_question, m_layout), this);
+    m_keystrokesReading = new platform::ReadingArea(
+        L::keystrokesTitle, records::keystrokesTable(m_reviewed, m_question, m_layout), this);
     connect(lstStages, &RecordsList::chosen, this, &frmRecords::showStage);
     connect(lstTypes, &RecordsList::chosen, this, [this](int row) {
         if (row >= 0 && row < int(m_types.size()))
@@ -170,6 +172,7 @@ void frmRecords::showStage(int row)
     lstStages->setCurrentRow(row);
     redrawPart(&frmRecords::drawQuestions);
     platform::announceRowsReset(*m_reviewReading);
+    platform::announceRowsReset(*m_keystrokesReading);
 }
 
 void frmRecords::chooseQuestion(int question)
@@ -179,6 +182,7 @@ void frmRecords::chooseQuestion(int question)
     m_question = question;
     redrawPart(&frmRecords::drawQuestions);
     platform::announceCurrentRow(*m_reviewReading);
+    platform::announceRowsReset(*m_keystrokesReading);
 }
 
 void frmRecords::readTypes()
@@ -268,6 +272,7 @@ void frmRecords::composeRecordsScreen()
     m_plotReading->setGeometry(toRect(m_layout.plot));
     m_mistakesReading->setGeometry(toRect(m_layout.mistakes));
     m_reviewReading->setGeometry(toRect(m_layout.questions));
+    m_keystrokesReading->setGeometry(toRect(m_layout.keystrokes));
     for (QWidget *control :
          std::initializer_list<QWidget *>{gFigures, lstTypes, lstStages, btnClear, btnExport, btnFinish})
         control->show();
@@ -301,7 +306,7 @@ void frmRecords::composeType()
         drawNotice();
     }
     refresh();
-    for (platform::ReadingArea *part : {m_plotReading, m_mistakesReading, m_reviewReading})
+    for (platform::ReadingArea *part : {m_plotReading, m_mistakesReading, m_reviewReading, m_keystrokesReading})
         platform::announceRowsReset(*part);
 }
 

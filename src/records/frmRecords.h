@@ -173,4 +173,5 @@ private:
     platform::ReadingArea *m_plotReading = nullptr;
     platform::ReadingArea *m_mistakesReading = nullptr;
     platform::ReadingArea *m_reviewReading = nullptr;
+    platform::ReadingArea *m_keystrokesReading = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
+#include "practice/frmPractice.h"
+#include "practice/frmPracticeResults.h"
 #include "records/RecordsList.h"
 #include "records/RecordsScreen.h"
 #include "records/frmRecords.h"
@@ -43,6 +45,17 @@ QList<QAccessibleInterface *> showing(QAccessibleInterface *parent, QAccessible:
         found << showing(child, role);
     }
     return found;
+}
+
+// How many of the descendants of `parent` are named `name`.
+int namedCount(QAccessibleInterface *parent, const QString &name)
+{
+    int count = 0;
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        count += (child && child->text(QAccessible::Name) == name) + namedCount(child, name);
+    }
+    return count;
 }
 
 QString operandsOf(const stage::StageSession &session, int q)
@@ -87,6 +100,7 @@ private slots:
     void boxSaysWhenItAnswersByItself();
     void resultsScoreAndVerdicts();
     void recordsTablesAndReview();
+    void practiceRoundTrip();
     void keysListIsATable();
     void drawnButtonPressAndFocus();
 
@@ -110,7 +124,7 @@ void TestWindowsReading::cleanup()
 
 // Guards a nameless window, lists a reader names by their value alone, the
 // format pictures read as images, links read as plain labels, and a control
-// strip with no button to press.
+// strip with no button to press, and a caption read twice (its shadow).
 void TestWindowsReading::settingsWindow()
 {
     Settings s;
@@ -135,6 +149,8 @@ void TestWindowsReading::settingsWindow()
     QAccessibleInterface *records = Reader::find(window, QAccessible::Link, "RECORDS");
     QVERIFY(records);
     QVERIFY(Reader::find(window, QAccessible::Link, "www.kalvoret.example"));
+    for (const char *link : {"RECORDS", "PRACTICE", "www.kalvoret.example"})
+        QCOMPARE(namedCount(window, QString::fromLatin1(link)), 1);
     records->actionInterface()->doAction(pressAction());
     QTRY_VERIFY(s.window->flow().recordsWindow());
     s.window->flow().recordsWindow()->returnToSettings();
@@ -370,6 +386,8 @@ void TestWindowsReading::recordsTablesAndReview()
         question.right = q != 4;
         question.firstDigitMs = 1000 * q;
         question.currentMs = 3000;
+        if (q == 4)
+            question.keystrokes = {{'>', 0, 40'000}, {'5', 6, 41'260}, {'x', 6, 42'000}, {'7', 9, 42'500}};
         played.questions.push_back(question);
     }
     s.window->flow().history().keep(played);
@@ -406,6 +424,25 @@ void TestWindowsReading::recordsTablesAndReview()
     QCOMPARE(wrong->text(QAccessible::Description), QStringLiteral("Wrong digits at positions 1 and 4 from the units"));
     QCOMPARE(questions->cellAt(3, records::QuestionsTable::Answer)->text(QAccessible::Description), QString());
 
+    // The chosen question's keystrokes: stage time, what each did, where.
+    QAccessibleInterface *keystrokes
+        = Reader::find(window, QAccessible::Table, records::RecordsScreenLayout::keystrokesTitle);
+    QVERIFY(keystrokes);
+    QCOMPARE(keystrokes->tableInterface()->rowCount(), 0);
+    records->chooseQuestion(5);
+    QCOMPARE(keystrokes->text(QAccessible::Description), QStringLiteral("Question 5"));
+    QAccessibleTableInterface *keys = keystrokes->tableInterface();
+    QCOMPARE(keys->rowCount(), 4);
+    QStringList rows;
+    for (int row = 0; row < keys->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < keys->columnCount(); ++column)
+            cells << keys->cellAt(row, column)->text(QAccessible::Name);
+        rows << cells.join(" | ");
+    }
+    QCOMPARE(rows, (QStringList{"40.0 s | became current | ", "41.3 s | typed 5 | 1", "42.0 s | erased | 1",
+                                "42.5 s | typed 7 | cell 9, outside the product"}));
+
     QAccessibleInterface *chart = Reader::find(window, QAccessible::Table, records::MistakeChart::title);
     QVERIFY(chart);
     QAccessibleTableInterface *bars = chart->tableInterface();
@@ -419,6 +456,52 @@ void TestWindowsReading::recordsTablesAndReview()
 
     Reader::find(window, QAccessible::Button, "FINISH")->actionInterface()->doAction(pressAction());
     QTRY_VERIFY(!s.window->flow().recordsWindow());
+}
+
+// Guards a practice the reader cannot make: its choices not tables, its
+// stage or results unnamed, the results' figures drawn only.
+void TestWindowsReading::practiceRoundTrip()
+{
+    Settings s;
+    FakeMonotonicClock clock{10'000};
+    s.window->flow().setStageSeams(clock, fixedDraws());
+    s.window->flow().openPractice({stage::EntryDirection::RightToLeft, 3, 1, true, 3});
+    QPointer<frmPractice> practice = s.window->flow().practiceWindow();
+    QVERIFY(practice && QTest::qWaitForWindowExposed(practice));
+    QAccessibleInterface *window = Reader::of(practice);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("PRACTICE"));
+    for (RecordsList *choice : practice->choiceLists) {
+        QAccessibleInterface *list = Reader::of(choice);
+        QVERIFY(list->tableInterface());
+        QVERIFY(!list->text(QAccessible::Name).isEmpty());
+    }
+    QVERIFY(Reader::of(practice->lstMistakes)->tableInterface());
+
+    Reader::find(window, QAccessible::Button, "START")->actionInterface()->doAction(pressAction());
+    QTRY_VERIFY(s.window->flow().stageWindow());
+    QPointer<frmMentalMultiplication_Main> stage = s.window->flow().stageWindow();
+    QCOMPARE(Reader::of(stage)->text(QAccessible::Name), QStringLiteral("Practice stage"));
+    clock.advance(3000);
+    QTRY_VERIFY(!stage->picConcentration->isVisible());
+    modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
+    Reader::find(Reader::of(stage), QAccessible::Button, "FINISH")->actionInterface()->doAction(pressAction());
+    QTRY_VERIFY(s.window->flow().practiceResultsWindow());
+    QPointer<frmPracticeResults> results = s.window->flow().practiceResultsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(results));
+    QAccessibleInterface *figures = Reader::find(Reader::of(results), QAccessible::Grouping, "Practice results");
+    QVERIFY(figures);
+    const practice::PracticeResultTexts &texts = results->texts();
+    QStringList drawn{QString::fromStdString(texts.right), QString::fromStdString(texts.timeUsed)};
+    if (!texts.ladder.empty())
+        drawn << QString::fromStdString(texts.ladder);
+    QCOMPARE(Reader::childNames(figures), drawn);
+    QVERIFY(!drawn.first().isEmpty());
+    QVERIFY(Reader::of(results->lstQuestions)->tableInterface());
+
+    Reader::find(Reader::of(results), QAccessible::Button, "FINISH")->actionInterface()->doAction(pressAction());
+    QTRY_VERIFY(s.window->flow().practiceWindow());
+    s.window->flow().practiceWindow()->returnToSettings();
+    QTRY_VERIFY(!s.window->flow().practiceWindow());
 }
 
 // Guards the list of keys read as loose labels, as a table whose rows are not

@@ -101,12 +101,16 @@ check "the results window is the one shown" "$(windows_of_size 1280x775)" "$resu
 # it does the Yes/No box (_NET_FRAME_EXTENTS: left, right, top, bottom).
 xdotool key F1
 keys_list() { xdotool search --all --onlyvisible --pid "$program" --name '^KEYS$' 2>/dev/null | head -n1; }
-wait_until 10 test -n "$(keys_list)" || fail "F1 showed no list of keys"
+# Asked again at each try (a "$(keys_list)" written in the wait's own
+# arguments would be asked once, before the list could show).
+keys_shown() { test -n "$(keys_list)"; }
+keys_gone() { test -z "$(keys_list)"; }
+wait_until 10 keys_shown || fail "F1 showed no list of keys"
 keys=$(keys_list)
 framed() { xprop -id "$keys" _NET_FRAME_EXTENTS 2>/dev/null | grep -qE '= [0-9]+, [0-9]+, [1-9][0-9]*, '; }
 wait_until 10 framed && echo "PASS: the list of keys has a frame and title bar" \
   || fail "the list of keys has no frame: $(xprop -id "$keys" _NET_FRAME_EXTENTS 2>&1)"
 xdotool key Escape
-wait_until 10 test -z "$(keys_list)" || fail "Escape left the list of keys open"
+wait_until 10 keys_gone || fail "Escape left the list of keys open"
 
 finish
