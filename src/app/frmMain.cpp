@@ -205,37 +205,6 @@ void frmMain::createControls()
     connect(recordsShortcut, &QShortcut::activated, this, &frmMain::showRecords);
     practiceShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(practiceShortcut, &QShortcut::activated, this, &frmMain::showPractice);
-
-    // Made behind a first screen already shown: children made after their
-    // window was shown are shown one by one (the panel shows with its
-    // settings), and the window is active already.
-    if (isVisible()) {
-        for (QWidget *child : {static_cast<QWidget *>(PFormKontrol), static_cast<QWidget *>(lbKucukURLGolge),
-                               static_cast<QWidget *>(lbKucukURL), static_cast<QWidget *>(lbRecordsGolge),
-                               static_cast<QWidget *>(lbRecords), static_cast<QWidget *>(lbPracticeGolge),
-                               static_cast<QWidget *>(lbPractice)})
-            child->show();
-        if (isActiveWindow())
-            btnStart->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-
-bool frmMain::showFirstScreen(const QImage &pixels)
-{
-    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
-    if (!place || btnStart)
-        return false;
-    const QSize size(place->width, place->height);
-    if (pixels.size() != (QSizeF(size) * devicePixelRatioF()).toSize()
-        || pixels.devicePixelRatio() != devicePixelRatioF())
-        return false;
-    setGeometry(place->left, place->top, place->width, place->height);
-    {
-        PersistentDrawing persistent(*this);
-        setPersistentImage(pixels);
-    }
-    show();
-    return true;
 }
 
 bool frmMain::load()
