@@ -73,6 +73,8 @@ frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
       m_screen(screen), m_flow(*this, m_settings, m_stageRecord)
 {
     connect(&m_flow, &StageFlow::lookChanged, this, &frmMain::temelYarismaEkraniCiz);
+    // Neither the first start's defaults nor START wait for the disk.
+    m_settings.saveInBackground();
     setObjectName("frmMain");
     setWindowTitle(programTitle);
     setBackgroundColour(windowColour);

@@ -106,6 +106,7 @@ void TestFrmMain::loadsOnA1280x800Screen()
     QCOMPARE(m_window->cmbTimer->currentText(), QString("Yes"));
     QCOMPARE(m_window->cmbConTime->currentText(), QString("60"));
     QCOMPARE(m_window->flow().stageOpen(), 0);
+    m_window->settingsFile().waitForSaves();
     QVERIFY(std::filesystem::exists(settingsPath()));
     QCOMPARE(m_window->PFormKontrol->geometry(), QRect(1280 - 72, 4, 68, 15));
     QCOMPARE(m_window->picAyarlar->geometry(), QRect(265, 470, 750, 280));
@@ -234,6 +235,7 @@ void TestFrmMain::startSavesTheScreenValues()
         QTest::keyClick(m_window->btnStart, Qt::Key(key));
     }
     QCOMPARE(m_window->flow().stageOpen(), 1);
+    m_window->settingsFile().waitForSaves();
     QCOMPARE(QString::fromStdString(readFile(settingsPath())),
              QString("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"4\"><MentalMultiplication "
                      "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/><Extra/></Ayarlar>\n"));
