@@ -239,6 +239,10 @@ bool frmMain::load()
     PFormKontrol->drawIdleLook();
     // stageOpen starts at 0 in the flow.
     showSettingsPanel();
+    // START holds the focus already, so a key that comes before the window is
+    // active (as it is shown, before the desktop activates it) reaches START;
+    // it shows its focus from the activation on.
+    btnStart->setFocus(Qt::ActiveWindowFocusReason);
     // The window's resize handling, as when it is first shown: the frame
     // goes around the panel at its final place.
     windowResized();
