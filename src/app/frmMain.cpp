@@ -213,7 +213,8 @@ bool frmMain::load()
 {
     // The frame of the size the window gets is composed on another thread
     // while the controls are made.
-    if (const auto place = settingsPlace(*m_screen))
+    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
+    if (place)
         skin::prepareWindowFrame(QSize(place->width, place->height), m_screen->devicePixelRatio(), skin::Look::Settings,
                                  windowColour);
     createControls();
@@ -228,7 +229,6 @@ bool frmMain::load()
     cmbConTime->setCurrentText(QString::number(values.concentrationSeconds));
     showFormatPictures();
 
-    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
     if (!place) {
         QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
         box.exec();
