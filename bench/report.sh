@@ -143,6 +143,6 @@ awk -F'\t' -v passes="$passes" '
       printf "| %s | %s | %s %s%s | %s |\n", figure[key], shown, comparison[key], target[key], u, met ? "yes" : "no"
     }
   }' $(for pass in $(seq "$passes"); do echo "$rows.$pass"; done)
-printf '(machine load, pass by pass: %s)\n' "$(IFS=';'; echo "${loads[*]}")"
+printf '(machine load, pass by pass: %s)\n' "$(printf '%s; ' "${loads[@]}" | sed 's/; $//')"
 echo "(the benchmarks' own lines: $log)"
 exit $((broken > 0))
