@@ -11,9 +11,9 @@
 class FloorWindow : public QWidget
 {
 public:
-    FloorWindow() : m_image(1280, 800, QImage::Format_RGB32)
+    explicit FloorWindow(QWidget *owner = nullptr, Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint)
+        : QWidget(owner, flags), m_image(1280, 800, QImage::Format_RGB32)
     {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         m_image.fill(QColor(0xC5, 0xD6, 0xED));
         resize(1280, 800);
     }

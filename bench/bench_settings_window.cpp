@@ -2,8 +2,7 @@
 // floor: a bare Qt Widgets window that paints one 1280 x 800 image.
 //
 //   bench_settings_window startup frmMain|floor T0 [FOLDER]
-//       (T0: CLOCK_REALTIME ns at launch; FOLDER: where settings.xml and the
-//       kept first screen are)
+//       (T0: CLOCK_REALTIME ns at launch; FOLDER: where settings.xml is)
 //       prints the milliseconds from T0 to the end of the window's first paint
 //       and the process's peak resident memory (VmHWM) at that moment in kB
 //   bench_settings_window compose [RUNS]
@@ -12,7 +11,6 @@
 // bench/run-settings-bench.sh runs both and reports medians.
 #include "FloorWindow.h"
 #include "ReportLine.h"
-#include "app/FirstScreen.h"
 #include "app/frmMain.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
@@ -102,27 +100,18 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const std::string folder = argc > 4 ? argv[4] : dir.path().toStdString();
         std::unique_ptr<QWidget> window;
-        std::unique_ptr<FirstScreen> firstScreen;
         if (QString(argv[2]) == "frmMain") {
-            // As the program's main() starts: the first screen an earlier
-            // run kept is shown while the window is built.
+            // As the program's main() starts.
             QScreen *screen = QGuiApplication::primaryScreen();
-            const std::filesystem::path settingsPath = std::filesystem::path(folder) / "settings.xml";
-            auto settings = std::make_unique<frmMain>(settingsPath, screen);
+            auto settings
+                = std::make_unique<frmMain>(std::filesystem::path(folder) / "settings.xml", screen);
             settings->installEventFilter(&watcher);
-            firstScreen
-                = std::make_unique<FirstScreen>(std::filesystem::path(folder) / "first-screen", settingsPath, *screen);
-            firstScreen->showKept(*settings);
             initPictures();
             skin::preloadTemplateAtlas(screen->devicePixelRatio());
             registerProgramFonts();
             if (!settings->load())
                 return 1;
             skin::releaseAtlasPages();
-            // Timed at the kept screen's paint: the run is over.
-            if (watcher.done())
-                return 0;
-            firstScreen->keepAfterNextPaint(*settings);
             window = std::move(settings);
         } else {
             window = std::make_unique<FloorWindow>();

@@ -2,10 +2,18 @@
 // damage its windows' pixels report (the XDamage extension), not by anything
 // the program says of itself. Run by bench/run-outside-probe.sh.
 //
-//   outside_probe startup PROGRAM [ARGS...]
+//   outside_probe startup [--settle] PROGRAM [ARGS...]
 //       runs PROGRAM and prints "ms kB": milliseconds from its exec to the
 //       first damage of a window it made, and its peak resident memory
-//       (VmHWM) at that moment; then ends it.
+//       (VmHWM) at that moment; with --settle, the peak 1 s later instead,
+//       once its start-up threads are done. Then ends it.
+//   outside_probe return PROGRAM [ARGS...]
+//       runs PROGRAM and sends it Return every 5 ms from its exec until a
+//       second window of it maps (START opening the stage); prints "ms ms":
+//       from the exec to that map, and to the second window's first damage.
+//       So a Return that comes before the program can take it and is lost
+//       costs up to 5 ms, and one that is kept and acted on later costs
+//       nothing.
 //   outside_probe keys COUNT KEYSYM
 //       sends COUNT presses of KEYSYM (e.g. 5) with XTest to whatever window
 //       has the focus, each once the screen has been still for 50 ms, and
@@ -17,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -81,19 +90,20 @@ int nextEvent(Display *display, XEvent *event, double timeoutMs)
     }
 }
 
-// Damage events count; a new window is watched from its creation on.
-int isDamage(Display *display, const XEvent *event, long *pixels)
+// The window a damage event is for, or None for any other event; a new
+// window is watched from its creation on.
+Window damagedWindow(Display *display, const XEvent *event, long *pixels)
 {
     if (event->type == CreateNotify) {
         watchWindow(display, event->xcreatewindow.window);
-        return 0;
+        return None;
     }
     if (event->type != damageEvent + XDamageNotify)
-        return 0;
+        return None;
     const XDamageNotifyEvent *damage = reinterpret_cast<const XDamageNotifyEvent *>(event);
     if (pixels)
         *pixels += long(damage->area.width) * damage->area.height;
-    return 1;
+    return damage->drawable;
 }
 
 long peakResidentKb(pid_t pid)
@@ -111,31 +121,84 @@ long peakResidentKb(pid_t pid)
     return kb;
 }
 
-int startup(Display *display, char **argv)
+// Starts `argv` with every window of the display watched from its creation,
+// the clock read just before the fork.
+pid_t launch(Display *display, char **argv, double *start)
 {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
-    const double start = nowMs();
+    *start = nowMs();
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[0], argv);
         _exit(127);
     }
-    XEvent event;
-    int status = 1;
-    while (nextEvent(display, &event, 20000)) {
-        if (isDamage(display, &event, nullptr)) {
-            const double ms = nowMs() - start;
-            printf("%.2f %ld\n", ms, peakResidentKb(pid));
-            status = 0;
-            break;
-        }
-    }
-    if (status != 0)
-        fprintf(stderr, "outside_probe: no window of %s was painted within 20 s\n", argv[0]);
+    return pid;
+}
+
+int finish(pid_t pid, int status)
+{
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     return status;
+}
+
+int startup(Display *display, bool settle, char **argv)
+{
+    double start = 0;
+    const pid_t pid = launch(display, argv, &start);
+    XEvent event;
+    while (nextEvent(display, &event, 20000)) {
+        if (damagedWindow(display, &event, nullptr) == None)
+            continue;
+        const double ms = nowMs() - start;
+        if (settle) {
+            // The peak once the start-up's threads have done their work.
+            const double until = nowMs() + 1000;
+            while (nowMs() < until)
+                nextEvent(display, &event, until - nowMs());
+        }
+        printf("%.2f %ld\n", ms, peakResidentKb(pid));
+        return finish(pid, 0);
+    }
+    fprintf(stderr, "outside_probe: no window of %s was painted within 20 s\n", argv[0]);
+    return finish(pid, 1);
+}
+
+int returnUntilSecondWindow(Display *display, char **argv)
+{
+    const KeyCode returnKey = XKeysymToKeycode(display, XK_Return);
+    double start = 0;
+    const pid_t pid = launch(display, argv, &start);
+    Window first = None, second = None;
+    double mapped = -1, nextKey = start;
+    XEvent event;
+    for (;;) {
+        const double now = nowMs();
+        if (now - start > 20000)
+            break;
+        if (second == None && now >= nextKey) {
+            XTestFakeKeyEvent(display, returnKey, True, CurrentTime);
+            XTestFakeKeyEvent(display, returnKey, False, CurrentTime);
+            XFlush(display);
+            nextKey += 5;
+        }
+        if (!nextEvent(display, &event, second == None ? nextKey - nowMs() : 1000))
+            continue;
+        if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display)) {
+            if (first == None) {
+                first = event.xmap.window;
+            } else if (second == None && event.xmap.window != first) {
+                second = event.xmap.window;
+                mapped = nowMs() - start;
+            }
+        } else if (damagedWindow(display, &event, nullptr) == second && second != None) {
+            printf("%.2f %.2f\n", mapped, nowMs() - start);
+            return finish(pid, 0);
+        }
+    }
+    fprintf(stderr, "outside_probe: %s showed no second window painted within 20 s of Return\n", argv[0]);
+    return finish(pid, 1);
 }
 
 int keys(Display *display, int count, const char *keyName)
@@ -154,7 +217,7 @@ int keys(Display *display, int count, const char *keyName)
     for (int i = 0; i < count; ++i) {
         // Still for 50 ms (the last key's repaint and anything else done).
         for (double stillSince = nowMs(); nowMs() - stillSince < 50;)
-            if (nextEvent(display, &event, 50) && isDamage(display, &event, nullptr))
+            if (nextEvent(display, &event, 50) && damagedWindow(display, &event, nullptr) != None)
                 stillSince = nowMs();
         const double pressed = nowMs();
         XTestFakeKeyEvent(display, keycode, True, CurrentTime);
@@ -164,7 +227,7 @@ int keys(Display *display, int count, const char *keyName)
         double last = -1;
         // The first damage may take long; after it, 5 ms without one ends the key.
         while (nextEvent(display, &event, last < 0 ? 1000 : 5 - (nowMs() - last))) {
-            if (isDamage(display, &event, &pixels))
+            if (damagedWindow(display, &event, &pixels) != None)
                 last = nowMs();
             if (last >= 0 && nowMs() - last >= 5)
                 break;
@@ -179,14 +242,26 @@ int keys(Display *display, int count, const char *keyName)
     return missed == count;
 }
 
+int usage()
+{
+    fprintf(stderr, "usage: outside_probe startup [--settle] PROGRAM [ARGS...] | outside_probe return PROGRAM "
+                    "[ARGS...] | outside_probe keys COUNT KEYSYM\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || (strcmp(argv[1], "startup") != 0 && (strcmp(argv[1], "keys") != 0 || argc < 4))) {
-        fprintf(stderr, "usage: outside_probe startup PROGRAM [ARGS...] | outside_probe keys COUNT KEYSYM\n");
-        return 2;
-    }
+    if (argc < 3)
+        return usage();
+    const char *mode = argv[1];
+    const bool settle = strcmp(mode, "startup") == 0 && strcmp(argv[2], "--settle") == 0;
+    char **program = argv + 2 + (settle ? 1 : 0);
+    const bool known = (strcmp(mode, "startup") == 0 && *program) || strcmp(mode, "return") == 0
+        || (strcmp(mode, "keys") == 0 && argc >= 4);
+    if (!known)
+        return usage();
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         fprintf(stderr, "outside_probe: cannot open the display\n");
@@ -200,8 +275,13 @@ int main(int argc, char **argv)
     }
     XSetErrorHandler(ignoreErrors);
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int status
-        = strcmp(argv[1], "startup") == 0 ? startup(display, argv + 2) : keys(display, atoi(argv[2]), argv[3]);
+    int status;
+    if (strcmp(mode, "startup") == 0)
+        status = startup(display, settle, program);
+    else if (strcmp(mode, "return") == 0)
+        status = returnUntilSecondWindow(display, program);
+    else
+        status = keys(display, atoi(argv[2]), argv[3]);
     XCloseDisplay(display);
     return status;
 }

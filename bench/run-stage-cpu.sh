@@ -14,8 +14,8 @@ trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-# The program's cache (its kept first screen) and history in the run's folder.
-export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+# The program's history in the run's folder.
+export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb XDG_DATA_HOME=$work/data
 tick=$(getconf CLK_TCK)
 
 # CPU seconds (user + system) the process has used so far.

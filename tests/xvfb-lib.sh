@@ -5,9 +5,9 @@
 
 work=$(mktemp -d)
 # A stage the program plays to its results goes into the history in there,
-# never into the user's; so does the first screen it keeps. Its runtime
-# folder is in there too (without one Qt makes /tmp/runtime-USER and leaves it).
-export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+# never into the user's. Its runtime folder is in there too (without one Qt
+# makes /tmp/runtime-USER and leaves it).
+export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 failures=0
 pids=()

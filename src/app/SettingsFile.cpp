@@ -92,6 +92,24 @@ void writeChoices(platform::XmlElement values, const Choices &choices)
 
 SettingsFile::SettingsFile(std::filesystem::path filePath) : m_filePath(std::move(filePath)) {}
 
+SettingsFile::~SettingsFile()
+{
+    waitForSaves();
+}
+
+void SettingsFile::saveInBackground()
+{
+    m_inBackground = true;
+}
+
+void SettingsFile::waitForSaves()
+{
+    // The saving thread ends once nothing waits; a save made meanwhile by
+    // this thread cannot be, as this thread is here.
+    if (m_saving.valid())
+        m_saving.wait();
+}
+
 platform::XmlElement SettingsFile::mentalMultiplication() const
 {
     return m_settingsDocument.selectChild("Ayarlar").selectChild("MentalMultiplication");
@@ -130,6 +148,7 @@ void SettingsFile::keepInMemory(const std::string &why)
 
 void SettingsFile::report(const std::string &message)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_reported.insert(message).second)
         std::fprintf(stderr, "%s\n", message.c_str());
 }
@@ -142,21 +161,60 @@ void SettingsFile::createDefaultSettings()
     ayarlar.setAttribute("language", "1");
     m_settingsLanguage = 1;
     writeChoices(ayarlar.appendChild("MentalMultiplication"), Choices{});
-    saveSettings();
+    save();
 }
 
 void SettingsFile::storeSettings(const Choices &screen, int stageOpen)
 {
     if (stageOpen == 1)
         writeChoices(mentalMultiplication(), screen);
-    saveSettings();
+    save();
+}
+
+void SettingsFile::save()
+{
+    if (!m_inBackground || !m_keptInMemory.empty()) {
+        saveSettings();
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_waiting = m_settingsDocument.toBytes();
+    // A saving thread still at work takes it when done with the save it
+    // writes: it ends only under the lock, once nothing waits.
+    if (!m_writing) {
+        m_writing = true;
+        m_saving = std::async(std::launch::async, [this] { writeWaiting(); });
+    }
+}
+
+void SettingsFile::writeWaiting()
+{
+    for (;;) {
+        std::string bytes;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_waiting) {
+                m_writing = false;
+                return;
+            }
+            bytes = std::move(*m_waiting);
+            m_waiting.reset();
+        }
+        write(bytes);
+    }
 }
 
 bool SettingsFile::saveSettings()
 {
     if (!m_keptInMemory.empty())
         return false;
-    const platform::FileResult saved = m_settingsDocument.save(m_filePath);
+    waitForSaves();
+    return write(m_settingsDocument.toBytes());
+}
+
+bool SettingsFile::write(const std::string &bytes)
+{
+    const platform::FileResult saved = platform::writeFileAtomically(m_filePath, bytes);
     if (!saved)
         report("kalvoret: could not save the settings to " + m_filePath.string() + " (" + saved.why
                + "); the file keeps its earlier content");

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -62,6 +65,19 @@ public:
     // `filePath` must be absolute; an empty or relative one keeps the
     // settings in memory only, with one line on standard error saying so.
     explicit SettingsFile(std::filesystem::path filePath);
+    // Waits for the saves still being written.
+    ~SettingsFile();
+    SettingsFile(const SettingsFile &) = delete;
+    SettingsFile &operator=(const SettingsFile &) = delete;
+
+    // From now on the saves of createDefaultSettings and storeSettings are
+    // written on another thread, so neither the start nor START waits for the
+    // disk: in the order they were made, a save still waiting replaced by a
+    // newer one (each holds the whole document). The settings window asks
+    // for it; saveSettings() still writes before it returns.
+    void saveInBackground();
+    // Returns once every save made so far is on the disk (or has failed).
+    void waitForSaves();
 
     // Loads the file; a missing, unreadable or not well-formed file, a root
     // other than Ayarlar or an Ayarlar without MentalMultiplication is
@@ -76,10 +92,11 @@ public:
     // and any other content untouched); saves in every case.
     void storeSettings(const Choices &screen, int stageOpen);
     // Writes the whole document over the file (through a link to its target),
-    // never leaving a truncated one. False without writing while keptInMemory
-    // says why not; false when the write failed (the file is read-only, the
-    // folder is not writable...), which is said on standard error once per
-    // reason. The old file then stays as it was.
+    // never leaving a truncated one, after any save still being written. False
+    // without writing while keptInMemory says why not; false when the write
+    // failed (the file is read-only, the folder is not writable...), which is
+    // said on standard error once per reason. The old file then stays as it
+    // was.
     bool saveSettings();
 
     // The values to show: each set attribute that is missing, empty, not a
@@ -100,12 +117,22 @@ private:
     platform::XmlElement mentalMultiplication() const;
     void keepInMemory(const std::string &why);
     void report(const std::string &message);
+    // saveSettings, or the same on the saving thread when saves go there.
+    void save();
+    bool write(const std::string &bytes);
+    // The saving thread's work: the waiting saves, one after the other.
+    void writeWaiting();
 
     std::filesystem::path m_filePath;
     platform::XmlDocument m_settingsDocument;
     int m_settingsLanguage = 1;
     std::string m_keptInMemory;
+    bool m_inBackground = false;
+    std::mutex m_mutex;  // guards what the saving thread shares: the three below
     std::set<std::string> m_reported;
+    std::optional<std::string> m_waiting;  // the document of the next save
+    bool m_writing = false;  // a saving thread runs
+    std::future<void> m_saving;
 };
 
 }  // namespace settings

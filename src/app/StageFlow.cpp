@@ -6,6 +6,7 @@
 #include "records/frmRecords.h"
 #include "results/Scoring.h"
 #include "results/frmMentalMultiplication_Fin.h"
+#include "skin/ScreenComposition.h"
 #include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
@@ -34,18 +35,35 @@ void StageFlow::start(const stage::Choices &screen)
         bringToFront(m_stageWindow);
         return;
     }
+    const bool competitionBefore = competitionLook();
     m_stageOpen = 1;
     m_settings.storeSettings(screen, m_stageOpen);
     // A stage already open keeps its questions: it is only put back in place.
     if (!m_stageWindow) {
-        m_stageWindow = new frmMentalMultiplication_Main(&m_settingsWindow, m_settings.choices(), m_stageRecord,
-                                                         *m_stageClock, m_stageDraws, m_settingsWindow.width());
-        m_stageWindow->load();
-        connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
-        connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
+        // The settings window's look behind the stage is composed meanwhile too.
+        if (!competitionBefore)
+            skin::prepareWindowFrame(m_settingsWindow.size(), m_settingsWindow.devicePixelRatioF(),
+                                     skin::Look::CompetitionBackground, skin::windowColour);
+        makeStageWindow(m_settings.choices(), m_stageRecord, std::nullopt);
     }
     bringToFront(m_stageWindow);
-    emit lookChanged();
+    // START again while the stage is open (the settings window given the
+    // keyboard again) finds the look as it is.
+    if (!competitionBefore)
+        emit lookChanged();
+}
+
+void StageFlow::makeStageWindow(const stage::Choices &choices, platform::XmlDocument &record,
+                                std::optional<stage::StagePlan> plan)
+{
+    const QRect place = skin::underHeader(m_settingsWindow.geometry());
+    frmMentalMultiplication_Main::prepareLook(place.size(), m_settingsWindow.devicePixelRatioF(),
+                                              plan && plan->practice);
+    m_stageWindow = new frmMentalMultiplication_Main(&m_settingsWindow, choices, record, *m_stageClock, m_stageDraws,
+                                                     m_settingsWindow.width(), std::move(plan));
+    m_stageWindow->load();
+    connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
+    connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
 }
 
 void StageFlow::stageEnded()
@@ -176,12 +194,7 @@ void StageFlow::startPractice(const practice::PracticeChoices &choices)
     }
     m_stageOpen = 1;
     stage::buildStageRecordTemplate(m_practiceRecord, m_practiceStart->plan.questionCount);
-    m_stageWindow
-        = new frmMentalMultiplication_Main(&m_settingsWindow, m_practiceStart->played, m_practiceRecord, *m_stageClock,
-                                           m_stageDraws, m_settingsWindow.width(), m_practiceStart->plan);
-    m_stageWindow->load();
-    connect(m_stageWindow, &frmMentalMultiplication_Main::stageFinished, this, &StageFlow::stageEnded);
-    connect(m_stageWindow, &frmMentalMultiplication_Main::wentBack, this, &StageFlow::stageDropped);
+    makeStageWindow(m_practiceStart->played, m_practiceRecord, m_practiceStart->plan);
     bringToFront(m_stageWindow);
     emit lookChanged();
 }

@@ -73,6 +73,8 @@ frmMain::frmMain(std::filesystem::path settingsPath, QScreen *screen)
       m_screen(screen), m_flow(*this, m_settings, m_stageRecord)
 {
     connect(&m_flow, &StageFlow::lookChanged, this, &frmMain::temelYarismaEkraniCiz);
+    // Neither the first start's defaults nor START wait for the disk.
+    m_settings.saveInBackground();
     setObjectName("frmMain");
     setWindowTitle(programTitle);
     setBackgroundColour(windowColour);
@@ -205,44 +207,14 @@ void frmMain::createControls()
     connect(recordsShortcut, &QShortcut::activated, this, &frmMain::showRecords);
     practiceShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(practiceShortcut, &QShortcut::activated, this, &frmMain::showPractice);
-
-    // Made behind a first screen already shown: children made after their
-    // window was shown are shown one by one (the panel shows with its
-    // settings), and the window is active already.
-    if (isVisible()) {
-        for (QWidget *child : {static_cast<QWidget *>(PFormKontrol), static_cast<QWidget *>(lbKucukURLGolge),
-                               static_cast<QWidget *>(lbKucukURL), static_cast<QWidget *>(lbRecordsGolge),
-                               static_cast<QWidget *>(lbRecords), static_cast<QWidget *>(lbPracticeGolge),
-                               static_cast<QWidget *>(lbPractice)})
-            child->show();
-        if (isActiveWindow())
-            btnStart->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-
-bool frmMain::showFirstScreen(const QImage &pixels)
-{
-    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
-    if (!place || btnStart)
-        return false;
-    const QSize size(place->width, place->height);
-    if (pixels.size() != (QSizeF(size) * devicePixelRatioF()).toSize()
-        || pixels.devicePixelRatio() != devicePixelRatioF())
-        return false;
-    setGeometry(place->left, place->top, place->width, place->height);
-    {
-        PersistentDrawing persistent(*this);
-        setPersistentImage(pixels);
-    }
-    show();
-    return true;
 }
 
 bool frmMain::load()
 {
     // The frame of the size the window gets is composed on another thread
     // while the controls are made.
-    if (const auto place = settingsPlace(*m_screen))
+    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
+    if (place)
         skin::prepareWindowFrame(QSize(place->width, place->height), m_screen->devicePixelRatio(), skin::Look::Settings,
                                  windowColour);
     createControls();
@@ -257,7 +229,6 @@ bool frmMain::load()
     cmbConTime->setCurrentText(QString::number(values.concentrationSeconds));
     showFormatPictures();
 
-    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
     if (!place) {
         QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
         box.exec();
@@ -268,6 +239,10 @@ bool frmMain::load()
     PFormKontrol->drawIdleLook();
     // stageOpen starts at 0 in the flow.
     showSettingsPanel();
+    // START holds the focus already, so a key that comes before the window is
+    // active (as it is shown, before the desktop activates it) reaches START;
+    // it shows its focus from the activation on.
+    btnStart->setFocus(Qt::ActiveWindowFocusReason);
     // The window's resize handling, as when it is first shown: the frame
     // goes around the panel at its final place.
     windowResized();

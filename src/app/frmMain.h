@@ -39,12 +39,6 @@ public:
     frmMain(std::filesystem::path settingsPath, QScreen *screen);
     ~frmMain() override;
 
-    // Shows `pixels`, a first screen kept from an earlier start, as the
-    // window at the place load() gives it, before load() makes the controls
-    // behind it. False, showing nothing, when they are not of the window's
-    // size and pixel ratio on its screen, or once the window is loaded.
-    bool showFirstScreen(const QImage &pixels);
-
     // Loads the window: controls, settings, stage record template, format
     // pictures, screen check and size, control strip, stageOpen, panel.
     // False when the screen is too low: the message has been shown and the

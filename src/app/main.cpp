@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/FirstScreen.h"
 #include "app/PlatformStart.h"
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
@@ -52,10 +51,6 @@ int main(int argc, char *argv[])
     QScreen *screen = QGuiApplication::primaryScreen();
     const std::filesystem::path settingsPath = settings::settingsFilePath();
     frmMain window(settingsPath, screen);
-    // The screen an earlier start showed, when it fits this one, is shown
-    // first, and the window is built behind it.
-    FirstScreen firstScreen(FirstScreen::firstScreenFile(), settingsPath, *screen);
-    firstScreen.showKept(window);
 
     // The program's own font set-up is made on another thread while the
     // application starts; the atlas unpacks on another while the faces load
@@ -73,7 +68,6 @@ int main(int argc, char *argv[])
         return 0;
     // The window keeps its composition in its own image.
     skin::releaseAtlasPages();
-    firstScreen.keepAfterNextPaint(window);
     window.show();
     // Without a window manager nothing activates a new window, and START
     // takes the keyboard only when the window is active.

@@ -113,10 +113,15 @@ bool mayReplace(const std::filesystem::path &file, const struct stat &st)
     return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// writeFileAtomically; `ownerOnly` gives the new file mode 0600 whatever the
-// old one had.
+// How replaceFile treats the file it replaces.
+enum class Replacing {
+    ThroughLinks,  // the final target of any links, its mode and owner kept
+    OwnerOnly,  // the same, the new file 0600 whatever the old one had
+    OwnFile,  // `path` itself, a link there replaced; 0600
+};
+
 FileResult replaceFile(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write,
-                       bool ownerOnly);
+                       Replacing replacing);
 
 }  // namespace
 
@@ -224,25 +229,30 @@ FileResult writeFileAtomically(const std::filesystem::path &path, std::string_vi
 
 FileResult writeFileAtomically(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write)
 {
-    return replaceFile(path, bytes, write, false);
+    return replaceFile(path, bytes, write, Replacing::ThroughLinks);
 }
 
 FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, std::string_view bytes)
 {
-    return replaceFile(path, bytes, writeAll, true);
+    return replaceFile(path, bytes, writeAll, Replacing::OwnerOnly);
 }
 
 FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, const ContentWriter &write)
 {
-    return replaceFile(path, {}, write, true);
+    return replaceFile(path, {}, write, Replacing::OwnerOnly);
+}
+
+FileResult writeOwnFileAtomically(const std::filesystem::path &path, std::string_view bytes)
+{
+    return replaceFile(path, bytes, writeAll, Replacing::OwnFile);
 }
 
 namespace {
 
 FileResult replaceFile(const std::filesystem::path &path, std::string_view bytes, const ContentWriter &write,
-                       bool ownerOnly)
+                       Replacing replacing)
 {
-    const std::filesystem::path target = finalTarget(path);
+    const std::filesystem::path target = replacing == Replacing::OwnFile ? path : finalTarget(path);
     if (target.empty())
         return failure("its symbolic links cannot be followed");
     const std::filesystem::path folder = folderOf(target);
@@ -250,9 +260,12 @@ FileResult replaceFile(const std::filesystem::path &path, std::string_view bytes
     removeStaleIn(folder, fileName);
 
     struct stat old;
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failure(errorText(errno));
+    // Our own file's name taken by a link: the rename replaces the link.
+    if (exists && S_ISLNK(old.st_mode))
+        exists = false;
     if (exists && !S_ISREG(old.st_mode))
         return failure("it is " + kindOf(old.st_mode) + ", not a regular file");
     if (exists && !mayReplace(target, old))
@@ -273,7 +286,7 @@ FileResult replaceFile(const std::filesystem::path &path, std::string_view bytes
         ::fchmod(fd, old.st_mode & 07777);
     }
     // Before the first byte goes in, so no other user ever reads one.
-    if (ownerOnly)
+    if (replacing != Replacing::ThroughLinks)
         ::fchmod(fd, 0600);
 
     errno = 0;

@@ -67,6 +67,11 @@ FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, std::
 // file too large to hold in memory first.
 FileResult writeOwnerOnlyFileAtomically(const std::filesystem::path &path, const ContentWriter &write);
 
+// The same, owner only, for a file that is the program's own and nobody
+// else's to name: a symbolic link at `path` is replaced by the new file,
+// never written through, so whatever it points to stays as it is.
+FileResult writeOwnFileAtomically(const std::filesystem::path &path, std::string_view bytes);
+
 // Writes all of `bytes` to `fd`, again after an interruption. False on an
 // error (errno says which).
 bool writeAll(int fd, std::string_view bytes);

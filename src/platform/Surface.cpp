@@ -127,23 +127,32 @@ void Surface::setTextFont(const QFont &font)
     m_lineMetrics.reset();
 }
 
+int textLineLeft(const QRect &rect, int advance, Surface::TextAlign align)
+{
+    if (align == Surface::TextAlign::Centre)
+        return rect.left() + (rect.width() - advance) / 2;
+    if (align == Surface::TextAlign::Right)
+        return rect.left() + rect.width() - advance;
+    return rect.left();
+}
+
+void drawTextLine(QPainter &painter, const QFont &font, const QColor &colour, const QRect &rect, int left, int ascent,
+                  const QString &text)
+{
+    painter.setClipRect(rect);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QPoint(left, rect.top() + ascent), text);
+}
+
 void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
 {
-    const int advance = textWidth(text);
-    int x = rect.left();
-    if (align == TextAlign::Centre)
-        x = rect.left() + (rect.width() - advance) / 2;
-    else if (align == TextAlign::Right)
-        x = rect.left() + rect.width() - advance;
+    const int left = textLineLeft(rect, textWidth(text), align);
     // The line's top at the rectangle's top, its baseline one ascent below.
     if (!m_lineMetrics)
         m_lineMetrics = lineMetrics(m_font);
-    const int baseline = rect.top() + m_lineMetrics->ascent;
     paintWith([&](QPainter &painter) {
-        painter.setClipRect(rect);
-        painter.setFont(m_font);
-        painter.setPen(m_textColour);
-        painter.drawText(QPoint(x, baseline), text);
+        drawTextLine(painter, m_font, m_textColour, rect, left, m_lineMetrics->ascent, text);
         m_fontInUse = painter.font();
     });
 }

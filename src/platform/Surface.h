@@ -162,4 +162,13 @@ private:
     QPainter *m_batch = nullptr;
 };
 
+// Where one line of text `advance` pixels wide starts when aligned in `rect`.
+int textLineLeft(const QRect &rect, int advance, Surface::TextAlign align);
+
+// One line of `text` with `painter` in `font` and `colour`, starting at
+// `left`, its top at `rect`'s top and its baseline `ascent` below, clipped to
+// `rect`: what Surface::drawText draws, for a painter on an image of its own.
+void drawTextLine(QPainter &painter, const QFont &font, const QColor &colour, const QRect &rect, int left, int ascent,
+                  const QString &text);
+
 }  // namespace platform

@@ -234,7 +234,7 @@ void HistoryKeeper::finish()
     const std::filesystem::path spare = spareFilePath(m_file);
     const platform::FileResult written = m_file.empty()
         ? platform::FileResult{false, "no folder is known for the training history"}
-        : platform::writeOwnerOnlyFileAtomically(spare, spareText(left));
+        : platform::writeOwnFileAtomically(spare, spareText(left));
     if (written)
         report("kalvoret: " + std::to_string(left.size()) + " stage(s) could not be stored in the training history "
                + m_file.string() + "; they are kept in " + spare.string() + " until the next run stores them");

@@ -148,11 +148,3 @@ void registerProgramFonts()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 }
-
-std::vector<std::string> programFontFiles()
-{
-    std::vector<std::string> files;
-    for (const auto &places : faceFiles)
-        files.insert(files.end(), places.begin(), places.end());
-    return files;
-}

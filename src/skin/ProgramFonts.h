@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 // Makes the windows' faces available whatever the system's font setup:
 // "Tahoma" from Wine's files, and "Arial" and "Verdana" mapped explicitly to
 // their metric look-alikes "Liberation Sans" and "DejaVu Sans" (installed
@@ -21,6 +18,3 @@ void registerProgramFonts();
 // it first, so the set-up overlaps the application's start instead of
 // following it. Calling it again does nothing.
 void startFontSetup();
-
-// Every place the faces' files are looked for, found or not.
-std::vector<std::string> programFontFiles();

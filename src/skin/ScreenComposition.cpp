@@ -3,15 +3,19 @@
 #include "platform/PointFont.h"
 #include "skin/Pictures.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QResource>
 #include <QtEndian>
 
+#include <array>
 #include <future>
+#include <list>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -148,36 +152,112 @@ void paintFrame(QPainter &painter, QSize size, Look look, const QImage &atlasIma
     copy(atlas::bottomRightCorner, W - 40, H - 40);
 }
 
-// A frame being composed on another thread, and what it was composed for.
+// The stage look's titles, as drawStageLook draws them into a window of
+// width W and height H, each twice: first in white one pixel right and down.
+struct StageTitle
+{
+    const char *face;
+    double points;
+    QRect highlight;
+    QRect rect;
+    QColor colour;
+    platform::Surface::TextAlign align;
+};
+
+std::array<StageTitle, 2> stageTitles(int W, int H)
+{
+    using Align = platform::Surface::TextAlign;
+    return {{{"Arial", 15, QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2), QColor(0x00, 0x00, 0x80),
+              Align::Left},
+             {"Arial", 12, QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5), QColor(0xFF, 0x00, 0x00),
+              Align::Right}}};
+}
+
+// A look being composed on another thread, and what it was composed for: a
+// frame, with the stage look's titles when `titles` is not empty.
 struct PreparedFrame
 {
     QSize size;
     qreal ratio;
     Look look;
     QColor background;
+    std::array<QString, 2> titles;
     std::future<QImage> image;
 };
 
-std::optional<PreparedFrame> &preparedFrame()
+// At most one a look: one composed for a window that then took another size
+// is dropped at that window's drawing.
+std::list<PreparedFrame> &preparedFrames()
 {
-    static std::optional<PreparedFrame> frame;
-    return frame;
+    static std::list<PreparedFrame> frames;
+    return frames;
+}
+
+void prepare(QSize size, qreal devicePixelRatio, Look look, const QColor &background,
+             const std::array<QString, 2> &titles)
+{
+    auto compose = [size, devicePixelRatio, look, background, titles] {
+        QImage image((QSizeF(size) * devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(background);
+        {
+            QPainter painter(&image);
+            paintFrame(painter, size, look, pSablon(devicePixelRatio));
+        }
+        if (!titles[0].isEmpty()) {
+            const std::array<StageTitle, 2> places = stageTitles(size.width(), size.height());
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const StageTitle &title = places[i];
+                const QFont font = platform::pointFont(title.face, title.points, true);
+                const int advance = QFontMetrics(font).horizontalAdvance(titles[i]);
+                const int ascent = platform::lineMetrics(font).ascent;
+                // A painter for each line, as the window's own drawing has.
+                for (const auto &[rect, colour] : {std::pair(title.highlight, QColor(Qt::white)),
+                                                   std::pair(title.rect, title.colour)}) {
+                    QPainter painter(&image);
+                    platform::drawTextLine(painter, font, colour, rect,
+                                           platform::textLineLeft(rect, advance, title.align), ascent, titles[i]);
+                }
+            }
+        }
+        return image;
+    };
+    std::list<PreparedFrame> &frames = preparedFrames();
+    frames.remove_if([look](const PreparedFrame &frame) { return frame.look == look; });
+    frames.push_back(PreparedFrame{size, devicePixelRatio, look, background, titles,
+                                   std::async(std::launch::async, std::move(compose))});
+}
+
+// The look prepared for `window` as it is now, if any; whatever was prepared
+// in `look` goes.
+std::optional<QImage> takePrepared(const platform::Surface &window, Look look, const std::array<QString, 2> &titles)
+{
+    std::optional<QImage> taken;
+    std::list<PreparedFrame> &frames = preparedFrames();
+    for (auto frame = frames.begin(); frame != frames.end();) {
+        if (frame->look != look) {
+            ++frame;
+            continue;
+        }
+        QImage image = frame->image.get();
+        if (frame->size == window.size() && frame->ratio == window.devicePixelRatioF()
+            && frame->background == window.backgroundColour() && frame->titles == titles)
+            taken = std::move(image);
+        frame = frames.erase(frame);
+    }
+    return taken;
 }
 
 }  // namespace
 
 void prepareWindowFrame(QSize size, qreal devicePixelRatio, Look look, const QColor &background)
 {
-    auto compose = [size, devicePixelRatio, look, background] {
-        QImage image((QSizeF(size) * devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.setDevicePixelRatio(devicePixelRatio);
-        image.fill(background);
-        QPainter painter(&image);
-        paintFrame(painter, size, look, pSablon(devicePixelRatio));
-        return image;
-    };
-    preparedFrame() = PreparedFrame{size, devicePixelRatio, look, background,
-                                    std::async(std::launch::async, std::move(compose))};
+    prepare(size, devicePixelRatio, look, background, {});
+}
+
+void prepareStageLook(QSize size, qreal devicePixelRatio, const QColor &background, const QString &title)
+{
+    prepare(size, devicePixelRatio, Look::Stage, background, {QStringLiteral("MENTAL MULTIPLICATIONS"), title});
 }
 
 void releaseAtlasPages()
@@ -214,15 +294,9 @@ QPixmap loadPicture(const pictures::Picture &picture)
 void drawWindowFrame(platform::Surface &window, Look look)
 {
     platform::Surface::PersistentDrawing persistent(window);
-    if (std::optional<PreparedFrame> &prepared = preparedFrame()) {
-        QImage image = prepared->image.get();
-        const bool fits = prepared->size == window.size() && prepared->ratio == window.devicePixelRatioF()
-            && prepared->look == look && prepared->background == window.backgroundColour();
-        prepared.reset();
-        if (fits) {
-            window.setPersistentImage(std::move(image));
-            return;
-        }
+    if (std::optional<QImage> prepared = takePrepared(window, look, {})) {
+        window.setPersistentImage(std::move(*prepared));
+        return;
     }
     window.clear();
     window.paintWith([&](QPainter &painter) {
@@ -241,17 +315,20 @@ void drawTitle(platform::Surface &window, const QString &text, const QRect &high
 
 void drawStageLook(platform::Surface &window, const QString &title)
 {
-    using Align = platform::Surface::TextAlign;
-    const int W = window.width();
-    const int H = window.height();
     platform::Surface::PersistentDrawing persistent(window);
+    const std::array<QString, 2> texts{QStringLiteral("MENTAL MULTIPLICATIONS"), title};
+    const std::array<StageTitle, 2> titles = stageTitles(window.width(), window.height());
+    if (std::optional<QImage> prepared = takePrepared(window, Look::Stage, texts)) {
+        window.setPersistentImage(std::move(*prepared));
+        // The window's font as the titles leave it.
+        window.setTextFont(platform::pointFont(titles[1].face, titles[1].points, true));
+        return;
+    }
     drawWindowFrame(window, Look::Stage);
-    window.setTextFont(platform::pointFont("Arial", 15, true));
-    drawTitle(window, "MENTAL MULTIPLICATIONS", QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2),
-              QColor(0x00, 0x00, 0x80), Align::Left);
-    window.setTextFont(platform::pointFont("Arial", 12, true));
-    drawTitle(window, title, QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5), QColor(0xFF, 0x00, 0x00),
-              Align::Right);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        window.setTextFont(platform::pointFont(titles[i].face, titles[i].points, true));
+        drawTitle(window, texts[i], titles[i].highlight, titles[i].rect, titles[i].colour, titles[i].align);
+    }
 }
 
 void drawControlFrame(platform::Surface &window, const QRect &control)

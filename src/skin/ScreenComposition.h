@@ -47,10 +47,14 @@ QPixmap loadPicture(const pictures::Picture &picture);
 void drawWindowFrame(platform::Surface &window, Look look);
 // Starts composing, on another thread, the frame drawWindowFrame would draw
 // for a window of `size` (logical pixels), ratio and background colour. The
-// next drawWindowFrame takes it when it is for that window's size, ratio,
-// look and background, and draws the frame itself otherwise; either way the
-// prepared frame is then dropped.
+// next drawWindowFrame in that look takes it when it is for that window's
+// size, ratio and background, and draws the frame itself otherwise; either
+// way the prepared frame is then dropped. One look at a time is prepared: a
+// second preparation in a look replaces the first.
 void prepareWindowFrame(QSize size, qreal devicePixelRatio, Look look, const QColor &background);
+// The same for what drawStageLook draws with `title`: the next drawStageLook
+// with that title takes it.
+void prepareStageLook(QSize size, qreal devicePixelRatio, const QColor &background, const QString &title);
 
 // A title drawn twice, first in white into `highlight`, then in `colour` into
 // `rect`, with the window's current font, one line at each rectangle's top.

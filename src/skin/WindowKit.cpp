@@ -59,7 +59,12 @@ std::string decimalSeparator()
 
 void placeUnderHeader(QWidget &window, const QRect &settings)
 {
-    window.setGeometry(settings.x(), settings.y() + headerHeight, settings.width(), settings.height() - headerHeight);
+    window.setGeometry(underHeader(settings));
+}
+
+QRect underHeader(const QRect &settings)
+{
+    return {settings.x(), settings.y() + headerHeight, settings.width(), settings.height() - headerHeight};
 }
 
 void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -35,8 +36,9 @@ inline QString text(std::string_view s)
 }
 
 // Puts `window` over `settings`, 25 pixels below its top so the settings
-// window's header stays in sight, and as much less high.
+// window's header stays in sight, and as much less high: at underHeader().
 void placeUnderHeader(QWidget &window, const QRect &settings);
+QRect underHeader(const QRect &settings);
 
 // Calls `then` once `window` has painted next, queued after that paint and
 // whatever else it brings; never once `context` is gone. The watch goes with

@@ -27,6 +27,10 @@ const QColor gridBackground(0x97, 0xBC, 0xEE);
 const QColor listTextColour(0x40, 0x40, 0x40);
 const QColor markBackground(0xE5, 0xF9, 0x80);
 const QColor clockInk(0x0B, 0x03, 0x67);
+QString stageTitle(bool practice)
+{
+    return practice ? QStringLiteral("PRACTICE STAGE") : QStringLiteral("COMPETITION STAGE");
+}
 
 using platform::colour;
 using platform::toRect;
@@ -375,6 +379,11 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
 
 // ---- screen layout -----------------------------------------------------------
 
+void frmMentalMultiplication_Main::prepareLook(QSize size, qreal ratio, bool practice)
+{
+    skin::prepareStageLook(size, ratio, windowColour, stageTitle(practice));
+}
+
 void frmMentalMultiplication_Main::resizeEvent(QResizeEvent *event)
 {
     platform::Surface::resizeEvent(event);
@@ -391,7 +400,7 @@ void frmMentalMultiplication_Main::layoutStageScreen()
                                    m_answerGrid->width(), m_answerGrid->height());
     {
         PersistentDrawing persistent(*this);
-        skin::drawStageLook(*this, m_session->practice() ? "PRACTICE STAGE" : "COMPETITION STAGE");
+        skin::drawStageLook(*this, stageTitle(m_session->practice()));
         Batch batch(*this);
         const int top = stage::StageScreenLayout::clockPlateTop;
         skin::copyFromAtlas(*this, atlas::clockPlateLeftCap, l.clockPlateLeftCap, top);

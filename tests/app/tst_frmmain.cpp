@@ -57,6 +57,8 @@ private slots:
     void formatPictureRules();
     void startSavesTheScreenValues_data();
     void startSavesTheScreenValues();
+    void keyBeforeActivationPressesStart_data();
+    void keyBeforeActivationPressesStart();
     void settingsLookPixels();
     void competitionBackgroundPixels();
     void titleFaceSwitchesAfterFirstStart();
@@ -106,6 +108,7 @@ void TestFrmMain::loadsOnA1280x800Screen()
     QCOMPARE(m_window->cmbTimer->currentText(), QString("Yes"));
     QCOMPARE(m_window->cmbConTime->currentText(), QString("60"));
     QCOMPARE(m_window->flow().stageOpen(), 0);
+    m_window->settingsFile().waitForSaves();
     QVERIFY(std::filesystem::exists(settingsPath()));
     QCOMPARE(m_window->PFormKontrol->geometry(), QRect(1280 - 72, 4, 68, 15));
     QCOMPARE(m_window->picAyarlar->geometry(), QRect(265, 470, 750, 280));
@@ -234,9 +237,36 @@ void TestFrmMain::startSavesTheScreenValues()
         QTest::keyClick(m_window->btnStart, Qt::Key(key));
     }
     QCOMPARE(m_window->flow().stageOpen(), 1);
+    m_window->settingsFile().waitForSaves();
     QCOMPARE(QString::fromStdString(readFile(settingsPath())),
              QString("<?xml version='1.0' encoding='iso-8859-9'?>\n<Ayarlar language=\"4\"><MentalMultiplication "
                      "set01=\"1\" set02=\"7\" set03=\"1\" set04=\"1\" set05=\"5\"/><Extra/></Ayarlar>\n"));
+}
+
+void TestFrmMain::keyBeforeActivationPressesStart_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// Guards the first milliseconds of a start: a key that reaches the window
+// once it is shown but before the desktop has activated it (the keyboard
+// follows the pointer onto it) presses START, where it was dropped.
+void TestFrmMain::keyBeforeActivationPressesStart()
+{
+    QFETCH(int, key);
+    if (QGuiApplication::platformName() == "offscreen")
+        QSKIP("the offscreen platform activates every window it shows (the run on Xvfb does not)");
+    QVERIFY(m_window->load());
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(!m_window->isActiveWindow());
+    QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
+    QTRY_COMPARE(m_window->flow().stageOpen(), 1);
+    QVERIFY(m_window->flow().stageWindow());
 }
 
 // Guards the settings look: frame tiles and corners where they belong, the

@@ -129,7 +129,7 @@ public:
     RandomPlay(quint32 seed, int events, frmMain &settings, FakeMonotonicClock &clock,
                std::filesystem::path settingsFile)
         : m_seed(seed), m_events(events), m_settings(settings), m_clock(clock), m_rng(seed),
-          m_settingsFile(std::move(settingsFile)), m_settingsBytes(readFile(m_settingsFile))
+          m_settingsFile(std::move(settingsFile)), m_settingsBytes(settingsOnDisk())
     {}
 
     void start()
@@ -251,6 +251,12 @@ private:
     // practice, writes it.
     std::filesystem::path m_settingsFile;
     std::string m_settingsBytes;
+    // settings.xml once the saves made so far are written.
+    std::string settingsOnDisk() const
+    {
+        m_settings.settingsFile().waitForSaves();
+        return readFile(m_settingsFile);
+    }
     // What an event found wrong as it ran; check() reports it.
     QString m_broken;
     // The records' CLEAR question answered by the last event (0 while none
@@ -423,7 +429,7 @@ void RandomPlay::actOnSettings()
         ++m_stages;
         QTest::mouseClick(m_settings.btnStart, Qt::LeftButton);
         // The only write of settings.xml.
-        m_settingsBytes = readFile(m_settingsFile);
+        m_settingsBytes = settingsOnDisk();
     } else if (what < 52) {
         // A choice in one of the lists, as the user picks it.
         QComboBox *lists[]
@@ -629,7 +635,7 @@ void RandomPlay::startBehind(QWidget &front)
     // START behind a competition stage stores the screen's values again.
     if (auto *stage = qobject_cast<frmMentalMultiplication_Main *>(before.data());
         stage && !stage->session().practice())
-        m_settingsBytes = readFile(m_settingsFile);
+        m_settingsBytes = settingsOnDisk();
     if (!before || !before->isVisible())
         m_broken = "START behind " + front.objectName() + " closed it";
     else if (m_settings.flow().openWindows() != QList<QWidget *>{before.data()})
@@ -849,7 +855,7 @@ QString RandomPlay::check() const
     if (!m_broken.isEmpty())
         return m_broken;
     // settings.xml as the last competition START wrote it.
-    if (readFile(m_settingsFile) != m_settingsBytes)
+    if (settingsOnDisk() != m_settingsBytes)
         return "settings.xml changed but by START";
     // At most one stage or results window (a practice stage's or its results
     // too), the settings window's.

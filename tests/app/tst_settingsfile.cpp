@@ -100,6 +100,7 @@ private slots:
     void staleTemporariesAreRemoved();
     void extraContentRoundTripsExactly_data();
     void extraContentRoundTripsExactly();
+    void backgroundSavesEndWithTheLastOne();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -701,9 +702,11 @@ void TestSettingsFile::savesKeepTheMode()
 void TestSettingsFile::readOnlyFileIsNotReplaced_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("read-only for everyone") << 0444;
-    QTest::newRow("read-only, for its owner only") << 0400;
-    QTest::newRow("read-only for owner and group") << 0440;
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("read-only for everyone") << 0444 << false;
+    QTest::newRow("read-only, for its owner only") << 0400 << false;
+    QTest::newRow("read-only for owner and group") << 0440 << false;
+    QTest::newRow("read-only, saves in the background") << 0444 << true;
 }
 
 // Guards a file the user made read-only: it is read, never replaced, its mode
@@ -713,12 +716,15 @@ void TestSettingsFile::readOnlyFileIsNotReplaced_data()
 void TestSettingsFile::readOnlyFileIsNotReplaced()
 {
     QFETCH(int, mode);
+    QFETCH(bool, inBackground);
     const std::string content = valuesFile("set01=\"1\" set02=\"2\" set03=\"2\" set04=\"1\" set05=\"10\"");
     writeFile(m_path, content);
     std::filesystem::permissions(m_path, std::filesystem::perms(mode));
 
     StderrCapture said(std::filesystem::path(m_logDir->path().toStdString()) / "stderr");
     SettingsFile file(m_path);
+    if (inBackground)
+        file.saveInBackground();
     file.loadSettings();
     const Choices loaded = file.choices();
     file.storeSettings(Choices{RightToLeft, 10, 1, true, 5}, 1);
@@ -851,6 +857,29 @@ void TestSettingsFile::extraContentRoundTripsExactly()
     SettingsFile reread(m_path);
     reread.loadSettings();
     QCOMPARE(reread.choices(), (Choices{LeftToRight, 10, 2, false, 5}));
+}
+
+// Guards the saves written on another thread: none is lost, the file ends
+// with the last one made (never an earlier one written after it), the saves
+// still waiting are written before the settings go, and no temporary is left.
+void TestSettingsFile::backgroundSavesEndWithTheLastOne()
+{
+    const Choices last{LeftToRight, 10, 1, false, 5};
+    std::string lastDocument;
+    {
+        SettingsFile file(m_path);
+        file.saveInBackground();
+        // No file yet: the defaults are saved, then each START's values.
+        file.loadSettings();
+        for (int digits = 3; digits <= 10; ++digits)
+            file.storeSettings(Choices{LeftToRight, digits, 1, false, 5}, 1);
+        lastDocument = file.settingsDocument().toBytes();
+    }
+    QCOMPARE(readFile(m_path), lastDocument);
+    SettingsFile reread(m_path);
+    reread.loadSettings();
+    QCOMPARE(reread.choices(), last);
+    QCOMPARE(entryNames(m_folder), std::vector<std::string>{"settings.xml"});
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)

@@ -2,11 +2,10 @@
 # The real executable on a real X server (Xvfb): start-up size and place,
 # pixels of the settings look, settings.xml before and after START, and the
 # message and end on a screen that is too low.
-# Usage: xvfb_kalvoret.sh KALVORET X_PIXELS X_KEPT
+# Usage: xvfb_kalvoret.sh KALVORET X_PIXELS
 set -uo pipefail
 kalvoret=$1
 x_pixels=$2
-x_kept=$3
 source "$(dirname "$0")/../xvfb-lib.sh"
 
 program_window_shown() { xdotool search --onlyvisible --name "^Kalvoret Mental Multiplications$" >/dev/null 2>&1; }
@@ -67,37 +66,19 @@ else
 fi
 
 # --- 1024 x 768: the window fills the screen; defaults written ------------
-# The first start keeps its first screen; the second shows it and builds the
-# window behind it.
 start_x 1024x768
 mkdir -p "$work/b" && cp "$kalvoret" "$work/b/"
-kept=$XDG_CACHE_HOME/kalvoret/first-screen
-kept_file() { [[ -s $kept ]]; }
 (cd "$work/b" && exec ./kalvoret) &
 second=$!
 pids+=($second)
 if id=$(wait_window 1024x768); then
   check "window fills the screen" "$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p')" "0,0"
-  grep -q 'set01="0" set02="5" set03="1" set04="0" set05="60"' "$work/b/settings.xml" \
+  wait_until 10 file_has 'set01="0" set02="5" set03="1" set04="0" set05="60"' "$work/b/settings.xml" \
     && echo "PASS: defaults written at first start" || fail "no defaults: $(cat "$work/b/settings.xml" 2>&1)"
-  wait_until 10 kept_file
-  check "kept first screen against the display, pixels differing" "$("$x_kept" "$kept" 0,0)" "0"
-  kept_before=$(stat -c '%i %Y' "$kept" 2>&1)
-  kill "$second"
-  wait_until 10 program_window_gone
-  (cd "$work/b" && exec ./kalvoret) &
-  pids+=($!)
-  if wait_window 1024x768 >/dev/null; then
-    # The window built behind the kept screen: the same pixels, and START
-    # has the keyboard.
-    check "second start, display against the kept screen, pixels differing" "$("$x_kept" "$kept" 0,0)" "0"
-    xdotool key Return
-    wait_until 10 pixels_are "#d7e5f8 " 600,28 \
-      && echo "PASS: Enter on START after a start from the kept screen" || fail "Enter did not start a stage"
-    check "kept screen left as it was" "$(stat -c '%i %Y' "$kept" 2>&1)" "$kept_before"
-  else
-    fail "no window at the start from the kept screen"
-  fi
+  # START has the keyboard.
+  xdotool key Return
+  wait_until 10 pixels_are "#d7e5f8 " 600,28 \
+    && echo "PASS: Enter on START at a first start" || fail "Enter did not start a stage"
 else
   fail "no 1024 x 768 window on a 1024 x 768 screen"
 fi

@@ -75,6 +75,7 @@ private slots:
     // Guards a failed export said as done, half a file left behind, or the
     // file that was there lost.
     void unwritableTarget();
+    void throughALinkTheUserChose();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -205,6 +206,28 @@ void TestHistoryExport::unwritableTarget()
     QCOMPARE(entryNames(m_folder), before);
     if (kind == "read-only")
         QCOMPARE(readFile(csv), "mine");
+}
+
+// Guards the export to a file the user chose that is a symbolic link (a
+// file kept in a synced folder, say): the link stays where the user keeps it,
+// and the file it points to holds the export, owner only.
+void TestHistoryExport::throughALinkTheUserChose()
+{
+    HistoryDatabase history(m_folder / "history.sqlite3");
+    QVERIFY(history.store(earlierStage()));
+    std::filesystem::create_directory(m_folder / "synced");
+    const std::filesystem::path kept = m_folder / "synced" / "history.csv";
+    writeFile(kept, "an earlier export");
+    const std::filesystem::path chosen = m_folder / "history.csv";
+    std::filesystem::create_symlink(kept, chosen);
+
+    std::string why;
+    QVERIFY2(history.exportCsv(chosen, why), why.c_str());
+    QVERIFY(std::filesystem::is_symlink(chosen));
+    QCOMPARE(std::filesystem::read_symlink(chosen), kept);
+    QVERIFY(readFile(kept).starts_with(header));
+    QCOMPARE(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryExport)

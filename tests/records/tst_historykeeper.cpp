@@ -78,6 +78,8 @@ private slots:
     void keepWhileHeldStoresLater();
     void spareFileCarriesStagesToTheNextRun();
     void spareFileRewrittenMeanwhileIsKept();
+    void spareFileReplacesALinkInItsPlace_data();
+    void spareFileReplacesALinkInItsPlace();
     void historyNotOpenedIsTriedAgain();
     void runThatKeptNothingTouchesNoFile();
     void spareFileNotWholeIsSetAside();
@@ -205,6 +207,50 @@ void TestHistoryKeeper::spareFileCarriesStagesToTheNextRun()
     }
     QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
     QVERIFY(HistoryDatabase(m_file).summary(3, 1).lastStage == stageOf(4, 4));
+}
+
+void TestHistoryKeeper::spareFileReplacesALinkInItsPlace_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("a link to a file of the user's") << true;
+    QTest::newRow("a link to nothing yet") << false;
+}
+
+// Guards the spare file against a link put in its place during a run: the
+// file the link points to (a note of the user's, or a name in another folder)
+// is never written, created or made owner-only; the link is replaced by the
+// spare file.
+void TestHistoryKeeper::spareFileReplacesALinkInItsPlace()
+{
+    QFETCH(bool, targetExists);
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    const std::filesystem::path notes = m_folder / "notes.txt";
+    const std::string noteText = "a note, not stages\n";
+    if (targetExists) {
+        writeFile(notes, noteText);
+        std::filesystem::permissions(notes, std::filesystem::perms(0644));
+    }
+    {
+        HistoryKeeper keeper(m_file);
+        keeper.keep(stageOf(1, 1));
+        QCOMPARE(keeper.waitingCount(), size_t{0});
+        // Later in the run: the link, and the history held when the run ends.
+        std::filesystem::create_symlink(notes, spare);
+        ExclusiveHolder holder(m_file);
+        QVERIFY(holder.held);
+        StderrCapture said(logFile());
+        keeper.keep(stageOf(2, 2));
+        keeper.finish();
+    }
+    QVERIFY(std::filesystem::is_regular_file(std::filesystem::symlink_status(spare)));
+    QCOMPARE(std::filesystem::status(spare).permissions() & std::filesystem::perms::all,
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    QCOMPARE(records::stagesFromSpareText(readFile(spare)), std::optional(std::vector{stageOf(2, 2)}));
+    QCOMPARE(std::filesystem::exists(notes), targetExists);
+    if (targetExists) {
+        QCOMPARE(readFile(notes), noteText);
+        QCOMPARE(int(std::filesystem::status(notes).permissions() & std::filesystem::perms::mask), 0644);
+    }
 }
 
 // Guards two runs at once: a spare file another run wrote after this one

@@ -708,6 +708,7 @@ void TestResultsWindow::startBehindTheResults()
     Played p(3, "RRRRRRRRRR", "95.5");
     QPointer<frmMentalMultiplication_Fin> w = p.open();
     QVERIFY(waitForKeyboard(w.data()));
+    p.settings->settingsFile().waitForSaves();
     const std::string settingsFile = readFile(p.dir.filePath("settings.xml").toStdString());
 
     p.settings->activateWindow();
@@ -722,6 +723,7 @@ void TestResultsWindow::startBehindTheResults()
     QVERIFY(w->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), w.data());
     QCOMPARE(p.settings->flow().stageOpen(), 1);
+    p.settings->settingsFile().waitForSaves();
     QCOMPARE(readFile(p.dir.filePath("settings.xml").toStdString()), settingsFile);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Surface.h"
 #include "skin/AtlasRegions.h"
 #include "skin/Pictures.h"
+#include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
 
 #include <QTest>
@@ -46,13 +47,19 @@ class TestScreenComposition : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initPictures(); }
+    void initTestCase()
+    {
+        initPictures();
+        registerProgramFonts();
+    }
     void framePieces_data();
     void framePieces();
     void controlFrameCorners_data();
     void controlFrameCorners();
     void preparedFrame_data();
     void preparedFrame();
+    void preparedStageLook_data();
+    void preparedStageLook();
     void framesAfterReleasingTheAtlas();
 };
 
@@ -171,6 +178,37 @@ void TestScreenComposition::preparedFrame()
     window.setBackgroundColour(background);
     skin::drawWindowFrame(window, Look::Settings);
     QCOMPARE(window.persistentImage(), expected);
+}
+
+void TestScreenComposition::preparedStageLook_data()
+{
+    QTest::addColumn<QSize>("preparedSize");
+    QTest::addColumn<QString>("preparedTitle");
+    QTest::newRow("for the window") << QSize(W, H) << "COMPETITION STAGE";
+    QTest::newRow("another title") << QSize(W, H) << "RESULTS";
+    QTest::newRow("another size") << QSize(W, H + 10) << "COMPETITION STAGE";
+}
+
+// Guards the stage look composed on another thread, its titles' text drawn
+// there, showing anything but what the window draws itself; and the window's
+// font left as its own titles leave it.
+void TestScreenComposition::preparedStageLook()
+{
+    QFETCH(QSize, preparedSize);
+    QFETCH(QString, preparedTitle);
+    const QColor background(0xC5, 0xD6, 0xED);
+    platform::Surface drawn;
+    drawn.resize(W, H);
+    drawn.setBackgroundColour(background);
+    skin::drawStageLook(drawn, "COMPETITION STAGE");
+
+    skin::prepareStageLook(preparedSize, 1.0, background, preparedTitle);
+    platform::Surface window;
+    window.resize(W, H);
+    window.setBackgroundColour(background);
+    skin::drawStageLook(window, "COMPETITION STAGE");
+    QCOMPARE(window.persistentImage(), drawn.persistentImage());
+    QCOMPARE(window.textFont(), drawn.textFont());
 }
 
 // Guards the atlas's pages given back to the system: a window composed after
