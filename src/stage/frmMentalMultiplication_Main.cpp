@@ -131,8 +131,14 @@ void frmMentalMultiplication_Main::createControls()
 
     btnBack = new skin::DrawnButton("BACK", handCursor(), this);
     btnFinish = new skin::DrawnButton("FINISH", handCursor(), this);
-    // The countdown panel covers the stage area, so it comes after the list
-    // and the answer panel.
+    if (m_plan && m_plan->questionCount > stage::questionCount) {
+        btnPage = new skin::DrawnButton(pageCaption(m_plan->questionCount, 1), handCursor(), this);
+        btnPage->setObjectName("btnPage");
+        btnPage->hide();
+        connect(btnPage, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::showOtherTen);
+    }
+    // The countdown panel covers the stage area, so it comes after the list,
+    // the answer panel and the buttons.
     picConcentration = surface<platform::DrawnLabel>("picConcentration", this, windowColour);
     picConcentration->setAccessibleDescription("Concentration countdown");
     picConcentration->hide();
@@ -142,12 +148,6 @@ void frmMentalMultiplication_Main::createControls()
     btnCancel->setObjectName("btnCancel");
     for (skin::DrawnButton *button : {btnBack, btnFinish, btnCancel})
         button->hide();
-    if (m_plan && m_plan->questionCount > stage::questionCount) {
-        btnPage = new skin::DrawnButton(pageCaption(m_plan->questionCount, 1), handCursor(), this);
-        btnPage->setObjectName("btnPage");
-        btnPage->hide();
-        connect(btnPage, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::showOtherTen);
-    }
     connect(btnBack, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
     connect(btnCancel, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmGoBack);
     connect(btnFinish, &skin::DrawnButton::clicked, this, &frmMentalMultiplication_Main::confirmFinish);

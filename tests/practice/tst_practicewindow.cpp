@@ -404,8 +404,15 @@ void TestPracticeWindow::twentyQuestionsTenAtATime()
     questions->setFocus();
     QTest::keyClick(questions, Qt::Key_End);
     QCOMPARE(practice->choices().questionCount, 20);
-    QPointer<frmMentalMultiplication_Main> stage = s.start(practice);
-    QVERIFY(stage);
+    QTest::keyClick(questions, Qt::Key_Return);
+    QPointer<frmMentalMultiplication_Main> stage = s.window->flow().stageWindow();
+    QVERIFY(stage && waitForKeyboard(stage.data()));
+    // The countdown covers the page button as it covers the list.
+    QVERIFY(stage->picConcentration->isVisible() && stage->btnPage && stage->btnPage->isVisible());
+    QCOMPARE(stage->childAt(stage->btnPage->geometry().center()), stage->picConcentration);
+    s.clock.advance(3000);
+    QTRY_VERIFY(!stage->picConcentration->isVisible());
+    QCOMPARE(stage->childAt(stage->btnPage->geometry().center()), stage->btnPage);
     QCOMPARE(stage->session().questionCount(), 20);
     QCOMPARE(stage->listGeometry().blocks(), 10);
     QVERIFY(stage->btnPage);
