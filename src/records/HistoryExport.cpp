@@ -93,6 +93,18 @@ public:
         m_buffer.append(digits + 1, end);
         m_buffer += ',';
     }
+    // Keystrokes as text, quoted as text() quotes it: their spaces are
+    // the only characters that need it.
+    void keystrokes(const std::vector<Keystroke> &keys)
+    {
+        const bool quoted = keys.size() > 1;
+        if (quoted)
+            m_buffer += '"';
+        keystrokes::appendText(m_buffer, keys);
+        if (quoted)
+            m_buffer += '"';
+        m_buffer += ',';
+    }
     // A number, or an empty field.
     void optionalNumber(const std::optional<int> &value)
     {
@@ -190,7 +202,7 @@ bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &
             out.text(stage.source ? practiceSourceName(*stage.source) : "");
             out.optionalNumber(stage.ladderStep);
             out.optionalNumber(stage.ladderNext);
-            out.text(keystrokes::toText(question.keystrokes));
+            out.keystrokes(question.keystrokes);
             if (!out.endRow())
                 return false;
         }

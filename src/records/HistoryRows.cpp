@@ -54,7 +54,7 @@ void readQuestion(const Statement &row, int first, QuestionHistory &question)
     question.currentMs = row.integer(first + 6);
     question.firstCurrentMs = optional(first + 7);
     // Damaged keystrokes cost their own figures only, never the question.
-    question.keystrokes = keystrokes::decode(row.blob(first + 8)).value_or(std::vector<Keystroke>{});
+    keystrokes::decodeInto(row.blob(first + 8), question.keystrokes);
 }
 
 QuestionHistory questionFrom(const Statement &row, int first)

@@ -42,23 +42,27 @@ std::string encode(const std::vector<Keystroke> &list)
     return bytes;
 }
 
-std::optional<std::vector<Keystroke>> decode(std::string_view bytes)
+bool decodeInto(std::string_view bytes, std::vector<Keystroke> &list)
 {
-    std::vector<Keystroke> list;
+    list.clear();
     std::int64_t before = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto code = static_cast<unsigned char>(bytes[at++]);
-        if (code >= keys.size() * cellCodes)
-            return std::nullopt;
+        if (code >= keys.size() * cellCodes) {
+            list.clear();
+            return false;
+        }
         Keystroke key;
         key.key = keys[code / cellCodes];
         key.cell = code % cellCodes;
         std::uint64_t value = 0;
         int shift = 0;
         for (;;) {
-            if (at >= bytes.size() || shift > 63)
-                return std::nullopt;
+            if (at >= bytes.size() || shift > 63) {
+                list.clear();
+                return false;
+            }
             const auto byte = static_cast<unsigned char>(bytes[at++]);
             value |= std::uint64_t(byte & 0x7f) << shift;
             shift += 7;
@@ -70,18 +74,39 @@ std::optional<std::vector<Keystroke>> decode(std::string_view bytes)
         before = key.ms;
         list.push_back(key);
     }
+    return true;
+}
+
+std::optional<std::vector<Keystroke>> decode(std::string_view bytes)
+{
+    std::vector<Keystroke> list;
+    if (!decodeInto(bytes, list))
+        return std::nullopt;
     return list;
+}
+
+void appendText(std::string &text, const std::vector<Keystroke> &keys)
+{
+    // Each keystroke made in place and added at once: the export writes
+    // millions of them. A cell takes at most 11 characters, a time 20.
+    char item[40];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        char *end = item;
+        if (i > 0)
+            *end++ = ' ';
+        *end++ = keys[i].key;
+        *end++ = ':';
+        end = std::to_chars(end, item + 15, keys[i].cell).ptr;
+        *end++ = '@';
+        end = std::to_chars(end, item + sizeof item, keys[i].ms).ptr;
+        text.append(item, end);
+    }
 }
 
 std::string toText(const std::vector<Keystroke> &keys)
 {
     std::string text;
-    for (const Keystroke &key : keys) {
-        if (!text.empty())
-            text += ' ';
-        text += key.key;
-        text += ':' + std::to_string(key.cell) + '@' + std::to_string(key.ms);
-    }
+    appendText(text, keys);
     return text;
 }
 

@@ -22,8 +22,13 @@ namespace records::keystrokes {
 std::string encode(const std::vector<Keystroke> &keys);
 // nullopt for bytes that are not such a list (cut short, an unknown key).
 std::optional<std::vector<Keystroke>> decode(std::string_view bytes);
+// The same into `list`, its room kept for the next (a reader of many rows);
+// false and `list` empty for bytes that are not such a list.
+bool decodeInto(std::string_view bytes, std::vector<Keystroke> &list);
 
 std::string toText(const std::vector<Keystroke> &keys);
+// The same text added at the end of `text`.
+void appendText(std::string &text, const std::vector<Keystroke> &keys);
 // nullopt for a text that is not such a list.
 std::optional<std::vector<Keystroke>> fromText(std::string_view text);
 
