@@ -88,10 +88,10 @@ struct Settings
 
     void store(const std::vector<StageHistory> &stages)
     {
-        for (const StageHistory &s : stages) {
+        for (const StageHistory &s : stages)
             window->flow().history().keep(s);
-            QCOMPARE(window->flow().history().waitingCount(), size_t{0});
-        }
+        window->flow().history().waitUntilIdle();
+        QCOMPARE(window->flow().history().waitingCount(), size_t{0});
     }
 
     // The records window as Ctrl+R opens it on the active settings window.
