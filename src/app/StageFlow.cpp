@@ -2,6 +2,7 @@
 
 #include "practice/frmPractice.h"
 #include "practice/frmPracticeResults.h"
+#include "records/RecordsScreen.h"
 #include "records/StoredStage.h"
 #include "records/frmRecords.h"
 #include "results/Scoring.h"
@@ -18,7 +19,12 @@ StageFlow::StageFlow(QWidget &settingsWindow, settings::SettingsFile &settings, 
     : m_settingsWindow(settingsWindow), m_settings(settings), m_stageRecord(stageRecord)
 {}
 
-StageFlow::~StageFlow() = default;
+StageFlow::~StageFlow()
+{
+    // Ended while this is still whole: its threads tell of changes until
+    // they are gone.
+    m_history.reset();
+}
 
 void StageFlow::start(const stage::Choices &screen)
 {
@@ -93,6 +99,7 @@ void StageFlow::showResults(const stage::Choices &played, const stage::QuestionT
     // opening of the file nor another program holding it holds them back. A
     // stage the file cannot take waits in the keeper, never lost.
     history().hold(records::storedStage(stageElement, played, score, times, std::int64_t(std::time(nullptr))));
+    historyChanged();
     skin::afterNextPaint(*m_resultsWindow, *this, [this] {
         history().storeWaiting();
         history().checkWholeOnce();
@@ -355,6 +362,8 @@ records::HistoryKeeper &StageFlow::history()
         if (!m_historyPath)
             m_historyPath = records::historyFilePath();
         m_history = std::make_unique<records::HistoryKeeper>(*m_historyPath);
+        m_history->setOnChange(
+            [this] { QMetaObject::invokeMethod(this, &StageFlow::historyChanged, Qt::QueuedConnection); });
     }
     return *m_history;
 }
@@ -363,4 +372,15 @@ void StageFlow::setHistoryPath(std::filesystem::path file)
 {
     m_history.reset();
     m_historyPath = std::move(file);
+}
+
+void StageFlow::historyChanged()
+{
+    if (!m_history)
+        return;
+    if (resultsOpen())
+        m_resultsWindow->setHistoryNotice(
+            skin::text(records::historyNotice(m_history->status(), m_history->filePath())));
+    if (recordsOpen())
+        m_recordsWindow->historyChanged();
 }

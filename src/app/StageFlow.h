@@ -124,6 +124,9 @@ private:
     // The window open over the settings window that is not a stage; null
     // when none is.
     QWidget *openOverSettings() const;
+    // The history's status changed (on its own thread; this runs on ours):
+    // the open results and records say so.
+    void historyChanged();
     // Puts `window` over the settings window and gives it the keyboard.
     void bringToFront(QWidget *window);
     void settingsToFront();
