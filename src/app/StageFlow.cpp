@@ -11,13 +11,19 @@
 #include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <ctime>
 
 StageFlow::StageFlow(QWidget &settingsWindow, settings::SettingsFile &settings, platform::XmlDocument &stageRecord)
     : m_settingsWindow(settingsWindow), m_settings(settings), m_stageRecord(stageRecord)
-{}
+{
+    // The session manager asks every program to save before the session
+    // ends; the X server may go right after, ending the program at once.
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &StageFlow::secureHistory);
+}
 
 StageFlow::~StageFlow()
 {
@@ -372,6 +378,12 @@ void StageFlow::setHistoryPath(std::filesystem::path file)
 {
     m_history.reset();
     m_historyPath = std::move(file);
+}
+
+void StageFlow::secureHistory()
+{
+    if (m_history)
+        m_history->secure();
 }
 
 void StageFlow::historyChanged()

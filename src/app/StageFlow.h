@@ -98,6 +98,9 @@ public:
     // Where the history is kept; records::historyFilePath() unless set
     // before the first use.
     void setHistoryPath(std::filesystem::path file);
+    // The desktop session is ending: the stages waiting are stored, or kept
+    // in the spare file, now.
+    void secureHistory();
 
 signals:
     // The settings window's look (competitionLook) may have changed.
