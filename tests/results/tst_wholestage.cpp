@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -95,7 +96,7 @@ bool lineAsWithout(const frmMentalMultiplication_Fin &results)
 
 // Guards the round as a user plays it: the stage's end reaching the results
 // window, the results scoring the typed products as a complete stage, the
-// stage kept in the history even when another
+// stage kept in the history, played now by the wall clock, even when another
 // program holds it as the results come up (stored with nobody asking once
 // it lets go, or, held until the program ends, by the next run), the results
 // saying meanwhile that it waits, and FINISH leaving nothing but the
@@ -103,6 +104,7 @@ bool lineAsWithout(const frmMentalMultiplication_Fin &results)
 void TestWholeStage::playsAStageToItsResults()
 {
     QFETCH(QByteArray, historyHeld);
+    const std::int64_t startedAt = std::time(nullptr);
     QTemporaryDir dir;
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
     // Typed from the right, 3 x 3, stacked, clock shown, 3 seconds' concentration.
@@ -208,6 +210,8 @@ void TestWholeStage::playsAStageToItsResults()
     QCOMPARE(stored.stagesPlayed, 1);
     QVERIFY(stored.lastStage);
     QCOMPARE(stored.lastStage->scoreThousandths, 26667);
+    QVERIFY2(stored.lastStage->playedAt >= startedAt && stored.lastStage->playedAt <= std::time(nullptr),
+             qPrintable(QString("played at %1, the test ran from %2").arg(stored.lastStage->playedAt).arg(startedAt)));
     QCOMPARE(stored.lastStage->usedHundredths, 4500);
     QCOMPARE(stored.lastStage->rightCount, 10);
     QCOMPARE(stored.lastStage->entryDirection, 0);
