@@ -18,13 +18,19 @@
 //         turns with the records (targets: within 1.1 x the records');
 //       - a stage of the trainee's mistakes made from the history as START
 //         makes it (the mistakes waiting at a size read, the stage's plan
-//         made), from 500,000 waiting (target: under 30 ms).
+//         made), from 500,000 waiting (target: under 30 ms);
+//       - the longest any input waited in the records window while EXPORT
+//         wrote the whole history (an event posted every millisecond from
+//         another thread), and Down in the stage list pressed meanwhile,
+//         to its repaint.
 //       Median and worst of `runs`, against the show-to-paint time of a
 //       plain widget of the window's size (targets: opening under 100 ms,
-//       choosing under 30 ms, the export under 2 s).
+//       choosing under 30 ms, the export under 2 s, input during it under
+//       16 ms).
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "InputDelays.h"
 #include "ReportLine.h"
 #include "SampleStages.h"
 #include "WindowTiming.h"
@@ -267,6 +273,31 @@ int main(int argc, char *argv[])
         exports.push_back(timer.nsecsElapsed() / 1e6);
     }
 
+    // EXPORT from the window, input arriving meanwhile.
+    std::vector<double> waits, idleWaits, downs;
+    for (int i = 0; i < 3; ++i) {
+        double ms = 0;
+        QPointer<frmRecords> records = openRecords(settings, history, ms);
+        const QString csv = QString::fromStdString((folder / "window.csv").string());
+        records->setExportFileChooser([&](QWidget *, const QString &) { return csv; });
+        EventDelays delays;
+        delays.start();
+        emit records->btnExport->clicked();
+        // Down in the stage list while it writes, to the next stage shown.
+        downs.push_back(untilRepainted([&] { press(records->lstStages, Qt::Key_Down); }));
+        const InputClock::time_point started = InputClock::now();
+        processUntil([&] { return records->notice().find("was exported") != std::string::npos; });
+        const InputClock::duration took = InputClock::now() - started;
+        delays.stop();
+        waits.push_back(delays.worstMs());
+        // The floor: as long with the window idle.
+        delays.start();
+        processUntil([&] { return InputClock::now() > started + 2 * took; });
+        delays.stop();
+        idleWaits.push_back(delays.worstMs());
+        leave(records);
+    }
+
     std::printf("history of %d stages, %d of the type opened\n", historyStages, openedTypeStages);
     reportLine("records window, link to first paint, median", median(t.opening), "ms", 100, "<");
     reportLine("records window, link to first paint, worst", worst(t.opening), "ms", 100, "<");
@@ -287,6 +318,9 @@ int main(int argc, char *argv[])
                1.1, "<=");
     reportLine("stage of my mistakes made from 100,000 stages, median", median(mistakes), "ms", 30, "<");
     reportLine("stage of my mistakes made from 100,000 stages, worst", worst(mistakes), "ms", 30, "<");
+    reportLine("records window exporting: longest input wait, worst of 3", worst(waits), "ms", 16, "<");
+    reportLine("records window idle as long (floor): longest input wait, worst of 3", worst(idleWaits), "ms", 16, "<");
+    reportLine("records window exporting: Down in the stage list to repaint, worst of 3", worst(downs), "ms", 30, "<");
     std::printf("plain 1280x775 window shown to painted, median of %d: %.2f ms (for comparison)\n", runs,
                 median(plain));
     return 0;

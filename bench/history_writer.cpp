@@ -122,7 +122,7 @@ int check(const std::filesystem::path &file, const std::filesystem::path &stored
     const std::string version = value(db, "PRAGMA user_version");
     if (version == "0" && value(db, "SELECT count(*) FROM sqlite_schema") == "0" && printed.empty())
         return std::printf("ok 0 stages (killed before the schema)\n"), 0;
-    if (version != "1")
+    if (version != std::to_string(records::HistoryDatabase::schemaVersion))
         return fault("user_version " + version);
     const std::string orphans
         = value(db, "SELECT count(*) FROM questions WHERE stage_id NOT IN (SELECT id FROM stages)");

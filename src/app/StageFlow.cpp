@@ -2,6 +2,7 @@
 
 #include "practice/frmPractice.h"
 #include "practice/frmPracticeResults.h"
+#include "records/RecordsScreen.h"
 #include "records/StoredStage.h"
 #include "records/frmRecords.h"
 #include "results/Scoring.h"
@@ -10,15 +11,26 @@
 #include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <ctime>
 
 StageFlow::StageFlow(QWidget &settingsWindow, settings::SettingsFile &settings, platform::XmlDocument &stageRecord)
     : m_settingsWindow(settingsWindow), m_settings(settings), m_stageRecord(stageRecord)
-{}
+{
+    // The session manager asks every program to save before the session
+    // ends; the X server may go right after, ending the program at once.
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &StageFlow::secureHistory);
+}
 
-StageFlow::~StageFlow() = default;
+StageFlow::~StageFlow()
+{
+    // Ended while this is still whole: its threads tell of changes until
+    // they are gone.
+    m_history.reset();
+}
 
 void StageFlow::start(const stage::Choices &screen)
 {
@@ -93,6 +105,7 @@ void StageFlow::showResults(const stage::Choices &played, const stage::QuestionT
     // opening of the file nor another program holding it holds them back. A
     // stage the file cannot take waits in the keeper, never lost.
     history().hold(records::storedStage(stageElement, played, score, times, std::int64_t(std::time(nullptr))));
+    historyChanged();
     skin::afterNextPaint(*m_resultsWindow, *this, [this] {
         history().storeWaiting();
         history().checkWholeOnce();
@@ -355,6 +368,8 @@ records::HistoryKeeper &StageFlow::history()
         if (!m_historyPath)
             m_historyPath = records::historyFilePath();
         m_history = std::make_unique<records::HistoryKeeper>(*m_historyPath);
+        m_history->setOnChange(
+            [this] { QMetaObject::invokeMethod(this, &StageFlow::historyChanged, Qt::QueuedConnection); });
     }
     return *m_history;
 }
@@ -363,4 +378,21 @@ void StageFlow::setHistoryPath(std::filesystem::path file)
 {
     m_history.reset();
     m_historyPath = std::move(file);
+}
+
+void StageFlow::secureHistory()
+{
+    if (m_history)
+        m_history->secure();
+}
+
+void StageFlow::historyChanged()
+{
+    if (!m_history)
+        return;
+    if (resultsOpen())
+        m_resultsWindow->setHistoryNotice(
+            skin::text(records::historyNotice(m_history->status(), m_history->filePath())));
+    if (recordsOpen())
+        m_recordsWindow->historyChanged();
 }

@@ -98,6 +98,9 @@ public:
     // Where the history is kept; records::historyFilePath() unless set
     // before the first use.
     void setHistoryPath(std::filesystem::path file);
+    // The desktop session is ending: the stages waiting are stored, or kept
+    // in the spare file, now.
+    void secureHistory();
 
 signals:
     // The settings window's look (competitionLook) may have changed.
@@ -124,6 +127,9 @@ private:
     // The window open over the settings window that is not a stage; null
     // when none is.
     QWidget *openOverSettings() const;
+    // The history's status changed (on its own thread; this runs on ours):
+    // the open results and records say so.
+    void historyChanged();
     // Puts `window` over the settings window and gives it the keyboard.
     void bringToFront(QWidget *window);
     void settingsToFront();

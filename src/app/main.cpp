@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/PlatformStart.h"
+#include "app/SessionEnd.h"
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
 #include "platform/MonotonicClock.h"
@@ -47,6 +48,11 @@ int main(int argc, char *argv[])
     // The application id the desktop entry is named after, so a desktop
     // matches the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORET_APP_ID));
+    // The session or the terminal ending ends the program as its close does,
+    // the history keeping what waits (made before the window, so it still
+    // holds while the window goes).
+    SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEnd::endRequested, &app, [] { QCoreApplication::exit(0); });
 
     QScreen *screen = QGuiApplication::primaryScreen();
     const std::filesystem::path settingsPath = settings::settingsFilePath();

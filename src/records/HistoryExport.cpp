@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 // The whole history as one CSV file (RFC 4180: UTF-8, CRLF line ends, a
 // header row), one row per question carrying its stage's fields, for anyone
@@ -150,33 +151,47 @@ bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &
         why = "the history is not open";
         return false;
     }
-    const rows::ReadTransaction reading(m_db);
-    const std::string query = std::string("SELECT s.id, ") + rows::stageColumns + ", " + rows::questionColumns
+    return rows::writeCsv(m_db, file, why, {});
+}
+
+bool rows::writeCsv(sqlite3 *db, const std::filesystem::path &file, std::string &why, const ExportProgress &progress)
+{
+    const ReadTransaction reading(db);
+    const std::string query = std::string("SELECT s.id, ") + stageColumns + ", " + questionColumns
         + " FROM stages s JOIN questions q ON q.stage_id = s.id ORDER BY s.played_at, s.id, q.position";
-    sql::Statement rows(m_db, query.c_str());
-    if (!reading.begun() || !rows.prepared()) {
-        why = std::string("the history cannot be read: ") + sqlite3_errmsg(m_db);
+    sql::Statement rows(db, query.c_str());
+    int rc = SQLITE_OK;
+    // How many stages there are, in the same snapshot, for the progress.
+    const std::optional<std::string> stageCount
+        = progress ? sql::firstText(db, "SELECT count(*) FROM stages", rc) : std::string("0");
+    if (!reading.begun() || !rows.prepared() || !stageCount) {
+        why = std::string("the history cannot be read: ") + sqlite3_errmsg(db);
         return false;
     }
+    const std::int64_t stagesTotal = std::atoll(stageCount->c_str());
     std::string readWhy;
     auto write = [&](int fd, std::string_view) {
         CsvOut out(fd);
         out.raw(header);
         std::int64_t stageId = 0;
+        std::int64_t stagesDone = 0;
         StageHistory stage;
         std::string playedAt;
         QuestionHistory question;
         int position = 0;
-        int rc = SQLITE_OK;
         while ((rc = rows.step()) == SQLITE_ROW) {
             // A stage's fields and its time in words once for its ten rows.
             if (rows.integer(0) != stageId) {
+                if (progress && stageId != 0 && !progress(++stagesDone, stagesTotal)) {
+                    readWhy = "the export was stopped";
+                    return false;
+                }
                 stageId = rows.integer(0);
-                stage = rows::stageFrom(rows, 1);
+                stage = stageFrom(rows, 1);
                 playedAt = platform::localTimeText(stage.playedAt, "%Y-%m-%d %H:%M:%S").value_or("");
                 position = 0;
             }
-            rows::readQuestion(rows, 1 + rows::stageColumnCount, question);
+            readQuestion(rows, 1 + stageColumnCount, question);
             out.number(stageId);
             out.text(playedAt);
             out.number(stage.playedAt);
@@ -207,7 +222,11 @@ bool HistoryDatabase::exportCsv(const std::filesystem::path &file, std::string &
                 return false;
         }
         if (rc != SQLITE_DONE) {
-            readWhy = std::string("the history cannot be read: ") + sqlite3_errmsg(m_db);
+            readWhy = std::string("the history cannot be read: ") + sqlite3_errmsg(db);
+            return false;
+        }
+        if (progress && stageId != 0 && !progress(++stagesDone, stagesTotal)) {
+            readWhy = "the export was stopped";
             return false;
         }
         return out.flush();

@@ -4,6 +4,8 @@
 #include "records/SqliteStatement.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 // What the history's queries share: a stage's and a question's columns read
@@ -75,5 +77,12 @@ int readFigures(sqlite3 *db, const StageType &type, TypeFigures &row);
 int writeFigures(sqlite3 *db, const StageType &type, const TypeFigures &row);
 // The row of a type counted from its stages and questions.
 int countFigures(sqlite3 *db, const StageType &type, TypeFigures &figures);
+
+// How far an export is: the stages written, of how many. False from it
+// stops the export, which then leaves no file.
+using ExportProgress = std::function<bool(std::int64_t stagesDone, std::int64_t stagesTotal)>;
+// The history read through `db` written to `file` as CSV, whole or not at all
+// (HistoryExport.cpp). False with `why` set when it could not be.
+bool writeCsv(sqlite3 *db, const std::filesystem::path &file, std::string &why, const ExportProgress &progress);
 
 }  // namespace records::rows

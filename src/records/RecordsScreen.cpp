@@ -517,6 +517,61 @@ std::string historyNotice(HistoryProblem problem, const std::string &why, const 
     return "The history cannot be kept: " + why + where + ".";
 }
 
+std::string historyNotice(const HistoryStatus &status, const std::filesystem::path &file)
+{
+    // Stages not tried yet are not said to wait.
+    if (status.waiting == 0 || (status.problem == HistoryProblem::None && status.whyWaiting.empty()))
+        return historyNotice(status.problem, status.problemWhy, file);
+    const bool one = status.waiting == 1;
+    const std::string stages = one ? "1 stage" : std::to_string(status.waiting) + " stages";
+    if (status.problem == HistoryProblem::NoFolder)
+        return historyNotice(status.problem, status.problemWhy, file) + " " + stages + " of this run cannot be kept.";
+    std::string reason;
+    switch (status.problem) {
+    case HistoryProblem::Newer:
+        reason = "a newer version of the program wrote it, and it is left as it is";
+        break;
+    case HistoryProblem::Held:
+        reason = "another program holds it";
+        break;
+    case HistoryProblem::Unusable:
+        reason = status.problemWhy;
+        break;
+    case HistoryProblem::None:
+    case HistoryProblem::NoFolder:
+        reason = status.waitingHeld ? "another program holds it" : "it cannot be written (" + status.whyWaiting + ")";
+        break;
+    }
+    const std::string spare = HistoryKeeper::spareFilePath(file).filename().string();
+    std::string notice = stages + (one ? " waits" : " wait") + " to be stored in the history (" + file.string()
+        + "): " + reason + ". ";
+    if (status.whyNotSpared.empty())
+        return notice + (one ? "It is" : "They are") + " kept in " + spare + " beside it until then.";
+    return notice + (one ? "It" : "They") + " could not be kept in " + spare + " either (" + status.whyNotSpared
+        + "): lost if the program ends before then.";
+}
+
+std::string exportNotice(const ExportStatus &exporting)
+{
+    const std::string file = exporting.file.string();
+    switch (exporting.state) {
+    case ExportStatus::State::None:
+        break;
+    case ExportStatus::State::Running:
+        if (exporting.stagesTotal <= 0)
+            return "Exporting the whole history to " + file + " (EXPORT again stops it).";
+        return "Exporting the whole history to " + file + ": "
+            + std::to_string(exporting.stagesDone * 100 / exporting.stagesTotal) + " % (EXPORT again stops it).";
+    case ExportStatus::State::Written:
+        return "The whole history was exported to " + file + ".";
+    case ExportStatus::State::Failed:
+        return "The history could not be exported to " + file + ": " + exporting.why + ".";
+    case ExportStatus::State::Stopped:
+        return "The export to " + file + " was stopped; no file was written.";
+    }
+    return {};
+}
+
 RecordsScreenLayout layoutRecordsScreen(int width, int height)
 {
     constexpr int side = 24;

@@ -2,6 +2,7 @@
 
 #include "platform/PixelRect.h"
 #include "records/History.h"
+#include "records/HistoryKeeper.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +75,18 @@ std::string questionTypeText(const StageType &type);
 // The line the records window shows when no history is open: that it cannot
 // be kept (or read now), why, and the file it looked for. Empty for None.
 std::string historyNotice(HistoryProblem problem, const std::string &why, const std::filesystem::path &file);
+
+// The same with what became of the stages the history has not taken yet:
+// how many wait and why, and that the spare file beside the history keeps
+// them meanwhile, or that they are in memory only (lost if the program ends
+// before the history takes them), or cannot be kept at all. The records
+// window and the results of a stage that waits show it.
+std::string historyNotice(const HistoryStatus &status, const std::filesystem::path &file);
+
+// The line saying how an export stands: how far it is while it runs (and
+// that EXPORT again stops it), else whether the file was written, could not
+// be or was stopped. Empty when none was asked for.
+std::string exportNotice(const ExportStatus &exporting);
 
 // The local calendar date of `playedAt` (seconds since 1970 UTC), YYYY-MM-DD.
 std::string dateText(std::int64_t playedAt);
@@ -346,9 +359,6 @@ std::vector<std::string> reviewRowTexts(const QuestionHistory &question, int num
 
 struct RecordsScreenLayout
 {
-    // The history notice's line, drawn only when there is one, in the plain
-    // face.
-    static constexpr double noticeFontPoints = 8.25;
     // Each part's title drawn above it.
     static constexpr int titleHeight = 16;
     static constexpr const char *plotTitle = "Scores (blue), average of the last ten (orange)";
@@ -357,6 +367,7 @@ struct RecordsScreenLayout
     static constexpr const char *questionsTitle = "The chosen stage, question by question (times in seconds)";
     static constexpr const char *keystrokesTitle
         = "Keystrokes of the chosen question (Left, Right or a click chooses it): stage time, digit, position";
+    // The history's notice (skin::drawNoticeLine), drawn only when there is one.
     platform::PixelRect notice;
     platform::PixelRect gFigures;
     platform::PixelRect plot;

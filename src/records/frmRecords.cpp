@@ -188,6 +188,7 @@ void frmRecords::chooseQuestion(int question)
 void frmRecords::readTypes()
 {
     m_types = m_history.typeRecords();
+    m_waitingRead = m_history.status().waiting;
 }
 
 void frmRecords::readType()
@@ -196,8 +197,10 @@ void frmRecords::readType()
     if (known == m_summaries.end())
         known = m_summaries.emplace(m_type, m_history.summary(m_type)).first;
     m_summary = &known->second;
-    m_notice = records::historyNotice(m_history.problem(), m_history.problemWhy(), m_history.filePath());
-    m_noticeIsTrouble = true;
+    m_clearAsked = false;
+    if (m_history.status().exporting.state != records::ExportStatus::State::Running)
+        m_exportAsked = false;
+    noticeFromHistory();
     m_reviewed = m_summary->lastStage;
     m_question = 1;
     m_page.clear();
@@ -591,21 +594,48 @@ void frmRecords::drawKeystrokes()
 
 void frmRecords::drawNotice()
 {
-    const QRect line = toRect(m_layout.notice);
-    // The plain face: the bold one leaves a gap after each "/" of a path.
-    const QFont font = platform::pointFont("Tahoma", records::RecordsScreenLayout::noticeFontPoints);
-    paintWith([&](QPainter &p) {
-        // The line is drawn anew each time: an older notice must not show
-        // through a newer one.
-        p.fillRect(line, windowColour);
-        // A reader reads the notice as the window's description.
-        setAccessibleDescription(text(m_notice));
-        if (m_notice.empty())
-            return;
-        p.setFont(font);
-        p.setPen(colour(m_noticeIsTrouble ? results::colours::answerText : noteColour));
-        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text(m_notice));
-    });
+    // A reader reads the notice as the window's description.
+    setAccessibleDescription(text(m_notice));
+    skin::drawNoticeLine(*this, toRect(m_layout.notice), text(m_notice),
+                         colour(m_noticeIsTrouble ? results::colours::answerText : noteColour));
+}
+
+void frmRecords::noticeFromHistory()
+{
+    using State = records::ExportStatus::State;
+    const records::HistoryStatus status = m_history.status();
+    if (m_exportAsked && status.exporting.state != State::None) {
+        m_notice = records::exportNotice(status.exporting);
+        m_noticeIsTrouble = status.exporting.state == State::Failed;
+    } else if (m_clearAsked && status.clearFailed) {
+        m_notice = "The history could not be cleared now; it is as it was.";
+        m_noticeIsTrouble = true;
+    } else {
+        m_notice = records::historyNotice(status, m_history.filePath());
+        m_noticeIsTrouble = true;
+    }
+}
+
+void frmRecords::historyChanged()
+{
+    if (m_left)
+        return;
+    const records::HistoryStatus status = m_history.status();
+    if ((m_clearAsked && status.clearFailed) || status.waiting < m_waitingRead) {
+        m_summaries.clear();
+        m_summary = &noRecords;
+        const bool clearFailed = m_clearAsked;
+        readTypes();
+        readType();
+        m_clearAsked = clearFailed;
+        noticeFromHistory();
+        if (m_loaded && !isHidden())
+            composeType();
+        return;
+    }
+    m_waitingRead = std::min(m_waitingRead, status.waiting);
+    noticeFromHistory();
+    redrawPart(&frmRecords::drawNotice);
 }
 
 void frmRecords::redrawPart(void (frmRecords::*draw)())
@@ -623,6 +653,10 @@ void frmRecords::redrawPart(void (frmRecords::*draw)())
 
 void frmRecords::exportHistory()
 {
+    if (m_exportAsked && m_history.status().exporting.state == records::ExportStatus::State::Running) {
+        m_history.stopExport();
+        return;
+    }
     // The documents folder when there is one, else the home folder: never
     // the folder the program happened to be started in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -636,15 +670,9 @@ void frmRecords::exportHistory()
     activateWindow();
     if (chosen.isEmpty())
         return;
-    std::string why;
-    const std::filesystem::path file(chosen.toStdString());
-    if (m_history.exportCsv(file, why)) {
-        m_notice = "The whole history was exported to " + file.string() + ".";
-        m_noticeIsTrouble = false;
-    } else {
-        m_notice = "The history could not be exported to " + file.string() + ": " + why + ".";
-        m_noticeIsTrouble = true;
-    }
+    m_exportAsked = true;
+    m_history.startExport(chosen.toStdString());
+    noticeFromHistory();
     redrawPart(&frmRecords::drawNotice);
 }
 
@@ -665,11 +693,15 @@ void frmRecords::askToClear()
     activateWindow();
     if (answer != modMsgBox::idYes)
         return;
+    // Shown empty at once, without waiting for the history to be emptied (a
+    // long one takes a while).
     m_history.clear();
-    m_summary = &noRecords;
     m_summaries.clear();
-    readTypes();
+    m_summaries.emplace(m_type, records::RecordsSummary{});
+    m_types.clear();
+    m_waitingRead = 0;
     readType();
+    m_clearAsked = true;
     composeType();
 }
 
@@ -680,6 +712,9 @@ void frmRecords::leaveRecords()
     if (m_left)
         return;
     m_left = true;
+    // Nothing would say how it ended.
+    if (m_exportAsked)
+        m_history.stopExport();
     emit left();
 }
 

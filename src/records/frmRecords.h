@@ -63,12 +63,22 @@ public:
     // Leaves the records: left(), then this window closed and destroyed.
     void returnToSettings();
 
-    // CLEAR: asks whether to clear the whole history; Yes clears it and shows
-    // the records again, now empty.
+    // CLEAR: asks whether to clear the whole history; Yes clears it (on the
+    // history's own thread) and shows the records empty at once; should the
+    // history not be cleared, the records are read again and the notice line
+    // says so.
     void askToClear();
 
+    // The history's status changed (stages stored or waiting, an export's
+    // progress, a clear done): the notice line says it anew, and the
+    // records are read again when stages that waited were stored or a clear
+    // failed.
+    void historyChanged();
+
     // EXPORT: asks for a file through the desktop's save dialog and writes
-    // the whole history there as CSV; the notice line says what became of it.
+    // the whole history there as CSV, on the history's own threads; the
+    // notice line says how far it is, then what became of it. EXPORT while
+    // it runs, or leaving the records, stops it (no file is left then).
     void exportHistory();
     // Where the export is written, asked of the trainee; empty when they
     // cancel. By default the desktop's save dialog, starting at `suggested`.
@@ -84,8 +94,8 @@ public:
     const std::vector<records::TypeRecord> &types() const { return m_types; }
     // The stage shown in the review; nullopt when the type has none.
     const std::optional<records::StageHistory> &reviewed() const { return m_reviewed; }
-    // The line saying why no history can be shown, or what the export did;
-    // empty while there is nothing to say.
+    // The line saying why no history can be shown or stages wait, or how
+    // the export stands; empty while there is nothing to say.
     const std::string &notice() const { return m_notice; }
     // Where the parts went at the last composition, and the plot's axes.
     const records::RecordsScreenLayout &layout() const { return m_layout; }
@@ -143,6 +153,10 @@ private:
     void drawQuestions();
     void drawKeystrokes();
     void drawNotice();
+    // The notice line's words: the export asked here while it runs and
+    // until another type is shown, a clear that failed, else what the
+    // history says.
+    void noticeFromHistory();
     // Draws one part (drawQuestions, drawNotice) again and shows it, once the
     // window is composed and shown; before then it is drawn with the rest.
     void redrawPart(void (frmRecords::*draw)());
@@ -165,6 +179,10 @@ private:
     int m_pageFirst = 0;
     std::string m_notice;
     bool m_noticeIsTrouble = true;
+    bool m_exportAsked = false;
+    bool m_clearAsked = false;
+    // The stages waiting when the records were last read.
+    std::size_t m_waitingRead = 0;
     ExportFileChooser m_chooseExportFile;
     records::RecordsScreenLayout m_layout;
     records::PlotGeometry m_plot;

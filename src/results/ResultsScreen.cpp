@@ -48,6 +48,7 @@ std::string timeText(double seconds, std::string_view decimalSeparator)
 ResultsScreenLayout layoutResultsScreen(int width, int questionGridWidth, int questionGridHeight)
 {
     ResultsScreenLayout l;
+    l.notice = {24, 34, width - 48, 16};
     l.gScore = {centred(width, ScoreTable::width), 90, ScoreTable::width, ScoreTable::height};
     l.gTumSorular = {centred(width, questionGridWidth), l.gScore.top + l.gScore.height + 80, questionGridWidth,
                      questionGridHeight};

@@ -45,6 +45,8 @@ std::string timeText(double seconds, std::string_view decimalSeparator);
 
 struct ResultsScreenLayout
 {
+    // The history's notice, drawn only when there is one.
+    platform::PixelRect notice;
     platform::PixelRect gScore;
     platform::PixelRect gTumSorular;
     platform::PixelRect btnFinish;
@@ -56,7 +58,9 @@ struct ResultsScreenLayout
 // to the even neighbour). Nothing is centred down the window. The review
 // grid comes here already narrow enough for it and its control frame to fit
 // inside the window's outline (ReviewGridGeometry); a wider one would reach
-// over it on both sides.
+// over it on both sides. The history's notice line is 16 pixels high, 34
+// from the top and 24 in from either side, where the records window has its
+// own.
 ResultsScreenLayout layoutResultsScreen(int width, int questionGridWidth, int questionGridHeight);
 
 }  // namespace results

@@ -212,9 +212,38 @@ void frmMentalMultiplication_Fin::layoutResultsScreen()
     gTumSorular->show();
     btnFinish->show();
 
+    if (!m_historyNotice.isEmpty()) {
+        PersistentDrawing persistent(*this);
+        drawHistoryNotice();
+    }
     refresh();
     skin::drawControlFrame(*this, gTumSorular->geometry());
     skin::drawControlFrame(*this, gScore->geometry());
+}
+
+// ---- the history's notice ----------------------------------------------------
+
+void frmMentalMultiplication_Fin::setHistoryNotice(const QString &notice)
+{
+    if (notice == m_historyNotice)
+        return;
+    m_historyNotice = notice;
+    // A reader reads the notice as the window's description, as the records'.
+    setAccessibleDescription(notice);
+    // Before the window is laid out, the layout draws it.
+    if (!m_grid || isHidden())
+        return;
+    {
+        PersistentDrawing persistent(*this);
+        drawHistoryNotice();
+    }
+    refresh();
+}
+
+void frmMentalMultiplication_Fin::drawHistoryNotice()
+{
+    const results::ResultsScreenLayout l = results::layoutResultsScreen(width(), questionGridWidth, questionGridHeight);
+    skin::drawNoticeLine(*this, toRect(l.notice), m_historyNotice, colour(results::colours::answerText));
 }
 
 // ---- leaving -----------------------------------------------------------------

@@ -46,6 +46,12 @@ public:
     // Leaves the results: left(), then this window closed and destroyed.
     void returnToSettings();
 
+    // What became of this stage in the history when it is not simply stored
+    // (it waits, or cannot be kept), on a line above the score table; empty
+    // for nothing, which leaves the window as it is without the line.
+    void setHistoryNotice(const QString &notice);
+    const QString &historyNotice() const { return m_historyNotice; }
+
     // Values, by their names.
     platform::XmlElement stageElement;
     int maxTime = 0;
@@ -75,11 +81,13 @@ private:
     void fillScoreTable();
     void fillReviewGrid();
     void layoutResultsScreen();
+    void drawHistoryNotice();
     void leaveResults();
 
     platform::XmlDocument &m_stageRecord;
     int m_settingsInnerWidth;
     results::StageScore m_score;
     std::unique_ptr<results::ReviewGridGeometry> m_grid;
+    QString m_historyNotice;
     bool m_left = false;
 };

@@ -1,5 +1,7 @@
 #include "skin/WindowKit.h"
 
+#include "platform/PointFont.h"
+#include "platform/Surface.h"
 #include "skin/Pictures.h"
 #include "skin/ScreenComposition.h"
 
@@ -70,6 +72,22 @@ QRect underHeader(const QRect &settings)
 void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then)
 {
     new NextPaint(window, context, std::move(then));
+}
+
+void drawNoticeLine(platform::Surface &window, const QRect &line, const QString &words, const QColor &ink)
+{
+    // The plain face: the bold one leaves a gap after each "/" of a path.
+    const QFont font = platform::pointFont("Tahoma", 8.25);
+    window.paintWith([&](QPainter &p) {
+        // The whole line each time: an older notice must not show through a
+        // newer one.
+        p.fillRect(line, windowColour);
+        if (words.isEmpty())
+            return;
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, words);
+    });
 }
 
 }  // namespace skin

@@ -10,7 +10,11 @@
 #include <string_view>
 
 class QObject;
+class QRect;
 class QWidget;
+namespace platform {
+class Surface;
+}
 
 // What the program's windows share: their background colour, the hand over
 // what can be clicked, the user's decimal separator, text between the core's
@@ -44,5 +48,12 @@ QRect underHeader(const QRect &settings);
 // whatever else it brings; never once `context` is gone. The watch goes with
 // the window when it goes unpainted.
 void afterNextPaint(QWidget &window, QObject &context, std::function<void()> then);
+
+// The line where the records and the results say what became of the
+// history: `words` in 8.25-point Tahoma, `ink` coloured, left-aligned in
+// `line`, drawn with the window's current drawing mode (persistent or not)
+// over the window's colour; empty words leave the line as the window is
+// without it.
+void drawNoticeLine(platform::Surface &window, const QRect &line, const QString &words, const QColor &ink);
 
 }  // namespace skin

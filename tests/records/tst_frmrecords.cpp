@@ -15,6 +15,8 @@
 #include "stage/MarkedDigitsPainting.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
+#include "support/HistoryLock.h"
+#include "support/LongReadsGate.h"
 #include "support/MessageBoxes.h"
 #include "support/UserInput.h"
 #include "support/WindowPixels.h"
@@ -88,10 +90,10 @@ struct Settings
 
     void store(const std::vector<StageHistory> &stages)
     {
-        for (const StageHistory &s : stages) {
+        for (const StageHistory &s : stages)
             window->flow().history().keep(s);
-            QCOMPARE(window->flow().history().waitingCount(), size_t{0});
-        }
+        window->flow().history().waitUntilIdle();
+        QCOMPARE(window->flow().history().waitingCount(), size_t{0});
     }
 
     // The records window as Ctrl+R opens it on the active settings window.
@@ -149,6 +151,8 @@ private slots:
     void keyboardReachesEverything();
     void exportWritesTheHistory_data();
     void exportWritesTheHistory();
+    void exportLeavesTheWindowFree();
+    void waitingStagesAreSaid();
     void mistakeBars();
     void bestLabelClearOfTheLines();
     void listFiguresWhole_data();
@@ -544,21 +548,30 @@ void TestFrmRecords::rightAfterTheResults()
 void TestFrmRecords::clearAsks_data()
 {
     QTest::addColumn<QString>("answer");  // "yes", "no", or "enter"
+    QTest::addColumn<bool>("held");  // another program holds the history
     QTest::addColumn<bool>("yes");  // the history cleared
-    QTest::newRow("No keeps the history") << "no" << false;
-    QTest::newRow("Yes clears it") << "yes" << true;
-    QTest::newRow("Enter keeps it") << "enter" << false;
+    QTest::newRow("No keeps the history") << "no" << false << false;
+    QTest::newRow("Yes clears it") << "yes" << false << true;
+    QTest::newRow("Enter keeps it") << "enter" << false << false;
+    QTest::newRow("Yes while another program holds it") << "yes" << true << false;
 }
 
 // Guards CLEAR deleting without asking, ignoring the answer, or deleting on
 // a stray Enter: No and Enter keep every stage, Yes clears them and the
-// window shows the empty records.
+// window shows the empty records; a history that could not be cleared is
+// shown again as it is, and the notice line says so.
 void TestFrmRecords::clearAsks()
 {
     QFETCH(QString, answer);
+    QFETCH(bool, held);
     QFETCH(bool, yes);
     Settings s;
     s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay, 6, 1, 5000)});
+    std::optional<ExclusiveHolder> holder;
+    if (held) {
+        holder.emplace(std::filesystem::path(s.dir.path().toStdString()) / "history.sqlite3");
+        QVERIFY(holder->held);
+    }
     frmRecords *w = s.open();
     QVERIFY(w);
     QCOMPARE(w->btnClear->caption(), QString("CLEAR"));
@@ -579,7 +592,8 @@ void TestFrmRecords::clearAsks()
     QCOMPARE(asked, QString(frmRecords::clearQuestion));
     QCOMPARE(s.window->flow().history().summary(4, 1).stagesPlayed, yes ? 0 : 1);
     QCOMPARE(s.window->flow().history().summary(6, 1).stagesPlayed, yes ? 0 : 1);
-    QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString(yes ? "0" : "1"));
+    QTRY_COMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString(yes ? "0" : "1"));
+    QCOMPARE(w->notice().find("could not be cleared") != std::string::npos, held);
     QCOMPARE(w->gFigures->text(FiguresTable::Best, 1), QString(yes ? "-" : "5  (2023-11-14)"));
     const records::PlotPoint lone = records::plotPoints(w->plot(), {{firstDay, 5000}}).front();
     QCOMPARE(opaquePixel(w->persistentImage(), lone.x, lone.y) == rgbColour(frmRecords::plotPoint).rgb(), !yes);
@@ -831,6 +845,9 @@ void TestFrmRecords::exportWritesTheHistory()
     // started.
     QVERIFY(suggested.endsWith(".csv"));
     QVERIFY(suggested.startsWith(QDir::homePath()));
+    // Written on the history's own thread: the notice says when it is done.
+    if (!chosen.isEmpty())
+        QTRY_VERIFY(w->notice().find(written ? "exported to" : "could not be exported") != std::string::npos);
     QCOMPARE(QFileInfo::exists(file), written);
     if (written) {
         QFile csv(file);
@@ -845,6 +862,66 @@ void TestFrmRecords::exportWritesTheHistory()
     } else {
         QVERIFY(w->notice().find("could not be exported") != std::string::npos);
     }
+    w->close();
+}
+
+// Guards EXPORT freezing the window while it writes (1.4 s for 100,000
+// stages), and a stopped export leaving a file: the export runs off the
+// window's thread, the keyboard goes on reviewing stages meanwhile, the
+// notice line says how it stands, and EXPORT again stops it, leaving no
+// file.
+void TestFrmRecords::exportLeavesTheWindowFree()
+{
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000), stageOf(firstDay + day, 4, 1, 6000)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(waitForKeyboard(w));
+    const QString file = s.dir.filePath("history.csv");
+    w->setExportFileChooser([&](QWidget *, const QString &) { return file; });
+    std::optional<LongReadsGate> gate(std::in_place, s.window->flow().history());
+    clickAsUser(w->btnExport);
+    QCOMPARE(QString::fromStdString(w->notice()),
+             "Exporting the whole history to " + file + " (EXPORT again stops it).");
+    // The stage list answers while the export waits for its thread.
+    w->lstStages->setFocus();
+    QCOMPARE(w->reviewed()->playedAt, firstDay + day);
+    press(w, Qt::Key_Down);
+    QCOMPARE(w->reviewed()->playedAt, firstDay);
+    clickAsUser(w->btnExport);
+    gate.reset();
+    QTRY_COMPARE(QString::fromStdString(w->notice()), "The export to " + file + " was stopped; no file was written.");
+    s.window->flow().history().waitUntilIdle();
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(QDir(s.dir.path()).entryList(QStringList{"*.csv*", ".history.csv*"}, QDir::Files | QDir::Hidden),
+             QStringList());
+    w->close();
+}
+
+// Guards stages waiting for the history going unsaid in the records (they
+// were said on standard error alone), and the records staying without them
+// once stored: the notice line says how many wait and why, and when the
+// other program lets go they are stored with nobody asking, the line empties
+// and the records show them.
+void TestFrmRecords::waitingStagesAreSaid()
+{
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000)});
+    std::optional<ExclusiveHolder> holder(std::in_place,
+                                          std::filesystem::path(s.dir.path().toStdString()) / "history.sqlite3");
+    QVERIFY(holder->held);
+    s.window->flow().history().keep(stageOf(firstDay + day, 4, 1, 6000));
+    s.window->flow().history().waitUntilIdle();
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QCOMPARE(w->summary().stagesPlayed, 1);
+    QVERIFY2(w->notice().starts_with("1 stage waits to be stored in the history"), w->notice().c_str());
+    QVERIFY(w->notice().find("another program holds it") != std::string::npos);
+    holder.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(w->summary().stagesPlayed, 2, 2 * int(records::HistoryKeeper::longestRetry.count()));
+    QCOMPARE(w->notice(), std::string());
+    QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString("2"));
+    QCOMPARE(w->reviewed()->playedAt, firstDay + day);
     w->close();
 }
 

@@ -3,6 +3,7 @@
 #include "records/SpareFile.h"
 
 #include "support/HistoryLock.h"
+#include "support/LongReadsGate.h"
 #include "support/StderrCapture.h"
 #include "support/TestFiles.h"
 
@@ -64,6 +65,22 @@ std::vector<std::int64_t> storedScores(const std::filesystem::path &file)
     return scores;
 }
 
+// The stages a spare file holds; nullopt when it is missing or not whole.
+std::optional<std::vector<StageHistory>> spareStages(const std::filesystem::path &historyFile)
+{
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(historyFile);
+    if (!std::filesystem::exists(spare))
+        return std::nullopt;
+    return records::stagesFromSpareText(readFile(spare));
+}
+
+// Makes `file` a history of a newer version of the program.
+void makeNewer(const std::filesystem::path &file)
+{
+    std::filesystem::create_directories(file.parent_path());
+    QVERIFY(runSql(file, "CREATE TABLE t (x); PRAGMA user_version = 99"));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(std::vector<StageHistory>)
@@ -84,6 +101,15 @@ private slots:
     void runThatKeptNothingTouchesNoFile();
     void spareFileNotWholeIsSetAside();
     void damagedHistoryMovedAsideOnceChecked();
+    void waitingStagesAreInTheSpareFile_data();
+    void waitingStagesAreInTheSpareFile();
+    void stagesThatCannotBeSparedAreSaid();
+    void heldStageStoredOnceReleased();
+    void spareFileStoredThenRemoved_data();
+    void spareFileStoredThenRemoved();
+    void clearDropsTheSpareFile();
+    void exportStopped_data();
+    void exportStopped();
     void readsStoreWaitingFirst_data();
     // Guards the list, a stage, the types and the export read without the
     // stages still waiting in memory, and a missing history giving anything
@@ -140,15 +166,18 @@ void TestHistoryKeeper::keepWhileHeldStoresLater()
     clock.start();
     keeper.keep(stageOf(2, 2));
     keeper.keep(stageOf(3, 3));
+    keeper.waitUntilIdle();
     // Far below the wait a held file used to cost: the keeper does not wait
     // for the holder.
     QVERIFY2(clock.elapsed() < HistoryDatabase::defaultBusyTimeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(keeper.waitingCount(), size_t{2});
+    QVERIFY(keeper.status().waitingHeld);
     QVERIFY(holder->release());
     holder.reset();
     QVERIFY(!said.lines().isEmpty());
 
     keeper.keep(stageOf(4, 4));
+    keeper.waitUntilIdle();
     QCOMPARE(keeper.waitingCount(), size_t{0});
     QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2, 3, 4}));
     const std::optional<StageHistory> last = keeper.summary(3, 1).lastStage;
@@ -233,6 +262,7 @@ void TestHistoryKeeper::spareFileReplacesALinkInItsPlace()
     {
         HistoryKeeper keeper(m_file);
         keeper.keep(stageOf(1, 1));
+        keeper.waitUntilIdle();
         QCOMPARE(keeper.waitingCount(), size_t{0});
         // Later in the run: the link, and the history held when the run ends.
         std::filesystem::create_symlink(notes, spare);
@@ -269,6 +299,7 @@ void TestHistoryKeeper::spareFileRewrittenMeanwhileIsKept()
     StderrCapture said(logFile());
     HistoryKeeper keeper(m_file);
     keeper.keep(stageOf(3, 3));
+    keeper.waitUntilIdle();
     QCOMPARE(keeper.waitingCount(), size_t{2});
     // The other run ends: it took the spare file's stage too and adds its own.
     const std::string other = records::spareText({stageOf(2, 2), stageOf(4, 4)});
@@ -277,6 +308,7 @@ void TestHistoryKeeper::spareFileRewrittenMeanwhileIsKept()
     holder.reset();
 
     keeper.keep(stageOf(5, 5));
+    keeper.waitUntilIdle();
     QCOMPARE(keeper.waitingCount(), size_t{0});
     QCOMPARE(readFile(spare), other);
 }
@@ -290,12 +322,14 @@ void TestHistoryKeeper::historyNotOpenedIsTriedAgain()
     StderrCapture said(logFile());
     HistoryKeeper keeper(m_file);
     keeper.keep(stageOf(1, 1));
-    QVERIFY(!keeper.database());
+    keeper.waitUntilIdle();
+    QCOMPARE(keeper.problem(), records::HistoryProblem::Unusable);
     QCOMPARE(keeper.waitingCount(), size_t{1});
 
     std::filesystem::remove(m_file.parent_path());
     keeper.keep(stageOf(2, 2));
-    QVERIFY(keeper.database());
+    keeper.waitUntilIdle();
+    QCOMPARE(keeper.problem(), records::HistoryProblem::None);
     QCOMPARE(keeper.waitingCount(), size_t{0});
     QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2}));
 }
@@ -321,6 +355,7 @@ void TestHistoryKeeper::spareFileNotWholeIsSetAside()
     {
         HistoryKeeper keeper(m_file);
         keeper.keep(stageOf(2, 2));
+        keeper.waitUntilIdle();
         QCOMPARE(keeper.waitingCount(), size_t{0});
     }
     const QStringList lines = said.lines();
@@ -333,9 +368,11 @@ void TestHistoryKeeper::spareFileNotWholeIsSetAside()
     QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{2});
 }
 
-// Guards the whole check off the open: a history damaged inside is moved
-// aside (never deleted) at the run's one check, and stages go on being kept
-// in a new one.
+// Guards the whole check off the open, and off its caller's thread (a third
+// of a second on a long history): a history damaged inside is moved aside
+// (never deleted) at the run's one check, which runs on a thread of its own
+// while the history's other uses go on, and stages go on being kept in a new
+// one.
 void TestHistoryKeeper::damagedHistoryMovedAsideOnceChecked()
 {
     {
@@ -350,17 +387,228 @@ void TestHistoryKeeper::damagedHistoryMovedAsideOnceChecked()
 
     StderrCapture said(logFile());
     HistoryKeeper keeper(m_file);
+    std::optional<LongReadsGate> gate(std::in_place, keeper);
     keeper.summary(3, 1);
-    QVERIFY(keeper.database());
-    QVERIFY(keeper.database()->movedAside().empty());
+    QCOMPARE(keeper.problem(), records::HistoryProblem::None);
     keeper.checkWholeOnce();
-    QVERIFY(keeper.database());
-    const std::filesystem::path aside = keeper.database()->movedAside();
+    // The other uses wait for nothing but their turn on the keeper's thread,
+    // and however many go by the file is not judged before the check's own
+    // thread runs.
+    for (int use = 0; use < 3; ++use)
+        QCOMPARE(keeper.summary(4, 1).stagesPlayed, 0);
+    QVERIFY(keeper.status().movedAside.empty());
+    gate.reset();
+    keeper.waitUntilIdle();
+    QCOMPARE(keeper.problem(), records::HistoryProblem::None);
+    const std::filesystem::path aside = keeper.status().movedAside;
     QVERIFY(!aside.empty());
     QCOMPARE(readFile(aside), bytes);
     keeper.keep(stageOf(500, 500));
+    keeper.waitUntilIdle();
     QCOMPARE(keeper.waitingCount(), size_t{0});
     QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{500});
+}
+
+void TestHistoryKeeper::waitingStagesAreInTheSpareFile_data()
+{
+    QTest::addColumn<QByteArray>("history");  // "held" or "newer"
+    QTest::addColumn<bool>("earlierSpare");  // an earlier run left a spare file
+    QTest::addColumn<bool>("secured");  // only held, then secure() as at the session's end
+    QTest::newRow("held by another program") << QByteArray("held") << false << false;
+    QTest::newRow("held, an earlier run's spare file") << QByteArray("held") << true << false;
+    QTest::newRow("a newer version's history") << QByteArray("newer") << false << false;
+    QTest::newRow("a newer version's history, an earlier run's spare file") << QByteArray("newer") << true << false;
+    QTest::newRow("held, secured at the session's end") << QByteArray("held") << false << true;
+}
+
+// Guards stages lost when the program ends abruptly while they wait (a
+// signal, the X server gone, a kill): the spare file holds every stage
+// waiting, owner only, while the program still runs, an earlier run's
+// stages (even when the history never opened) with ours rather than
+// written over; and the session's end puts there a stage not tried yet.
+void TestHistoryKeeper::waitingStagesAreInTheSpareFile()
+{
+    QFETCH(QByteArray, history);
+    QFETCH(bool, earlierSpare);
+    QFETCH(bool, secured);
+    std::optional<ExclusiveHolder> holder;
+    if (history == "newer") {
+        makeNewer(m_file);
+    } else {
+        QVERIFY(HistoryDatabase(m_file).store(stageOf(1, 1)));
+        holder.emplace(m_file);
+        QVERIFY(holder->held);
+    }
+    std::vector<StageHistory> expected;
+    if (earlierSpare) {
+        expected.push_back(stageOf(5, 5));
+        writeFile(HistoryKeeper::spareFilePath(m_file), records::spareText(expected));
+    }
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    for (std::int64_t n : {7, 8}) {
+        if (secured)
+            keeper.hold(stageOf(n, n));
+        else
+            keeper.keep(stageOf(n, n));
+        expected.push_back(stageOf(n, n));
+    }
+    if (secured)
+        keeper.secure();
+    keeper.waitUntilIdle();
+    QCOMPARE(keeper.waitingCount(), expected.size());
+    QCOMPARE(keeper.status().whyNotSpared, std::string());
+    QCOMPARE(spareStages(m_file), std::optional(expected));
+    QCOMPARE(std::filesystem::status(HistoryKeeper::spareFilePath(m_file)).permissions() & std::filesystem::perms::all,
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// Guards stages kept in memory only going unsaid: when the spare file
+// cannot be written either, the status says why, and the stages still wait
+// for a history that can take them.
+void TestHistoryKeeper::stagesThatCannotBeSparedAreSaid()
+{
+    makeNewer(m_file);
+    // An earlier run's spare file its owner made read-only: read, but never
+    // replaced.
+    const std::filesystem::path spare = HistoryKeeper::spareFilePath(m_file);
+    const std::string earlier = records::spareText({stageOf(5, 5)});
+    writeFile(spare, earlier);
+    std::filesystem::permissions(spare, std::filesystem::perms::owner_read);
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.keep(stageOf(7, 7));
+    keeper.waitUntilIdle();
+    const records::HistoryStatus status = keeper.status();
+    QCOMPARE(status.waiting, size_t{2});
+    QCOMPARE(status.problem, records::HistoryProblem::Newer);
+    QVERIFY(!status.whyNotSpared.empty());
+    QVERIFY(said.lines().join('\n').contains("cannot be written to"));
+    QCOMPARE(readFile(spare), earlier);
+}
+
+// Guards a stage that waited for another program staying unstored until the
+// next stage, the records or the program's end: once the holder lets go it
+// is stored with nobody asking, and the spare file goes.
+void TestHistoryKeeper::heldStageStoredOnceReleased()
+{
+    QVERIFY(HistoryDatabase(m_file).store(stageOf(1, 1)));
+    std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+    QVERIFY(holder->held);
+    StderrCapture said(logFile());
+    HistoryKeeper keeper(m_file);
+    keeper.keep(stageOf(2, 2));
+    keeper.waitUntilIdle();
+    QCOMPARE(keeper.waitingCount(), size_t{1});
+    QVERIFY(std::filesystem::exists(HistoryKeeper::spareFilePath(m_file)));
+    QVERIFY(holder->release());
+    holder.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(keeper.waitingCount(), size_t{0}, 2 * int(HistoryKeeper::longestRetry.count()));
+    QCOMPARE(storedScores(m_file), (std::vector<std::int64_t>{1, 2}));
+    QVERIFY(!std::filesystem::exists(HistoryKeeper::spareFilePath(m_file)));
+}
+
+void TestHistoryKeeper::spareFileStoredThenRemoved_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one stage") << 1;
+    QTest::newRow("three stages") << 3;
+}
+
+// Guards a spare file left behind once its stages are stored, so that the
+// next run stores them again: whatever it holds, one stage or more, it goes
+// once they are in the history, and a second run adds nothing.
+void TestHistoryKeeper::spareFileStoredThenRemoved()
+{
+    QFETCH(int, count);
+    std::vector<StageHistory> stages;
+    std::vector<std::int64_t> scores;
+    for (int n = 1; n <= count; ++n) {
+        stages.push_back(stageOf(n, n));
+        scores.push_back(n);
+    }
+    std::filesystem::create_directories(m_file.parent_path());
+    writeFile(HistoryKeeper::spareFilePath(m_file), records::spareText(stages));
+    for (int run = 0; run < 2; ++run) {
+        HistoryKeeper keeper(m_file);
+        QCOMPARE(keeper.summary(3, 1).stagesPlayed, count);
+        QVERIFY(!std::filesystem::exists(HistoryKeeper::spareFilePath(m_file)));
+    }
+    QCOMPARE(storedScores(m_file), scores);
+}
+
+// Guards CLEAR leaving a spare file whose stages wait, so that the cleared
+// stages come back at the next run.
+void TestHistoryKeeper::clearDropsTheSpareFile()
+{
+    QVERIFY(HistoryDatabase(m_file).store(stageOf(1, 1)));
+    writeFile(HistoryKeeper::spareFilePath(m_file), records::spareText({stageOf(2, 2), stageOf(3, 3)}));
+    {
+        std::optional<ExclusiveHolder> holder(std::in_place, m_file);
+        QVERIFY(holder->held);
+        StderrCapture said(logFile());
+        HistoryKeeper keeper(m_file);
+        QCOMPARE(keeper.summary(3, 1).stagesPlayed, 1);
+        QCOMPARE(keeper.waitingCount(), size_t{2});
+        holder.reset();
+        keeper.clear();
+        keeper.waitUntilIdle();
+        QCOMPARE(keeper.waitingCount(), size_t{0});
+        QVERIFY(!std::filesystem::exists(HistoryKeeper::spareFilePath(m_file)));
+    }
+    QCOMPARE(storedScores(m_file), std::vector<std::int64_t>{});
+    HistoryKeeper nextRun(m_file);
+    QCOMPARE(nextRun.summary(3, 1).stagesPlayed, 0);
+}
+
+void TestHistoryKeeper::exportStopped_data()
+{
+    QTest::addColumn<bool>("partWay");
+    QTest::newRow("before it starts") << false;
+    QTest::newRow("part-way through") << true;
+}
+
+// Guards an export stopped leaving a partial file (or its temporary one)
+// behind, and the export holding up its caller: it runs on a thread of its
+// own, and stopping it leaves the folder as it was.
+void TestHistoryKeeper::exportStopped()
+{
+    QFETCH(bool, partWay);
+    {
+        HistoryDatabase made(m_file);
+        for (int i = 0; i < 2500; ++i)
+            QVERIFY(made.store(stageOf(i, i)));
+    }
+    const std::filesystem::path folder = m_folder / "exports";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path csv = folder / "history.csv";
+    HistoryKeeper keeper(m_file);
+    std::optional<LongReadsGate> gate(std::in_place, keeper);
+    if (partWay) {
+        // Stopped from the export's own thread once it has written some.
+        keeper.setOnChange([&keeper] {
+            if (keeper.status().exporting.stagesDone > 0)
+                keeper.stopExport();
+        });
+    }
+    keeper.startExport(csv);
+    QCOMPARE(keeper.status().exporting.state, records::ExportStatus::State::Running);
+    if (!partWay)
+        keeper.stopExport();
+    gate.reset();
+    keeper.waitUntilIdle();
+    keeper.setOnChange({});
+    const records::ExportStatus exporting = keeper.status().exporting;
+    QCOMPARE(exporting.state, records::ExportStatus::State::Stopped);
+    QCOMPARE(exporting.stagesDone > 0, partWay);
+    QVERIFY(exporting.stagesDone < 2500);
+    QCOMPARE(entryNames(folder), std::vector<std::string>{});
+
+    // Another export then writes the whole history.
+    std::string why;
+    QVERIFY2(keeper.exportCsv(csv, why), why.c_str());
+    const std::string text = readFile(csv);
+    QCOMPARE(std::count(text.begin(), text.end(), '\n'), 1 + 2500 * 10);
 }
 
 void TestHistoryKeeper::readsStoreWaitingFirst_data()

@@ -87,6 +87,33 @@ std::string figuresRow(std::int64_t stages, const MistakeFigures &f)
         + std::to_string(f.thinkingCount) + ' ' + positions;
 }
 
+// "right 7/20, 900 ms each": the share of right answers and the time per
+// question the records give, or those the stages of the type make.
+QString timesText(const records::RecordsSummary &records)
+{
+    return QString("right %1, %2 ms each")
+        .arg(records.shareRight ? QString::number(*records.shareRight, 'f', 4) : "-")
+        .arg(records.averageQuestionMs ? QString::number(*records.averageQuestionMs) : "-");
+}
+
+QString timesText(const std::vector<StageHistory> &stages, int digitCount, int questionFormat)
+{
+    std::int64_t questions = 0, right = 0, currentMs = 0;
+    for (const StageHistory &stage : stages)
+        if (stage.digitCount == digitCount && stage.questionFormat == questionFormat)
+            for (const records::QuestionHistory &question : stage.questions) {
+                ++questions;
+                right += question.right ? 1 : 0;
+                currentMs += question.currentMs;
+            }
+    records::RecordsSummary expected;
+    if (questions > 0) {
+        expected.shareRight = double(right) / double(questions);
+        expected.averageQuestionMs = (2 * currentMs + questions) / (2 * questions);
+    }
+    return timesText(expected);
+}
+
 MistakeFigures figuresOf(const std::vector<StageHistory> &stages, int digitCount, int questionFormat)
 {
     MistakeFigures figures;
@@ -139,6 +166,7 @@ private slots:
     void typeRecords();
     // Guards figures left behind by clearing, counted again into new stages.
     void clearEmptiesTheFigures();
+    void farthestPositionReadBack();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -193,6 +221,7 @@ void TestHistoryRecords::version1IsMigrated()
         const records::RecordsSummary records = history.summary(digits, format);
         const MistakeFigures expected = figuresOf(stages, digits, format);
         QCOMPARE(figuresText(records.mistakes), figuresText(expected));
+        QCOMPARE(timesText(records), timesText(stages, digits, format));
         QCOMPARE(records.averageThinkingMs, std::optional<std::int64_t>());
     }
     const auto fives
@@ -304,6 +333,7 @@ void TestHistoryRecords::stagesWrittenBehindItsBack()
     QVERIFY2(timer.elapsed() < 1000, "the summary waited for the other program");
     QCOMPARE(records.stagesPlayed, 3);
     QCOMPARE(figuresText(records.mistakes), figuresText(figuresOf(stages, 5, 1)));
+    QCOMPARE(timesText(records), timesText(stages, 5, 1));
     other.reset();
     QCOMPARE(storedFigures(m_file),
              figuresRow(heldMeanwhile ? 2 : 3,
@@ -425,6 +455,26 @@ void TestHistoryRecords::clearEmptiesTheFigures()
     const StageHistory played = stageWith(5, 1, 20, 1, "rrrrrrrrrd");
     QVERIFY(history.store(played));
     QCOMPARE(storedFigures(m_file), figuresRow(1, figuresOf({played}, 5, 1)));
+}
+
+// Guards the figures kept for a type losing their farthest position on the
+// way back from the file: a 10 x 10 product has 20 digits (or 19, an answer
+// one digit too long reaching the 20th), and a later run reads the 20th
+// count as it was stored.
+void TestHistoryRecords::farthestPositionReadBack()
+{
+    StageHistory stage = stageWith(10, 1, 10, 1, "rrrrrrrrrr");
+    stage.questions[0].product = "12345678901234567890";
+    stage.questions[0].answer = "92345678901234567890";
+    stage.questions[1].product = "1234567890123456789";
+    stage.questions[1].answer = "91234567890123456789";
+    for (int q : {0, 1})
+        stage.questions[std::size_t(q)].right = false;
+    stage.rightCount = 8;
+    QVERIFY(HistoryDatabase(m_file).store(stage));
+    const MistakeFigures read = HistoryDatabase(m_file).summary(10, 1).mistakes;
+    QCOMPARE(read.byPosition.back(), 2);
+    QCOMPARE(figuresText(read), figuresText(figuresOf({stage}, 10, 1)));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryRecords)

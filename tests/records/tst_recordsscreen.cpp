@@ -32,6 +32,9 @@ std::vector<ScorePoint> scoresOf(const QList<qint64> &thousandths)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(records::HistoryStatus)
+Q_DECLARE_METATYPE(records::ExportStatus)
+
 class TestRecordsScreen : public QObject
 {
     Q_OBJECT
@@ -85,6 +88,10 @@ private slots:
     // Guards a practice type's words: its two sizes, "practice" in the type
     // table and the figures, and its best said as right answers of ten.
     void practiceTypeTexts();
+    void waitingNotice_data();
+    void waitingNotice();
+    void exportNotice_data();
+    void exportNotice();
 };
 
 void TestRecordsScreen::figureTexts_data()
@@ -789,6 +796,88 @@ void TestRecordsScreen::practiceTypeTexts()
              std::string("Most right of ten : "));
     QCOMPARE(std::string(records::figureCaption(records::FiguresTable::Best, records::StageType{8, 1})),
              std::string(records::FiguresTable::captions[records::FiguresTable::Best]));
+}
+
+void TestRecordsScreen::waitingNotice_data()
+{
+    QTest::addColumn<records::HistoryStatus>("status");
+    QTest::addColumn<QString>("expected");
+    using records::HistoryProblem;
+    auto waiting = [](std::size_t count, HistoryProblem problem, std::string why, bool held, std::string notSpared) {
+        records::HistoryStatus status;
+        status.waiting = count;
+        status.problem = problem;
+        status.problemWhy = problem == HistoryProblem::None ? "" : "the details";
+        status.whyWaiting = std::move(why);
+        status.waitingHeld = held;
+        status.whyNotSpared = std::move(notSpared);
+        return status;
+    };
+    const QString file = " in the history (/d/history.sqlite3): ";
+    QTest::newRow("nothing waits") << waiting(0, HistoryProblem::None, "", false, "") << "";
+    QTest::newRow("a stage not tried yet") << waiting(1, HistoryProblem::None, "", false, "") << "";
+    QTest::newRow("nothing waits, no history") << waiting(0, HistoryProblem::Newer, "", false, "")
+                                               << "The history cannot be kept: a newer version of the program wrote "
+                                                  "it (/d/history.sqlite3).";
+    QTest::newRow("one held by another program")
+        << waiting(1, HistoryProblem::None, "beginning: database is locked", true, "")
+        << "1 stage waits to be stored" + file
+            + "another program holds it. It is kept in history.sqlite3.unstored beside it until then.";
+    QTest::newRow("two, the disk full")
+        << waiting(2, HistoryProblem::None, "committing: database or disk is full", false, "")
+        << "2 stages wait to be stored" + file
+            + "it cannot be written (committing: database or disk is full). They are kept in "
+              "history.sqlite3.unstored beside it until then.";
+    QTest::newRow("a newer version's history")
+        << waiting(3, HistoryProblem::Newer, "the history cannot be opened", false, "")
+        << "3 stages wait to be stored" + file
+            + "a newer version of the program wrote it, and it is left as it is. They are kept in "
+              "history.sqlite3.unstored beside it until then.";
+    QTest::newRow("held at the open, in memory only")
+        << waiting(1, HistoryProblem::Held, "the history cannot be opened", true, "No space left on device")
+        << "1 stage waits to be stored" + file
+            + "another program holds it. It could not be kept in history.sqlite3.unstored either (No space left "
+              "on device): lost if the program ends before then.";
+    QTest::newRow("no home folder: not kept at all")
+        << waiting(1, HistoryProblem::NoFolder, "the history cannot be opened", false, "no folder")
+        << "The history cannot be kept: no home folder is known to keep it in. 1 stage of this run cannot be kept.";
+}
+
+// Guards stages that wait, or are in memory only, going unsaid on the
+// screen (they were said on standard error alone): how many, why, and
+// whether the spare file keeps them; nothing for a stage not tried yet.
+void TestRecordsScreen::waitingNotice()
+{
+    QFETCH(records::HistoryStatus, status);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(records::historyNotice(status, "/d/history.sqlite3")), expected);
+}
+
+void TestRecordsScreen::exportNotice_data()
+{
+    using State = records::ExportStatus::State;
+    QTest::addColumn<records::ExportStatus>("exporting");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none asked for") << records::ExportStatus{} << "";
+    QTest::newRow("starting") << records::ExportStatus{State::Running, "/h/a.csv", 0, 0, ""}
+                              << "Exporting the whole history to /h/a.csv (EXPORT again stops it).";
+    QTest::newRow("part-way, rounded down") << records::ExportStatus{State::Running, "/h/a.csv", 2999, 4000, ""}
+                                            << "Exporting the whole history to /h/a.csv: 74 % (EXPORT again stops it).";
+    QTest::newRow("written") << records::ExportStatus{State::Written, "/h/a.csv", 4000, 4000, ""}
+                             << "The whole history was exported to /h/a.csv.";
+    QTest::newRow("failed") << records::ExportStatus{State::Failed, "/h/a.csv", 0, 4000, "it is read-only"}
+                            << "The history could not be exported to /h/a.csv: it is read-only.";
+    QTest::newRow("stopped") << records::ExportStatus{State::Stopped, "/h/a.csv", 1000, 4000, ""}
+                             << "The export to /h/a.csv was stopped; no file was written.";
+}
+
+// Guards the export's progress and outcome going unsaid, and a stopped
+// export said to be written.
+void TestRecordsScreen::exportNotice()
+{
+    QFETCH(records::ExportStatus, exporting);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(records::exportNotice(exporting)), expected);
 }
 
 QTEST_MAIN(TestRecordsScreen)

@@ -6,12 +6,14 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "records/History.h"
+#include "results/ResultsScreen.h"
 #include "results/ReviewGrid.h"
 #include "results/frmMentalMultiplication_Fin.h"
 #include "skin/DrawnButton.h"
 #include "skin/Pictures.h"
 #include "skin/ProgramFonts.h"
 #include "skin/ScreenComposition.h"
+#include "skin/WindowKit.h"
 #include "stage/StageRecord.h"
 #include "stage/frmMentalMultiplication_Main.h"
 #include "support/FakeMonotonicClock.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -58,14 +61,50 @@ void TestWholeStage::playsAStageToItsResults_data()
     QTest::newRow("history held until the program ends") << QByteArray("the end");
 }
 
+namespace {
+
+// The results' notice line: how many of its pixels are far redder than the
+// window's blue (the glyphs, their edges blended), and whether every one is
+// the window's colour (the window as it is without the line).
+int redPixels(const frmMentalMultiplication_Fin &results)
+{
+    const QImage image = results.persistentImage();
+    const platform::PixelRect r
+        = results::layoutResultsScreen(results.width(), results.questionGridWidth, results.questionGridHeight).notice;
+    int red = 0;
+    for (int y = r.top; y < r.top + r.height; ++y)
+        for (int x = r.left; x < r.left + r.width; ++x) {
+            const QColor c(opaquePixel(image, x, y));
+            red += c.red() > c.blue() + 60 && c.red() > c.green() + 60 ? 1 : 0;
+        }
+    return red;
+}
+
+bool lineAsWithout(const frmMentalMultiplication_Fin &results)
+{
+    const QImage image = results.persistentImage();
+    const platform::PixelRect r
+        = results::layoutResultsScreen(results.width(), results.questionGridWidth, results.questionGridHeight).notice;
+    for (int y = r.top; y < r.top + r.height; ++y)
+        for (int x = r.left; x < r.left + r.width; ++x)
+            if (opaquePixel(image, x, y) != skin::windowColour.rgb())
+                return false;
+    return true;
+}
+
+}  // namespace
+
 // Guards the round as a user plays it: the stage's end reaching the results
 // window, the results scoring the typed products as a complete stage, the
-// stage kept in the history even when another program holds it as the
-// results come up (or until the program ends: the next run stores it), and
-// FINISH leaving nothing but the settings screen.
+// stage kept in the history, played now by the wall clock, even when another
+// program holds it as the results come up (stored with nobody asking once
+// it lets go, or, held until the program ends, by the next run), the results
+// saying meanwhile that it waits, and FINISH leaving nothing but the
+// settings screen.
 void TestWholeStage::playsAStageToItsResults()
 {
     QFETCH(QByteArray, historyHeld);
+    const std::int64_t startedAt = std::time(nullptr);
     QTemporaryDir dir;
     const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.xml";
     // Typed from the right, 3 x 3, stacked, clock shown, 3 seconds' concentration.
@@ -133,11 +172,21 @@ void TestWholeStage::playsAStageToItsResults()
     }
     QCOMPARE(settings->flow().stageOpen(), 1);
 
+    if (!holder) {
+        QTRY_COMPARE(settings->flow().history().waitingCount(), size_t{0});
+        QCoreApplication::processEvents();
+        QCOMPARE(results->historyNotice(), QString());
+        QVERIFY(lineAsWithout(*results));
+    }
     if (holder) {
-        // Shown while the history is held: the stage waits for it, and goes
-        // in at the next chance once the holder lets go.
+        // Shown while the history is held: the stage waits for it, the
+        // results say so, and it goes in once the holder lets go.
         QTRY_VERIFY(!settings->flow().history().whyWaiting().empty());
         QCOMPARE(settings->flow().history().waitingCount(), size_t{1});
+        QTRY_VERIFY2(results->historyNotice().startsWith("1 stage waits to be stored in the history"),
+                     qPrintable(results->historyNotice()));
+        QVERIFY(results->historyNotice().contains("another program holds it"));
+        QVERIFY2(redPixels(*results) > 20, qPrintable(QString::number(redPixels(*results))));
         if (historyHeld == "the end") {
             settings.reset();
             QVERIFY(std::filesystem::exists(records::HistoryKeeper::spareFilePath(historyPath)));
@@ -148,7 +197,9 @@ void TestWholeStage::playsAStageToItsResults()
         } else {
             QVERIFY(holder->release());
             holder.reset();
-            settings->flow().history().storeWaiting();
+            QTRY_COMPARE(settings->flow().history().waitingCount(), size_t{0});
+            QTRY_COMPARE(results->historyNotice(), QString());
+            QVERIFY(lineAsWithout(*results));
         }
     }
     if (settings)
@@ -159,6 +210,8 @@ void TestWholeStage::playsAStageToItsResults()
     QCOMPARE(stored.stagesPlayed, 1);
     QVERIFY(stored.lastStage);
     QCOMPARE(stored.lastStage->scoreThousandths, 26667);
+    QVERIFY2(stored.lastStage->playedAt >= startedAt && stored.lastStage->playedAt <= std::time(nullptr),
+             qPrintable(QString("played at %1, the test ran from %2").arg(stored.lastStage->playedAt).arg(startedAt)));
     QCOMPARE(stored.lastStage->usedHundredths, 4500);
     QCOMPARE(stored.lastStage->rightCount, 10);
     QCOMPARE(stored.lastStage->entryDirection, 0);

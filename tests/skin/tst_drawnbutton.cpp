@@ -225,7 +225,8 @@ void TestDrawnButton::otherStateDrawsNothing()
 void TestDrawnButton::moves_data()
 {
     // A script: "m<x>,<y>" a move with no button, "l<x>,<y>" with the left
-    // button held, "r<x>,<y>" with the right one, "d" a press, "c" a click;
+    // button held, "r<x>,<y>" with the right one, "b<x>,<y>" with both, "d"
+    // a press, "c" a click;
     // then the hot flag, the capture, the look shown and the clicks.
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<int>("hot");
@@ -236,6 +237,7 @@ void TestDrawnButton::moves_data()
     QTest::newRow("entering with no button: hover") << QStringList{"m75,25"} << 1 << true << "H" << 0;
     QTest::newRow("entering with the left button: pressed") << QStringList{"l75,25"} << 1 << true << "P" << 0;
     QTest::newRow("entering with the right button: hover") << QStringList{"r75,25"} << 1 << true << "H" << 0;
+    QTest::newRow("entering with left and right held: hover") << QStringList{"b75,25"} << 1 << true << "H" << 0;
     QTest::newRow("x = 0 is outside") << QStringList{"m0,25"} << 0 << false << "N" << 0;
     QTest::newRow("x = W is inside") << QStringList{"m150,25"} << 1 << true << "H" << 0;
     QTest::newRow("y = 0 is outside") << QStringList{"m75,0"} << 0 << false << "N" << 0;
@@ -251,9 +253,9 @@ void TestDrawnButton::moves_data()
     QTest::newRow("hot again after a click") << QStringList{"m75,25", "d", "c", "m76,25"} << 1 << true << "H" << 1;
 }
 
-// Guards the button's state machine move by move: the looks, the hot flag,
-// the capture, and a click that acts only while hot and ends idle in the
-// normal look.
+// Guards the button's state machine move by move: the looks (pressed only
+// with the left button alone held), the hot flag, the capture, and a click
+// that acts only while hot and ends idle in the normal look.
 void TestDrawnButton::moves()
 {
     QFETCH(QStringList, script);
@@ -270,9 +272,10 @@ void TestDrawnButton::moves()
         } else if (step == "c") {
             b.buttonClick();
         } else {
-            const Qt::MouseButtons buttons = step[0] == 'l' ? Qt::LeftButton
-                : step[0] == 'r'                            ? Qt::RightButton
-                                                            : Qt::NoButton;
+            const Qt::MouseButtons buttons = step[0] == 'l' ? Qt::MouseButtons(Qt::LeftButton)
+                : step[0] == 'r'                            ? Qt::MouseButtons(Qt::RightButton)
+                : step[0] == 'b'                            ? Qt::LeftButton | Qt::RightButton
+                                                            : Qt::MouseButtons(Qt::NoButton);
             const QStringList xy = step.mid(1).split(',');
             b.buttonMouseMove(buttons, xy[0].toDouble(), xy[1].toDouble());
         }
