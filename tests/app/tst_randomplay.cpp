@@ -785,6 +785,10 @@ void RandomPlay::pressKey(const Key &k)
         QTest::simulateEvent(target, true, k.key, k.modifiers, k.text, true);
     if (target)
         QTest::simulateEvent(target, false, k.key, k.modifiers, k.text, false);
+    // START holds the settings window's keyboard: Space, Return or Enter to
+    // it presses it, and that press writes settings.xml as a click does.
+    if (target == m_settings.btnStart && (k.key == Qt::Key_Space || k.key == Qt::Key_Return || k.key == Qt::Key_Enter))
+        m_settingsBytes = settingsOnDisk();
 }
 
 // ---- the mouse ------------------------------------------------------------------------
