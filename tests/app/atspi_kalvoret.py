@@ -208,7 +208,7 @@ def main():
          "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], capture_output=True, text=True).stdout)
 
     # Right to left, 3 x 3, stacked, clock shown, 3 seconds of concentration;
-    # settings, history and the kept first screen in the throwaway folder.
+    # settings and history in the throwaway folder.
     shutil.copy(kalvoret, work)
     with open(os.path.join(work, "settings.xml"), "w", encoding="latin-1") as settings:
         settings.write('<?xml version="1.0" encoding="iso-8859-9"?>\n<Ayarlar language="1">'

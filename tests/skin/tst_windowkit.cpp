@@ -7,7 +7,7 @@
 #include <memory>
 
 // Work put off until a window has painted: the results' history stored after
-// their first paint, the first screen kept after the settings window's.
+// their first paint.
 class TestWindowKit : public QObject
 {
     Q_OBJECT
