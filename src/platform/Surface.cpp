@@ -164,6 +164,12 @@ void Surface::refresh()
     update();
 }
 
+void Surface::refresh(const QRect &part)
+{
+    Q_ASSERT(!m_batch);
+    update(part);
+}
+
 QImage Surface::persistentImage() const
 {
     return m_image.isNull() ? backgroundImage() : m_image;

@@ -126,6 +126,10 @@ public:
 
     // Shows the persistent image, dropping any transient drawing.
     void refresh();
+    // Shows the persistent image again in `part` alone, after a drawing into
+    // it that changed nothing else: the rest of the window, its controls
+    // included, is not painted again.
+    void refresh(const QRect &part);
 
     // The persistent image; all background while nothing was drawn into it.
     QImage persistentImage() const;

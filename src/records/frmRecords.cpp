@@ -635,10 +635,14 @@ void frmRecords::historyChanged()
     }
     m_waitingRead = std::min(m_waitingRead, status.waiting);
     noticeFromHistory();
-    redrawPart(&frmRecords::drawNotice);
+    redrawNotice();
 }
 
-void frmRecords::redrawPart(void (frmRecords::*draw)())
+// `part` given, only it is painted again: an export says how far it is a
+// hundred times, and painting the whole window with its lists and tables
+// each time for its notice line kept input waiting for tens of milliseconds
+// on a busy machine.
+void frmRecords::redrawPart(void (frmRecords::*draw)(), const QRect &part)
 {
     if (!m_loaded || isHidden())
         return;
@@ -646,7 +650,15 @@ void frmRecords::redrawPart(void (frmRecords::*draw)())
         PersistentDrawing persistent(*this);
         (this->*draw)();
     }
-    refresh();
+    if (part.isValid())
+        refresh(part);
+    else
+        refresh();
+}
+
+void frmRecords::redrawNotice()
+{
+    redrawPart(&frmRecords::drawNotice, toRect(m_layout.notice));
 }
 
 // ---- exporting ---------------------------------------------------------------
@@ -673,7 +685,7 @@ void frmRecords::exportHistory()
     m_exportAsked = true;
     m_history.startExport(chosen.toStdString());
     noticeFromHistory();
-    redrawPart(&frmRecords::drawNotice);
+    redrawNotice();
 }
 
 // ---- clearing ----------------------------------------------------------------

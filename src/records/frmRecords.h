@@ -159,7 +159,8 @@ private:
     void noticeFromHistory();
     // Draws one part (drawQuestions, drawNotice) again and shows it, once the
     // window is composed and shown; before then it is drawn with the rest.
-    void redrawPart(void (frmRecords::*draw)());
+    void redrawPart(void (frmRecords::*draw)(), const QRect &part = {});
+    void redrawNotice();
     void leaveRecords();
 
     records::HistoryKeeper &m_history;

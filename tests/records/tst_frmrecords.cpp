@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "platform/GridControl.h"
 #include "platform/PointFont.h"
+#include "platform/QtValues.h"
 #include "records/History.h"
 #include "records/RecordsList.h"
 #include "records/RecordsScreen.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -153,6 +155,7 @@ private slots:
     void exportWritesTheHistory();
     void exportLeavesTheWindowFree();
     void waitingStagesAreSaid();
+    void noticePaintsItsLineAlone();
     void mistakeBars();
     void bestLabelClearOfTheLines();
     void listFiguresWhole_data();
@@ -922,6 +925,49 @@ void TestFrmRecords::waitingStagesAreSaid()
     QCOMPARE(w->notice(), std::string());
     QCOMPARE(w->gFigures->text(FiguresTable::StagesPlayed, 1), QString("2"));
     QCOMPARE(w->reviewed()->playedAt, firstDay + day);
+    w->close();
+}
+
+// Guards the notice line painting the whole window, its lists and tables
+// included, each time it changes: an export says how far it is a hundred
+// times, and each whole repaint kept input waiting for tens of milliseconds
+// on a busy machine. Only the line is painted again.
+void TestFrmRecords::noticePaintsItsLineAlone()
+{
+    Settings s;
+    s.store({stageOf(firstDay, 4, 1, 5000)});
+    frmRecords *w = s.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    struct PaintLog : QObject {
+        QList<std::pair<QWidget *, QRect>> painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.append({static_cast<QWidget *>(watched), static_cast<QPaintEvent *>(event)->rect()});
+            return false;
+        }
+    } log;
+    w->installEventFilter(&log);
+    const QList<QWidget *> controls = w->findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        control->installEventFilter(&log);
+    QCoreApplication::processEvents();
+    log.painted.clear();
+
+    w->historyChanged();
+    QTRY_VERIFY(!log.painted.isEmpty());
+    QCoreApplication::processEvents();
+    const QRect line = platform::toRect(w->layout().notice);
+    for (const auto &[widget, rect] : log.painted) {
+        const QRect inWindow(widget->mapTo(w, rect.topLeft()), rect.size());
+        QVERIFY2(line.contains(inWindow), qPrintable(QString("%1 painted at %2,%3 %4 x %5")
+                                                         .arg(widget->objectName())
+                                                         .arg(inWindow.x())
+                                                         .arg(inWindow.y())
+                                                         .arg(inWindow.width())
+                                                         .arg(inWindow.height())));
+    }
     w->close();
 }
 
