@@ -61,9 +61,9 @@ void StageFlow::start(const stage::Choices &screen)
         // the competition background is put on the screen there first, and
         // in the rest of the window once the stage window has painted, so the
         // stage's first frame does not wait behind a whole window's repaint.
-        m_stageUnpainted = true;
+        m_stageUnpainted = m_stageWindow.data();
         skin::afterNextPaint(*m_stageWindow, *this, [this] {
-            m_stageUnpainted = false;
+            m_stageUnpainted = nullptr;
             m_settingsWindow.update();
         });
         emit lookChanged();
@@ -262,7 +262,7 @@ void StageFlow::setStageOpen(int open)
 QRegion StageFlow::settingsShown() const
 {
     const QRegion all = m_settingsWindow.rect();
-    if (!m_stageUnpainted || !m_stageWindow)
+    if (!m_stageUnpainted)
         return all;
     const QRect settings = m_settingsWindow.geometry();
     return all - skin::underHeader(settings).translated(-settings.topLeft());

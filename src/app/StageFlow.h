@@ -150,7 +150,7 @@ private:
     platform::MonotonicClock *m_stageClock = &m_steadyClock;
     stage::RandomDraws m_stageDraws = stage::newStageDraws();
     QPointer<frmMentalMultiplication_Main> m_stageWindow;
-    bool m_stageUnpainted = false;  // the stage window START showed has not painted yet
+    QPointer<QWidget> m_stageUnpainted;  // the stage window START showed, until it has painted
     QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
     QPointer<frmRecords> m_recordsWindow;
     QPointer<frmPractice> m_practiceWindow;
