@@ -51,18 +51,24 @@ void StageFlow::start(const stage::Choices &screen)
     m_stageOpen = 1;
     m_settings.storeSettings(screen, m_stageOpen);
     // A stage already open keeps its questions: it is only put back in place.
-    if (!m_stageWindow) {
-        // The settings window's look behind the stage is composed meanwhile too.
-        if (!competitionBefore)
-            skin::prepareWindowFrame(m_settingsWindow.size(), m_settingsWindow.devicePixelRatioF(),
-                                     skin::Look::CompetitionBackground, skin::windowColour);
+    if (!m_stageWindow)
         makeStageWindow(m_settings.choices(), m_stageRecord, std::nullopt);
+    // START again while the stage is open (the settings window given the
+    // keyboard again) finds the look as it is. The competition background is
+    // drawn while the stage window's look is still being composed.
+    if (!competitionBefore) {
+        // Only the settings window's header is seen above the stage window:
+        // the competition background is put on the screen there first, and
+        // in the rest of the window once the stage window has painted, so the
+        // stage's first frame does not wait behind a whole window's repaint.
+        m_stageUnpainted = m_stageWindow.data();
+        skin::afterNextPaint(*m_stageWindow, *this, [this] {
+            m_stageUnpainted = nullptr;
+            m_settingsWindow.update();
+        });
+        emit lookChanged();
     }
     bringToFront(m_stageWindow);
-    // START again while the stage is open (the settings window given the
-    // keyboard again) finds the look as it is.
-    if (!competitionBefore)
-        emit lookChanged();
 }
 
 void StageFlow::makeStageWindow(const stage::Choices &choices, platform::XmlDocument &record,
@@ -251,6 +257,15 @@ void StageFlow::setStageOpen(int open)
 {
     m_stageOpen = open;
     emit lookChanged();
+}
+
+QRegion StageFlow::settingsShown() const
+{
+    const QRegion all = m_settingsWindow.rect();
+    if (!m_stageUnpainted)
+        return all;
+    const QRect settings = m_settingsWindow.geometry();
+    return all - skin::underHeader(settings).translated(-settings.topLeft());
 }
 
 bool StageFlow::competitionLook() const

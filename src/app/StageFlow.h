@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 
 #include <filesystem>
 #include <memory>
@@ -76,6 +77,10 @@ public:
     // The settings window shows the competition background behind a stage,
     // its results and the records, else the settings screen.
     bool competitionLook() const;
+    // The part of the settings window seen now: all of it, or only its header
+    // while a stage window put over it at START has not painted yet (the
+    // rest of the settings window is repainted once it has).
+    QRegion settingsShown() const;
 
     // The windows open over the settings window, back to front (the records,
     // or the stage or results window), not those already left.
@@ -145,6 +150,7 @@ private:
     platform::MonotonicClock *m_stageClock = &m_steadyClock;
     stage::RandomDraws m_stageDraws = stage::newStageDraws();
     QPointer<frmMentalMultiplication_Main> m_stageWindow;
+    QPointer<QWidget> m_stageUnpainted;  // the stage window START showed, until it has painted
     QPointer<frmMentalMultiplication_Fin> m_resultsWindow;
     QPointer<frmRecords> m_recordsWindow;
     QPointer<frmPractice> m_practiceWindow;

@@ -170,6 +170,13 @@ void Surface::refresh(const QRect &part)
     update(part);
 }
 
+void Surface::refreshSeen(const QRegion &seen)
+{
+    Q_ASSERT(!m_batch);
+    m_transient = QImage();
+    update(seen);
+}
+
 QImage Surface::persistentImage() const
 {
     return m_image.isNull() ? backgroundImage() : m_image;

@@ -130,6 +130,10 @@ public:
     // it that changed nothing else: the rest of the window, its controls
     // included, is not painted again.
     void refresh(const QRect &part);
+    // Shows the persistent image, dropping any transient drawing, where
+    // `seen` is seen now; the rest shows it at the surface's next update,
+    // which the caller asks for once that part is seen.
+    void refreshSeen(const QRegion &seen);
 
     // The persistent image; all background while nothing was drawn into it.
     QImage persistentImage() const;

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 
 #include <QTest>
@@ -40,6 +41,29 @@ int countColour(const QImage &image, int top, int bottom, QRgb colour)
     return n;
 }
 
+// The union of what the widgets of one window paint, in the window's pixels.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget &window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintedRegion() override { qApp->removeEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->window() == &m_window)
+                region += static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(&m_window, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+};
+
 }  // namespace
 
 class TestFrmMain : public QObject
@@ -61,6 +85,7 @@ private slots:
     void keyBeforeActivationPressesStart();
     void settingsLookPixels();
     void competitionBackgroundPixels();
+    void competitionBackgroundReachesTheScreen();
     void titleFaceSwitchesAfterFirstStart();
     void backdropCentresTheWindows();
     void minimiseHidesTheBackdrop();
@@ -347,6 +372,29 @@ void TestFrmMain::competitionBackgroundPixels()
     QCOMPARE(countColour(image, 0, 800, qRgb(0xC0, 0, 0)), 0);
     QCOMPARE(pixel(image, 265 - 4, 470 + 100), rgb(atlas::interiorColour));
     QCOMPARE(pixel(image, 640, 300), rgb(atlas::interiorColour));
+}
+
+// Guards the settings window behind a stage: START repaints the header seen
+// above the stage window at once, and the rest of the window once the stage
+// window has painted; a window whose rest was never repainted would show the
+// settings screen again wherever the stage window moves away from it.
+void TestFrmMain::competitionBackgroundReachesTheScreen()
+{
+    QVERIFY(m_window->load());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // What of the settings window is painted anew, in its own pixels: first
+    // what a repaint of all of it paints.
+    PaintedRegion painted(*m_window);
+    m_window->update();
+    QTRY_VERIFY(!painted.region.isEmpty());
+    const QRegion whole = painted.region;
+    painted.region = QRegion();
+    QTest::mouseClick(m_window->btnStart, Qt::LeftButton);
+    QVERIFY(m_window->flow().stageWindow());
+    QCOMPARE(m_window->flow().settingsShown(), QRegion(0, 0, 1280, 25));
+    QTRY_COMPARE(painted.region.intersected(whole), whole);
+    QCOMPARE(m_window->flow().settingsShown(), QRegion(m_window->rect()));
 }
 
 // Guards the title face: Tahoma until the competition background has been
