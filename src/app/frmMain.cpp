@@ -369,7 +369,7 @@ void frmMain::temelYarismaEkraniCiz()
     lbPracticeGolge->move(lbPractice->x() + 1, lbPractice->y() + 1);
     for (QLabel *label : std::initializer_list<QLabel *>{lbRecordsGolge, lbRecords, lbPracticeGolge, lbPractice})
         label->setVisible(settingsLook);
-    refreshSeen(m_flow.settingsShown());
+    refresh(m_flow.settingsShown());
     m_composedSize = size();
 }
 

@@ -159,22 +159,14 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
 
 void Surface::refresh()
 {
-    Q_ASSERT(!m_batch);
-    m_transient = QImage();
-    update();
+    refresh(rect());
 }
 
-void Surface::refresh(const QRect &part)
+void Surface::refresh(const QRegion &part)
 {
     Q_ASSERT(!m_batch);
+    m_transient = QImage();
     update(part);
-}
-
-void Surface::refreshSeen(const QRegion &seen)
-{
-    Q_ASSERT(!m_batch);
-    m_transient = QImage();
-    update(seen);
 }
 
 QImage Surface::persistentImage() const

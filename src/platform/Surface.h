@@ -126,14 +126,11 @@ public:
 
     // Shows the persistent image, dropping any transient drawing.
     void refresh();
-    // Shows the persistent image again in `part` alone, after a drawing into
-    // it that changed nothing else: the rest of the window, its controls
-    // included, is not painted again.
-    void refresh(const QRect &part);
-    // Shows the persistent image, dropping any transient drawing, where
-    // `seen` is seen now; the rest shows it at the surface's next update,
-    // which the caller asks for once that part is seen.
-    void refreshSeen(const QRegion &seen);
+    // The same in `part` alone: the rest of the window, its controls
+    // included, is not painted again now and shows the persistent image at
+    // its next paint (after a drawing that changed only `part`, or while only
+    // `part` is seen).
+    void refresh(const QRegion &part);
 
     // The persistent image; all background while nothing was drawn into it.
     QImage persistentImage() const;

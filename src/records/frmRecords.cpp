@@ -650,10 +650,7 @@ void frmRecords::redrawPart(void (frmRecords::*draw)(), const QRect &part)
         PersistentDrawing persistent(*this);
         (this->*draw)();
     }
-    if (part.isValid())
-        refresh(part);
-    else
-        refresh();
+    refresh(part.isValid() ? QRegion(part) : QRegion(rect()));
 }
 
 void frmRecords::redrawNotice()
