@@ -111,7 +111,6 @@ int main(int argc, char *argv[])
             registerProgramFonts();
             if (!settings->load())
                 return 1;
-            skin::releaseAtlasPages();
             window = std::move(settings);
         } else {
             window = std::make_unique<FloorWindow>();

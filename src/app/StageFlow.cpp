@@ -54,8 +54,7 @@ void StageFlow::start(const stage::Choices &screen)
     if (!m_stageWindow)
         makeStageWindow(m_settings.choices(), m_stageRecord, std::nullopt);
     // START again while the stage is open (the settings window given the
-    // keyboard again) finds the look as it is. The competition background is
-    // drawn while the stage window's look is still being composed.
+    // keyboard again) finds the look as it is.
     if (!competitionBefore) {
         // Only the settings window's header is seen above the stage window:
         // the competition background is put on the screen there first, and
@@ -74,9 +73,6 @@ void StageFlow::start(const stage::Choices &screen)
 void StageFlow::makeStageWindow(const stage::Choices &choices, platform::XmlDocument &record,
                                 std::optional<stage::StagePlan> plan)
 {
-    const QRect place = skin::underHeader(m_settingsWindow.geometry());
-    frmMentalMultiplication_Main::prepareLook(place.size(), m_settingsWindow.devicePixelRatioF(),
-                                              plan && plan->practice);
     m_stageWindow = new frmMentalMultiplication_Main(&m_settingsWindow, choices, record, *m_stageClock, m_stageDraws,
                                                      m_settingsWindow.width(), std::move(plan));
     m_stageWindow->load();

@@ -112,8 +112,7 @@ signals:
     void lookChanged();
 
 private:
-    // A new stage window, loaded, its look composed on another thread while
-    // it is made: the competition stage of `choices`, or the stage `plan`
+    // A new stage window, loaded: the competition stage of `choices`, or the stage `plan`
     // gives (a practice stage), its questions in `record`.
     void makeStageWindow(const stage::Choices &choices, platform::XmlDocument &record,
                          std::optional<stage::StagePlan> plan);

@@ -211,12 +211,7 @@ void frmMain::createControls()
 
 bool frmMain::load()
 {
-    // The frame of the size the window gets is composed on another thread
-    // while the controls are made.
     const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
-    if (place)
-        skin::prepareWindowFrame(QSize(place->width, place->height), m_screen->devicePixelRatio(), skin::Look::Settings,
-                                 windowColour);
     createControls();
     m_settings.loadSettings();
     stage::buildStageRecordTemplate(m_stageRecord);

@@ -72,8 +72,6 @@ int main(int argc, char *argv[])
     window.flow().setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
-    // The window keeps its composition in its own image.
-    skin::releaseAtlasPages();
     window.show();
     // Without a window manager nothing activates a new window, and START
     // takes the keyboard only when the window is active.

@@ -10,8 +10,7 @@ namespace platform {
 
 Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
-    // The surface paints every pixel itself. Its images are made when
-    // something is drawn into them, at the size it has then.
+    // The surface paints every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -20,30 +19,43 @@ void Surface::setBackgroundColour(const QColor &colour)
     m_background = colour;
 }
 
+QSize Surface::pixelSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+}
+
 QImage Surface::backgroundImage() const
 {
-    const qreal ratio = devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    QImage image(pixelSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatioF());
     image.fill(m_background);
     return image;
 }
 
-void Surface::fitImages(bool makeImage)
+void Surface::fitImages()
 {
-    // Until something is drawn into it, the persistent image would be all
-    // background: it is not made (a panel that only shows its colour never
-    // needs one).
-    if (m_image.isNull() && !makeImage)
-        return;
+    // A hidden window gets its resize event only when shown: the layer
+    // follows the size the surface has at each drawing and paint.
+    if (size() != m_fittedSize) {
+        // What a smaller surface cut off stays cut off when it grows again,
+        // and the new part shows the background.
+        const QRect inside = rect();
+        for (Drawn &drawn : m_drawn)
+            drawn.bounds &= inside;
+        std::erase_if(m_drawn, [](const Drawn &drawn) { return drawn.bounds.isEmpty(); });
+        m_fittedSize = size();
+        m_drawnImage = QImage();
+    }
+    const QSize pixels = pixelSize();
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
-    if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
+    if (!m_transient.isNull() && (m_transient.size() != pixels || m_transient.devicePixelRatio() != ratio))
+        m_transient = QImage();
+    if (m_image.isNull() || (m_image.size() == pixels && m_image.devicePixelRatio() == ratio))
         return;
     // Growing keeps what was drawn, so a window enlarged before its next
     // composition still shows its old one; the new part shows the background.
     QImage image = backgroundImage();
-    if (!m_image.isNull()) {
+    {
         QPainter painter(&image);
         painter.drawImage(QPointF(0, 0), m_image);
     }
@@ -53,44 +65,95 @@ void Surface::fitImages(bool makeImage)
 
 QImage &Surface::target()
 {
-    // A hidden window gets its resize event only when shown; its images
-    // follow its size from the first drawing on.
-    fitImages(true);
-    if (m_persistent)
+    fitImages();
+    if (m_persistent) {
+        if (m_image.isNull()) {
+            // Drawing that is not kept as a list: the list drawn into an
+            // image, which holds the layer from now on.
+            QImage image = backgroundImage();
+            {
+                QPainter painter(&image);
+                drawRecorded(painter, rect());
+            }
+            m_image = image;
+            m_drawn.clear();
+            m_drawnImage = QImage();
+        }
         return m_image;
+    }
     // Screen drawing gets its image when there is some: most surfaces never
     // draw on the screen, and a window-sized image is 4 MB.
     if (m_transient.isNull()) {
-        m_transient = QImage(m_image.size(), QImage::Format_ARGB32_Premultiplied);
-        m_transient.setDevicePixelRatio(m_image.devicePixelRatio());
+        m_transient = QImage(pixelSize(), QImage::Format_ARGB32_Premultiplied);
+        m_transient.setDevicePixelRatio(devicePixelRatioF());
         m_transient.fill(Qt::transparent);
     }
     return m_transient;
 }
 
+QPainter *Surface::batchPainter()
+{
+    if (!m_batch)
+        return nullptr;
+    if (!m_batch->m_painter)
+        m_batch->m_painter.emplace(&target());
+    return &*m_batch->m_painter;
+}
+
 void Surface::afterDrawing()
 {
     // Persistent drawing shows at the refresh; screen drawing at once.
-    if (!m_persistent)
+    if (m_persistent)
+        m_drawnImage = QImage();
+    else
         update();
+}
+
+void Surface::record(Drawn drawn)
+{
+    // A layer drawn over and over without being cleared would grow without
+    // end: past this many items it is kept as an image instead.
+    constexpr std::size_t mostDrawn = 4096;
+    fitImages();
+    drawn.bounds &= rect();
+    if (drawn.bounds.isEmpty())
+        return;
+    if (m_drawn.size() >= mostDrawn) {
+        target();
+        return;
+    }
+    m_drawn.push_back(std::move(drawn));
+}
+
+void Surface::drawRecorded(QPainter &painter, const QRect &area)
+{
+    for (const Drawn &drawn : m_drawn) {
+        const QRect clip = drawn.bounds & area;
+        if (clip.isEmpty())
+            continue;
+        painter.setClipRect(clip);
+        if (!drawn.source.isNull()) {
+            copyImageRect(painter, drawn.source, drawn.sourceRect, drawn.target);
+            continue;
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setFont(drawn.font);
+        painter.setPen(drawn.colour);
+        painter.drawText(QPoint(drawn.left, drawn.textRect.top() + drawn.ascent), drawn.text);
+        m_fontInUse = painter.font();
+    }
 }
 
 void Surface::clear()
 {
-    fitImages(false);
-    if (m_persistent && !m_image.isNull())
-        m_image.fill(m_background);
-    else if (!m_transient.isNull())
+    fitImages();
+    if (m_persistent) {
+        m_drawn.clear();
+        if (!m_image.isNull())
+            m_image.fill(m_background);
+    } else if (!m_transient.isNull()) {
         m_transient.fill(Qt::transparent);
-    afterDrawing();
-}
-
-void Surface::setPersistentImage(QImage image)
-{
-    Q_ASSERT(m_persistent && !m_batch);
-    Q_ASSERT(image.size() == (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1)));
-    Q_ASSERT(image.devicePixelRatio() == devicePixelRatioF());
-    m_image = std::move(image);
+    }
     afterDrawing();
 }
 
@@ -105,6 +168,11 @@ void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceR
 
 void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
 {
+    if (recording() && !(m_batch && m_batch->m_painter)) {
+        record(Drawn{QRect(target, sourceRect.size()), source, sourceRect, target, {}, {}, {}, 0, 0, {}});
+        afterDrawing();
+        return;
+    }
     paintWith([&](QPainter &painter) { copyImageRect(painter, source, sourceRect, target); });
 }
 
@@ -151,6 +219,11 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
     // The line's top at the rectangle's top, its baseline one ascent below.
     if (!m_lineMetrics)
         m_lineMetrics = lineMetrics(m_font);
+    if (recording() && !(m_batch && m_batch->m_painter)) {
+        record(Drawn{rect, {}, {}, {}, m_font, m_textColour, rect, left, m_lineMetrics->ascent, text});
+        afterDrawing();
+        return;
+    }
     paintWith([&](QPainter &painter) {
         drawTextLine(painter, m_font, m_textColour, rect, left, m_lineMetrics->ascent, text);
         m_fontInUse = painter.font();
@@ -171,7 +244,20 @@ void Surface::refresh(const QRegion &part)
 
 QImage Surface::persistentImage() const
 {
-    return m_image.isNull() ? backgroundImage() : m_image;
+    if (!m_image.isNull())
+        return m_image;
+    const_cast<Surface *>(this)->fitImages();
+    if (m_drawn.empty())
+        return backgroundImage();
+    if (m_drawnImage.isNull()) {
+        QImage image = backgroundImage();
+        {
+            QPainter painter(&image);
+            const_cast<Surface *>(this)->drawRecorded(painter, rect());
+        }
+        m_drawnImage = image;
+    }
+    return m_drawnImage;
 }
 
 QImage Surface::screenImage() const
@@ -197,17 +283,21 @@ void drawPart(QPainter &painter, const QImage &image, const QRect &rect)
 
 void Surface::paintEvent(QPaintEvent *event)
 {
-    fitImages(false);
+    fitImages();
     QPainter painter(this);
     // Rectangle by rectangle: with one rectangle as the clip the painter
     // copies the image's rows straight, where a region with holes for the
     // children would have it blend span by span on helper threads.
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
-        if (m_image.isNull())
+        if (m_image.isNull()) {
             painter.fillRect(rect, m_background);
-        else
+            drawRecorded(painter, rect);
+            painter.setClipRect(rect);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
             drawPart(painter, m_image, rect);
+        }
         if (!m_transient.isNull())
             drawPart(painter, m_transient, rect);
     }
@@ -216,7 +306,7 @@ void Surface::paintEvent(QPaintEvent *event)
 void Surface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitImages(false);
+    fitImages();
     emit resized();
 }
 

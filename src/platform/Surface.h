@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -18,13 +19,19 @@ namespace platform {
 // painter on an image of its own.
 void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target);
 
-// A drawing surface with a persistent image: the off-screen picture the
-// surface repaints itself from. Drawing goes onto the screen over that image,
-// where it is transient and vanishes at the next refresh or resize, which
-// show the persistent image alone again; while a PersistentDrawing lives, it
-// goes into the persistent image instead. A composition is drawn into the
-// persistent image and shown in one step by refresh(), so nobody sees it
-// half-drawn.
+// A drawing surface with a persistent layer: what the surface repaints itself
+// from. Drawing goes onto the screen over that layer, where it is transient
+// and vanishes at the next refresh or resize, which show the persistent layer
+// alone again; while a PersistentDrawing lives, it goes into the persistent
+// layer instead. A composition is drawn into the persistent layer and shown in
+// one step by refresh(), so nobody sees it half-drawn.
+//
+// The persistent layer is kept as the list of its copies and lines of text,
+// drawn again straight onto the screen at each paint: a window-sized frame of
+// tiles costs a few hundred small copies a paint instead of a 4 MB image made,
+// filled and copied whole. The first other drawing into it (paintWith) draws
+// the list into an image, which then holds the layer, as it does for windows
+// that draw charts and tables.
 //
 // Coordinates are in pixels from the top left. On a high-density screen the
 // images have the screen's device pixel ratio and copies from a source image
@@ -38,7 +45,7 @@ public:
 
     explicit Surface(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
-    // Sends the surface's drawing into its persistent image for as long as
+    // Sends the surface's drawing into its persistent layer for as long as
     // it lives; when it ends the surface draws where it drew before, so an
     // inner scope or an early return leaves an outer caller's mode alone.
     // Not while a Batch is open: the batch's painter keeps its target.
@@ -60,18 +67,13 @@ public:
     };
 
     // The colour clear() fills with, also behind any part of the surface
-    // nothing was drawn on yet.
+    // nothing was drawn on yet. Set before anything is drawn.
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const { return m_background; }
 
-    // Fills the persistent image with the background colour inside a
+    // Fills the persistent layer with the background colour inside a
     // PersistentDrawing, or wipes the transient drawing outside one.
     void clear();
-
-    // Takes `image`, drawn elsewhere, as the persistent image: it has the
-    // surface's size in pixels and its device pixel ratio. Inside a
-    // PersistentDrawing, as any drawing into the persistent image.
-    void setPersistentImage(QImage image);
 
     // Plain copy of `sourceRect` (in the source's logical pixels) of `source`
     // to `target`; whatever falls outside the surface is clipped.
@@ -94,10 +96,10 @@ public:
     template<typename Draw>
     void paintWith(Draw draw)
     {
-        if (m_batch) {
-            m_batch->save();
-            draw(*m_batch);
-            m_batch->restore();
+        if (QPainter *batch = batchPainter()) {
+            batch->save();
+            draw(*batch);
+            batch->restore();
         } else {
             QPainter painter(&target());
             draw(painter);
@@ -107,34 +109,34 @@ public:
 
     // Keeps one painter open on the current target for the drawing calls
     // made while it lives (hundreds of tile copies cost one painter, not
-    // hundreds). Switching the target or refreshing inside it is not allowed.
+    // hundreds), from the first that needs one. Switching the target or
+    // refreshing inside it is not allowed.
     class Batch
     {
     public:
-        explicit Batch(Surface &surface) : m_surface(surface), m_painter(&surface.target())
-        {
-            m_surface.m_batch = &m_painter;
-        }
+        explicit Batch(Surface &surface) : m_surface(surface) { m_surface.m_batch = this; }
         ~Batch() { m_surface.m_batch = nullptr; }
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
 
     private:
+        friend class Surface;
         Surface &m_surface;
-        QPainter m_painter;
+        std::optional<QPainter> m_painter;
     };
 
-    // Shows the persistent image, dropping any transient drawing.
+    // Shows the persistent layer, dropping any transient drawing.
     void refresh();
     // The same in `part` alone: the rest of the window, its controls
-    // included, is not painted again now and shows the persistent image at
+    // included, is not painted again now and shows the persistent layer at
     // its next paint (after a drawing that changed only `part`, or while only
     // `part` is seen).
     void refresh(const QRegion &part);
 
-    // The persistent image; all background while nothing was drawn into it.
+    // The persistent layer as an image; all background while nothing was
+    // drawn into it.
     QImage persistentImage() const;
-    // What the screen shows: the persistent image with the transient drawing over it.
+    // What the screen shows: the persistent layer with the transient drawing over it.
     QImage screenImage() const;
 
 signals:
@@ -145,26 +147,52 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QImage &target();
-    void afterDrawing();
-    void fitImages(bool makeImage);
-    QImage backgroundImage() const;
+    // One copy or line of text of the recorded persistent layer, drawn only
+    // inside `bounds`: where it fell inside the surface when it was drawn.
+    struct Drawn
+    {
+        QRect bounds;
+        QImage source;  // a copy when not null
+        QRect sourceRect;
+        QPoint target;
+        QFont font;  // else a line of text
+        QColor colour;
+        QRect textRect;
+        int left = 0;
+        int ascent = 0;
+        QString text;
+    };
 
-    QImage m_image;  // null while nothing has been drawn into it
+    QImage &target();
+    QPainter *batchPainter();
+    void afterDrawing();
+    void fitImages();
+    QSize pixelSize() const;
+    QImage backgroundImage() const;
+    bool recording() const { return m_persistent && m_image.isNull(); }
+    void record(Drawn drawn);
+    void drawRecorded(QPainter &painter, const QRect &area);
+
+    // The persistent layer: an image once something other than copies and
+    // text was drawn into it, else the list of what was drawn.
+    QImage m_image;
+    std::vector<Drawn> m_drawn;
+    QSize m_fittedSize;  // the size `m_drawn` was last cut to
+    mutable QImage m_drawnImage;  // persistentImage() of the list, made when asked
     QImage m_transient;  // null while nothing is drawn on the screen
     QColor m_background = Qt::white;
     QFont m_font;
-    // The text font's measures, and the font as the last drawText resolved
-    // it for the image, both kept from one drawing to the next: Qt's font
-    // cache frees a face nothing holds, and a clock redrawn every second
-    // would otherwise load its face again every few seconds, at tens of
+    // The text font's measures, and the font as the last line of text
+    // resolved it, both kept from one drawing to the next: Qt's font cache
+    // frees a face nothing holds, and a clock redrawn every second would
+    // otherwise load its face again every few seconds, at tens of
     // milliseconds each time.
     QFontMetrics m_textMetrics{m_font};
     mutable std::optional<LineMetrics> m_lineMetrics;
     QFont m_fontInUse;
     QColor m_textColour = Qt::black;
     bool m_persistent = false;  // while a PersistentDrawing lives
-    QPainter *m_batch = nullptr;
+    Batch *m_batch = nullptr;
 };
 
 // Where one line of text `advance` pixels wide starts when aligned in `rect`.

@@ -32,7 +32,7 @@ class RecordsList;
 // Choosing a row of the type table shows that type; choosing a stage in the
 // list shows it in the review; the newest stage is chosen when a type is
 // shown. Everything is read from the history when it is shown and composed
-// into the persistent image; the lists draw themselves. The keyboard reaches
+// into the persistent layer; the lists draw themselves. The keyboard reaches
 // everything: Tab goes from the stage list to the type table and the
 // buttons, the arrows move in the lists, Enter chooses or presses, and
 // Escape or a close request from the desktop leaves as FINISH does.

@@ -44,7 +44,7 @@ public:
 
     // Paints the whole button in the look `state` ("N", "H" or "P"; any other
     // text paints nothing) with `caption` over it, wherever the button draws
-    // now: its persistent image inside a PersistentDrawing, else the screen.
+    // now: its persistent layer inside a PersistentDrawing, else the screen.
     // A caption too wide for the button shrinks the button's font for good.
     void drawButton(const QString &state, const QString &caption);
 
@@ -83,7 +83,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // The normal look into the persistent image, shown at once.
+    // The normal look into the persistent layer, shown at once.
     void drawNormalImage();
 
     QString m_caption;

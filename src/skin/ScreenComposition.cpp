@@ -12,13 +12,7 @@
 
 #include <array>
 #include <future>
-#include <list>
 #include <mutex>
-#include <optional>
-#include <utility>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace skin {
 
@@ -96,22 +90,6 @@ public:
         start();
         return m_image.get();
     }
-    // Gives the pages of pixels read in place back to the system; an
-    // unpacked copy stays as it is.
-    void releasePages()
-    {
-        if (!m_image.valid())
-            return;
-        const QImage &image = m_image.get();
-        const QResource resource(QString::fromLatin1(m_stored.resourcePath));
-        if (image.isNull() || image.constBits() != resource.data())
-            return;
-        const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-        const quintptr first = (reinterpret_cast<quintptr>(image.constBits()) + page - 1) & ~(page - 1);
-        const quintptr end = (reinterpret_cast<quintptr>(image.constBits()) + image.sizeInBytes()) & ~(page - 1);
-        if (end > first)
-            madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
-    }
 
 private:
     const pictures::Picture &m_stored;
@@ -127,16 +105,14 @@ AtlasSlot &atlasSlot(qreal devicePixelRatio)
     return devicePixelRatio > 1.0 ? twice : single;
 }
 
-// The frame's tiles and pieces for a window of `size`, copied from `atlasImage`
-// in the order drawWindowFrame gives.
-void paintFrame(QPainter &painter, QSize size, Look look, const QImage &atlasImage)
+// The frame's tiles and pieces for a window of `size`, each passed to `copy`
+// with its place in the order drawWindowFrame gives.
+template<typename Copy>
+void paintFrame(QSize size, Look look, Copy copy)
 {
     const int W = size.width();
     const int H = size.height();
     const TopPieces top = topPieces(look);
-    const auto copy = [&](const atlas::Rect &piece, int x, int y) {
-        platform::copyImageRect(painter, atlasImage, QRect(piece.x, piece.y, piece.w, piece.h), QPoint(x, y));
-    };
     // ceil(W / 10) tiles: the last one is clipped at the window's edge.
     for (int i = 0; i * 10 < W; ++i)
         copy(top.tile, 10 * i, 0);
@@ -173,97 +149,7 @@ std::array<StageTitle, 2> stageTitles(int W, int H)
               Align::Right}}};
 }
 
-// A look being composed on another thread, and what it was composed for: a
-// frame, with the stage look's titles when `titles` is not empty.
-struct PreparedFrame
-{
-    QSize size;
-    qreal ratio;
-    Look look;
-    QColor background;
-    std::array<QString, 2> titles;
-    std::future<QImage> image;
-};
-
-// At most one a look: one composed for a window that then took another size
-// is dropped at that window's drawing.
-std::list<PreparedFrame> &preparedFrames()
-{
-    static std::list<PreparedFrame> frames;
-    return frames;
-}
-
-void prepare(QSize size, qreal devicePixelRatio, Look look, const QColor &background,
-             const std::array<QString, 2> &titles)
-{
-    auto compose = [size, devicePixelRatio, look, background, titles] {
-        QImage image((QSizeF(size) * devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.setDevicePixelRatio(devicePixelRatio);
-        image.fill(background);
-        {
-            QPainter painter(&image);
-            paintFrame(painter, size, look, pSablon(devicePixelRatio));
-        }
-        if (!titles[0].isEmpty()) {
-            const std::array<StageTitle, 2> places = stageTitles(size.width(), size.height());
-            for (std::size_t i = 0; i < places.size(); ++i) {
-                const StageTitle &title = places[i];
-                const QFont font = platform::pointFont(title.face, title.points, true);
-                const int advance = QFontMetrics(font).horizontalAdvance(titles[i]);
-                const int ascent = platform::lineMetrics(font).ascent;
-                // A painter for each line, as the window's own drawing has.
-                for (const auto &[rect, colour] : {std::pair(title.highlight, QColor(Qt::white)),
-                                                   std::pair(title.rect, title.colour)}) {
-                    QPainter painter(&image);
-                    platform::drawTextLine(painter, font, colour, rect,
-                                           platform::textLineLeft(rect, advance, title.align), ascent, titles[i]);
-                }
-            }
-        }
-        return image;
-    };
-    std::list<PreparedFrame> &frames = preparedFrames();
-    frames.remove_if([look](const PreparedFrame &frame) { return frame.look == look; });
-    frames.push_back(PreparedFrame{size, devicePixelRatio, look, background, titles,
-                                   std::async(std::launch::async, std::move(compose))});
-}
-
-// The look prepared for `window` as it is now, if any; whatever was prepared
-// in `look` goes.
-std::optional<QImage> takePrepared(const platform::Surface &window, Look look, const std::array<QString, 2> &titles)
-{
-    std::optional<QImage> taken;
-    std::list<PreparedFrame> &frames = preparedFrames();
-    for (auto frame = frames.begin(); frame != frames.end();) {
-        if (frame->look != look) {
-            ++frame;
-            continue;
-        }
-        QImage image = frame->image.get();
-        if (frame->size == window.size() && frame->ratio == window.devicePixelRatioF()
-            && frame->background == window.backgroundColour() && frame->titles == titles)
-            taken = std::move(image);
-        frame = frames.erase(frame);
-    }
-    return taken;
-}
-
 }  // namespace
-
-void prepareWindowFrame(QSize size, qreal devicePixelRatio, Look look, const QColor &background)
-{
-    prepare(size, devicePixelRatio, look, background, {});
-}
-
-void prepareStageLook(QSize size, qreal devicePixelRatio, const QColor &background, const QString &title)
-{
-    prepare(size, devicePixelRatio, Look::Stage, background, {QStringLiteral("MENTAL MULTIPLICATIONS"), title});
-}
-
-void releaseAtlasPages()
-{
-    atlasSlot(1.0).releasePages();
-}
 
 void preloadTemplateAtlas(qreal devicePixelRatio)
 {
@@ -294,14 +180,10 @@ QPixmap loadPicture(const pictures::Picture &picture)
 void drawWindowFrame(platform::Surface &window, Look look)
 {
     platform::Surface::PersistentDrawing persistent(window);
-    if (std::optional<QImage> prepared = takePrepared(window, look, {})) {
-        window.setPersistentImage(std::move(*prepared));
-        return;
-    }
     window.clear();
-    window.paintWith([&](QPainter &painter) {
-        paintFrame(painter, window.size(), look, pSablon(window.devicePixelRatioF()));
-    });
+    platform::Surface::Batch batch(window);
+    paintFrame(window.size(), look,
+               [&](const atlas::Rect &piece, int x, int y) { copyFromAtlas(window, piece, x, y); });
 }
 
 void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,
@@ -318,12 +200,6 @@ void drawStageLook(platform::Surface &window, const QString &title)
     platform::Surface::PersistentDrawing persistent(window);
     const std::array<QString, 2> texts{QStringLiteral("MENTAL MULTIPLICATIONS"), title};
     const std::array<StageTitle, 2> titles = stageTitles(window.width(), window.height());
-    if (std::optional<QImage> prepared = takePrepared(window, Look::Stage, texts)) {
-        window.setPersistentImage(std::move(*prepared));
-        // The window's font as the titles leave it.
-        window.setTextFont(platform::pointFont(titles[1].face, titles[1].points, true));
-        return;
-    }
     drawWindowFrame(window, Look::Stage);
     for (std::size_t i = 0; i < titles.size(); ++i) {
         window.setTextFont(platform::pointFont(titles[i].face, titles[i].points, true));

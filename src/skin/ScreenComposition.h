@@ -28,11 +28,6 @@ const QImage &pSablon(qreal devicePixelRatio);
 // does not wait for it.
 void preloadTemplateAtlas(qreal devicePixelRatio);
 
-// Gives the pages of the single-size atlas, read where the program is
-// mapped, back to the system: windows keep what they copied in their own
-// images, and the next copy reads the pages in again.
-void releaseAtlasPages();
-
 void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y);
 
 // One of the program's pictures (skin/Pictures.h): from its stored pixels
@@ -41,21 +36,10 @@ void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x,
 // all (and their libraries) at start-up.
 QPixmap loadPicture(const pictures::Picture &picture);
 
-// Clears `window`'s persistent image and draws into it the frame of `look`:
+// Clears `window`'s persistent layer and draws into it the frame of `look`:
 // top, bottom, left and right bands of tiles, then the look's top pieces and
 // the bottom corners. Shown at the caller's refresh.
 void drawWindowFrame(platform::Surface &window, Look look);
-// Starts composing, on another thread, the frame drawWindowFrame would draw
-// for a window of `size` (logical pixels), ratio and background colour. The
-// next drawWindowFrame in that look takes it when it is for that window's
-// size, ratio and background, and draws the frame itself otherwise; either
-// way the prepared frame is then dropped. One look at a time is prepared: a
-// second preparation in a look replaces the first.
-void prepareWindowFrame(QSize size, qreal devicePixelRatio, Look look, const QColor &background);
-// The same for what drawStageLook draws with `title`: the next drawStageLook
-// with that title takes it.
-void prepareStageLook(QSize size, qreal devicePixelRatio, const QColor &background, const QString &title);
-
 // A title drawn twice, first in white into `highlight`, then in `colour` into
 // `rect`, with the window's current font, one line at each rectangle's top.
 void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,
@@ -63,12 +47,12 @@ void drawTitle(platform::Surface &window, const QString &text, const QRect &high
 
 // The frame of the stage look with the titles of the stage and results
 // windows: "MENTAL MULTIPLICATIONS" in navy at the header's left and `title`
-// in red at its right, into the window's persistent image.
+// in red at its right, into the window's persistent layer.
 void drawStageLook(platform::Surface &window, const QString &title);
 
 // The control frame around a control at `control` (in the window's pixels):
 // edge cells around the 4-pixel ring, then the four corners, into the
-// window's persistent image, refreshed at the end.
+// window's persistent layer, refreshed at the end.
 void drawControlFrame(platform::Surface &window, const QRect &control);
 
 }  // namespace skin

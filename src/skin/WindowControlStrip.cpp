@@ -90,7 +90,7 @@ void WindowControlStrip::stripClick()
     pressItem(item);
     if (item != 1 && item != 2)
         return;
-    // Back to the normal look, for good: into the persistent image.
+    // Back to the normal look, for good: into the persistent layer.
     {
         PersistentDrawing persistent(*this);
         drawItem(item, ItemLook::Normal);

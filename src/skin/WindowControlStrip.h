@@ -8,7 +8,7 @@
 // drawn from the template atlas at x = 0, 17, 34 and 51:
 //   1 shows or hides the backdrop, 2 minimises, 3 is greyed and inert,
 //   4 closes the program.
-// The persistent image holds the normal looks; hover and pressed looks are
+// The persistent layer holds the normal looks; hover and pressed looks are
 // screen drawing and vanish at the next refresh.
 //
 // The strip holds the mouse capture (skin::MouseCapture, shared with the
@@ -38,7 +38,7 @@ public:
 
     explicit WindowControlStrip(QWidget *parent = nullptr);
 
-    // The four items in their normal look, into the persistent image.
+    // The four items in their normal look, into the persistent layer.
     void drawIdleLook();
 
     // Item under x (pixels from the strip's left; y does not matter): 1 for

@@ -379,11 +379,6 @@ void frmMentalMultiplication_Main::buildAnswerGrid(int settingsInnerWidth)
 
 // ---- screen layout -----------------------------------------------------------
 
-void frmMentalMultiplication_Main::prepareLook(QSize size, qreal ratio, bool practice)
-{
-    skin::prepareStageLook(size, ratio, windowColour, stageTitle(practice));
-}
-
 void frmMentalMultiplication_Main::resizeEvent(QResizeEvent *event)
 {
     platform::Surface::resizeEvent(event);

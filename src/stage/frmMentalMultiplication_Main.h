@@ -69,12 +69,6 @@ public:
     // mark and option boxes, both grids. Shows nothing and starts no clock.
     void load();
 
-    // Starts composing on another thread the look a stage window (a practice
-    // stage's when `practice`) draws when it is laid out at `size` (logical
-    // pixels, `ratio` device pixels each), so a window made meanwhile finds
-    // it composed.
-    static void prepareLook(QSize size, qreal ratio, bool practice);
-
     // The stage being played; made by load().
     const stage::StageSession &session() const { return *m_session; }
 

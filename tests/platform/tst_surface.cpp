@@ -114,6 +114,10 @@ private slots:
     void showsItsBackgroundWhereNothingIsDrawn();
     void paintsAllAroundAnOpaqueChild_data();
     void paintsAllAroundAnOpaqueChild();
+    void showsTheLayerAsAnImageWouldHoldIt_data();
+    void showsTheLayerAsAnImageWouldHoldIt();
+    void keepsWhatAShrinkingCutOff_data();
+    void keepsWhatAShrinkingCutOff();
 };
 
 void TestSurface::drawingGoesWhereTheScopeSays_data()
@@ -266,6 +270,106 @@ void TestSurface::paintsAllAroundAnOpaqueChild()
     for (const QRect &m : marks)
         QCOMPARE(at(shown, m.center()), expected);
     QCOMPARE(at(shown, middle.center()), QColor(Qt::black));
+}
+
+namespace {
+
+// A 6 x 4 picture: red on the left half, green on the right.
+QImage twoColourPiece()
+{
+    QImage piece(6, 4, QImage::Format_RGB32);
+    piece.fill(Qt::red);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 3; x < 6; ++x)
+            piece.setPixel(x, y, qRgb(0, 0xC0, 0));
+    return piece;
+}
+
+// Copies, text across an edge and over the copies, and a copy cut by the
+// surface's edge, into `surface`'s persistent layer; with `anImage`, into an
+// image from the start (any other drawing first makes the layer one).
+void drawLayer(platform::Surface &surface, bool anImage)
+{
+    const QImage piece = twoColourPiece();
+    platform::Surface::PersistentDrawing persistent(surface);
+    surface.clear();
+    if (anImage)
+        surface.paintWith([](QPainter &) {});
+    {
+        platform::Surface::Batch batch(surface);
+        for (int x = -3; x < surface.width(); x += 5)
+            surface.copyRect(piece, QRect(1, 0, 5, 4), QPoint(x, 3));
+    }
+    surface.copyRect(piece, QRect(0, 0, 6, 4), QPoint(surface.width() - 4, surface.height() - 2));
+    QFont font = surface.font();
+    font.setPixelSize(14);
+    surface.setTextFont(font);
+    surface.setTextColour(markColour);
+    surface.drawText(QRect(-2, 1, 40, 12), QStringLiteral("Wg 42"), platform::Surface::TextAlign::Left);
+    surface.drawText(QRect(10, 12, 60, 14), QStringLiteral("78 x 9"), platform::Surface::TextAlign::Right);
+}
+
+}  // namespace
+
+void TestSurface::showsTheLayerAsAnImageWouldHoldIt_data()
+{
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("the whole surface") << QRect(0, 0, 70, 30);
+    QTest::newRow("a part cutting copies and text") << QRect(7, 2, 23, 13);
+    QTest::newRow("the bottom right corner") << QRect(60, 24, 10, 6);
+}
+
+// Guards the persistent layer kept as a list of copies and text, drawn again
+// at each paint: the screen must show, pixel for pixel, what drawing the same
+// into an image shows, in a part of the surface as in the whole.
+void TestSurface::showsTheLayerAsAnImageWouldHoldIt()
+{
+    QFETCH(QRect, part);
+    platform::Surface listed;
+    platform::Surface imaged;
+    for (platform::Surface *surface : {&listed, &imaged}) {
+        surface->setBackgroundColour(background);
+        surface->resize(70, 30);
+        drawLayer(*surface, surface == &imaged);
+    }
+    const QImage expected = imaged.persistentImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(imaged.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(listed.persistentImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(listed.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(part));
+    // Other drawing makes the list an image, which keeps what the list showed.
+    {
+        platform::Surface::PersistentDrawing persistent(listed);
+        listed.paintWith([](QPainter &) {});
+    }
+    QCOMPARE(listed.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+}
+
+void TestSurface::keepsWhatAShrinkingCutOff_data()
+{
+    QTest::addColumn<bool>("anImage");
+    QTest::newRow("a list of copies") << false;
+    QTest::newRow("an image") << true;
+}
+
+// Guards a surface made smaller and then larger again before its next
+// composition: the part the smaller size cut off shows the background, as a
+// kept image does, not the drawing that stood there before.
+void TestSurface::keepsWhatAShrinkingCutOff()
+{
+    QFETCH(bool, anImage);
+    platform::Surface surface;
+    surface.setBackgroundColour(background);
+    surface.resize(70, 30);
+    drawLayer(surface, anImage);
+    const QImage before = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    surface.resize(40, 20);
+    surface.grab();
+    surface.resize(70, 30);
+    const QImage after = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(after.copy(0, 0, 40, 20), before.copy(0, 0, 40, 20));
+    for (const QPoint &point : {QPoint(50, 5), QPoint(69, 29), QPoint(20, 25)})
+        QCOMPARE(at(after, point), background);
+    QCOMPARE(at(before, QPoint(69, 29)), QColor(0, 0xC0, 0));
 }
 
 QTEST_MAIN(TestSurface)

@@ -56,11 +56,8 @@ private slots:
     void framePieces();
     void controlFrameCorners_data();
     void controlFrameCorners();
-    void preparedFrame_data();
-    void preparedFrame();
-    void preparedStageLook_data();
-    void preparedStageLook();
-    void framesAfterReleasingTheAtlas();
+    void stageLookOnTheScreen_data();
+    void stageLookOnTheScreen();
 };
 
 void TestScreenComposition::framePieces_data()
@@ -134,94 +131,51 @@ void TestScreenComposition::controlFrameCorners()
     }
 }
 
-namespace {
-
-// The frame drawWindowFrame draws for a window of `size` and `background`
-// with nothing prepared.
-QImage frameDrawnAtOnce(QSize size, const QColor &background, Look look)
+void TestScreenComposition::stageLookOnTheScreen_data()
 {
-    platform::Surface window;
-    window.resize(size);
-    window.setBackgroundColour(background);
-    skin::drawWindowFrame(window, look);
-    return window.persistentImage();
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024 x 768") << QSize(1024, 743);
+    QTest::newRow("1280 x 800") << QSize(1280, 775);
+    QTest::newRow("odd sizes") << QSize(1097, 611);
 }
 
-}  // namespace
-
-void TestScreenComposition::preparedFrame_data()
+// Guards what the stage window shows: its look, titles and control frames,
+// kept as copies and text and drawn again at each paint, must show on the
+// screen exactly as composed into an image, in the whole window and in the
+// parts a paint is asked for.
+void TestScreenComposition::stageLookOnTheScreen()
 {
-    QTest::addColumn<QSize>("preparedSize");
-    QTest::addColumn<Look>("preparedLook");
-    QTest::addColumn<QColor>("preparedBackground");
+    QFETCH(QSize, size);
     const QColor background(0xC5, 0xD6, 0xED);
-    QTest::newRow("for the window") << QSize(W, H) << Look::Settings << background;
-    QTest::newRow("another size") << QSize(W + 10, H) << Look::Settings << background;
-    QTest::newRow("another look") << QSize(W, H) << Look::Stage << background;
-    QTest::newRow("another background") << QSize(W, H) << Look::Settings << QColor(Qt::red);
-}
-
-// Guards a frame composed on another thread showing anything but what the
-// window would draw itself: taken when it was made for the window, dropped
-// (and the frame drawn) when made for another size, look or background.
-void TestScreenComposition::preparedFrame()
-{
-    QFETCH(QSize, preparedSize);
-    QFETCH(Look, preparedLook);
-    QFETCH(QColor, preparedBackground);
-    const QColor background(0xC5, 0xD6, 0xED);
-    const QImage expected = frameDrawnAtOnce(QSize(W, H), background, Look::Settings);
-
-    skin::prepareWindowFrame(preparedSize, 1.0, preparedLook, preparedBackground);
-    platform::Surface window;
-    window.resize(W, H);
-    window.setBackgroundColour(background);
-    skin::drawWindowFrame(window, Look::Settings);
-    QCOMPARE(window.persistentImage(), expected);
-}
-
-void TestScreenComposition::preparedStageLook_data()
-{
-    QTest::addColumn<QSize>("preparedSize");
-    QTest::addColumn<QString>("preparedTitle");
-    QTest::newRow("for the window") << QSize(W, H) << "COMPETITION STAGE";
-    QTest::newRow("another title") << QSize(W, H) << "RESULTS";
-    QTest::newRow("another size") << QSize(W, H + 10) << "COMPETITION STAGE";
-}
-
-// Guards the stage look composed on another thread, its titles' text drawn
-// there, showing anything but what the window draws itself; and the window's
-// font left as its own titles leave it.
-void TestScreenComposition::preparedStageLook()
-{
-    QFETCH(QSize, preparedSize);
-    QFETCH(QString, preparedTitle);
-    const QColor background(0xC5, 0xD6, 0xED);
-    platform::Surface drawn;
-    drawn.resize(W, H);
-    drawn.setBackgroundColour(background);
-    skin::drawStageLook(drawn, "COMPETITION STAGE");
-
-    skin::prepareStageLook(preparedSize, 1.0, background, preparedTitle);
-    platform::Surface window;
-    window.resize(W, H);
-    window.setBackgroundColour(background);
-    skin::drawStageLook(window, "COMPETITION STAGE");
-    QCOMPARE(window.persistentImage(), drawn.persistentImage());
-    QCOMPARE(window.textFont(), drawn.textFont());
-}
-
-// Guards the atlas's pages given back to the system: a window composed after
-// them copies the same pixels as before.
-void TestScreenComposition::framesAfterReleasingTheAtlas()
-{
-    const QColor background(0xC5, 0xD6, 0xED);
-    const QImage before = frameDrawnAtOnce(QSize(W, H), background, Look::Stage);
-    const QImage atlasBefore = skin::pSablon(1.0).copy();
-    skin::releaseAtlasPages();
-    QCOMPARE(frameDrawnAtOnce(QSize(W, H), background, Look::Stage), before);
-    skin::releaseAtlasPages();
-    QCOMPARE(skin::pSablon(1.0), atlasBefore);
+    platform::Surface listed;
+    platform::Surface imaged;
+    for (platform::Surface *window : {&listed, &imaged}) {
+        window->resize(size);
+        window->setBackgroundColour(background);
+        if (window == &imaged) {
+            // Any other drawing makes the layer an image from then on.
+            platform::Surface::PersistentDrawing persistent(*window);
+            window->paintWith([](QPainter &) {});
+        }
+        skin::drawStageLook(*window, "COMPETITION STAGE");
+        skin::drawControlFrame(*window, QRect(40, 90, size.width() - 80, 200));
+        skin::drawControlFrame(*window, QRect(41, 330, 517, 121));
+    }
+    const QImage expected = imaged.persistentImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(listed.persistentImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(listed.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    for (const QRect &part : {QRect(200, 0, 300, 30), QRect(size.width() - 131, 1, 120, 29), QRect(35, 85, 20, 400)})
+        QCOMPARE(listed.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(part));
+    // The titles are drawn: navy at the left of the header, red at its right.
+    const auto count = [&](QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < size.width(); ++x)
+                n += (expected.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+        return n;
+    };
+    QVERIFY(count(qRgb(0, 0, 0x80)) > 100);
+    QVERIFY(count(qRgb(0xFF, 0, 0)) > 50);
 }
 
 QTEST_MAIN(TestScreenComposition)
