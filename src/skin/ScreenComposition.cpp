@@ -3,10 +3,8 @@
 #include "platform/PointFont.h"
 #include "skin/Pictures.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QResource>
 #include <QtEndian>
 
