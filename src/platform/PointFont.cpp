@@ -1,10 +1,13 @@
 #include "platform/PointFont.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
 
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -32,7 +35,9 @@ QFont withPoints(QFont font, double points)
     return font;
 }
 
-LineMetrics lineMetrics(const QFont &font)
+namespace {
+
+LineMetrics measureLine(const QFont &font)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
@@ -45,6 +50,23 @@ LineMetrics lineMetrics(const QFont &font)
     }
     const QFontMetrics metrics(font);
     return {metrics.ascent(), metrics.descent()};
+}
+
+}  // namespace
+
+LineMetrics lineMetrics(const QFont &font)
+{
+    // Reading the face's tables sets up a font engine of its own each time,
+    // and windows measure the same few fonts over and over: each font's
+    // measures are kept, by the font asked for and the face it resolves to
+    // (which a substitution made later can change).
+    thread_local std::unordered_map<QString, LineMetrics> measured;
+    QString key = font.key() + QLatin1Char('|') + QFontInfo(font).family();
+    if (const auto known = measured.find(key); known != measured.end())
+        return known->second;
+    const LineMetrics line = measureLine(font);
+    measured.emplace(std::move(key), line);
+    return line;
 }
 
 }  // namespace platform

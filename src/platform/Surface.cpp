@@ -127,20 +127,29 @@ void Surface::record(Drawn drawn)
 
 void Surface::drawRecorded(QPainter &painter, const QRect &area)
 {
+    // `area` is the clip: a copy cut by the surface's edge, or a line of text
+    // (clipped to its rectangle), narrows it while it is drawn. Setting a
+    // clip costs more than most copies, so a whole copy does without.
+    painter.setClipRect(area);
     for (const Drawn &drawn : m_drawn) {
-        const QRect clip = drawn.bounds & area;
-        if (clip.isEmpty())
+        if (!drawn.bounds.intersects(area))
             continue;
-        painter.setClipRect(clip);
         if (!drawn.source.isNull()) {
+            const bool whole = drawn.bounds.size() == drawn.sourceRect.size();
+            if (!whole)
+                painter.setClipRect(drawn.bounds & area);
             copyImageRect(painter, drawn.source, drawn.sourceRect, drawn.target);
+            if (!whole)
+                painter.setClipRect(area);
             continue;
         }
+        painter.setClipRect(drawn.bounds & area);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setFont(drawn.font);
         painter.setPen(drawn.colour);
         painter.drawText(QPoint(drawn.left, drawn.textRect.top() + drawn.ascent), drawn.text);
         m_fontInUse = painter.font();
+        painter.setClipRect(area);
     }
 }
 

@@ -367,7 +367,7 @@ void TestSurface::keepsWhatAShrinkingCutOff()
     surface.resize(70, 30);
     const QImage after = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(after.copy(0, 0, 40, 20), before.copy(0, 0, 40, 20));
-    for (const QPoint &point : {QPoint(50, 5), QPoint(69, 29), QPoint(20, 25)})
+    for (const QPoint &point : {QPoint(41, 4), QPoint(50, 5), QPoint(69, 29), QPoint(20, 25)})
         QCOMPARE(at(after, point), background);
     QCOMPARE(at(before, QPoint(69, 29)), QColor(0, 0xC0, 0));
 }
