@@ -43,6 +43,8 @@ void Surface::fitImages()
         for (Drawn &drawn : m_drawn)
             drawn.bounds &= inside;
         std::erase_if(m_drawn, [](const Drawn &drawn) { return drawn.bounds.isEmpty(); });
+        if (m_drawn.empty())
+            m_drawnTexts.clear();
         m_fittedSize = size();
         m_drawnImage = QImage();
     }
@@ -77,6 +79,7 @@ QImage &Surface::target()
             }
             m_image = image;
             m_drawn.clear();
+            m_drawnTexts.clear();
             m_drawnImage = QImage();
         }
         return m_image;
@@ -109,7 +112,7 @@ void Surface::afterDrawing()
         update();
 }
 
-void Surface::record(Drawn drawn)
+void Surface::record(Drawn drawn, std::optional<DrawnText> text)
 {
     // A layer drawn over and over without being cleared would grow without
     // end: past this many items it is kept as an image instead.
@@ -121,6 +124,10 @@ void Surface::record(Drawn drawn)
     if (m_drawn.size() >= mostDrawn) {
         target();
         return;
+    }
+    if (text) {
+        drawn.text = m_drawnTexts.size();
+        m_drawnTexts.push_back(std::move(*text));
     }
     m_drawn.push_back(std::move(drawn));
 }
@@ -143,11 +150,12 @@ void Surface::drawRecorded(QPainter &painter, const QRect &area)
                 painter.setClipRect(area);
             continue;
         }
+        const DrawnText &text = m_drawnTexts[drawn.text];
         painter.setClipRect(drawn.bounds & area);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setFont(drawn.font);
-        painter.setPen(drawn.colour);
-        painter.drawText(QPoint(drawn.left, drawn.textRect.top() + drawn.ascent), drawn.text);
+        painter.setFont(text.font);
+        painter.setPen(text.colour);
+        painter.drawText(QPoint(text.left, text.rect.top() + text.ascent), text.text);
         m_fontInUse = painter.font();
         painter.setClipRect(area);
     }
@@ -158,6 +166,7 @@ void Surface::clear()
     fitImages();
     if (m_persistent) {
         m_drawn.clear();
+        m_drawnTexts.clear();
         if (!m_image.isNull())
             m_image.fill(m_background);
     } else if (!m_transient.isNull()) {
@@ -178,7 +187,7 @@ void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceR
 void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
 {
     if (recording() && !(m_batch && m_batch->m_painter)) {
-        record(Drawn{QRect(target, sourceRect.size()), source, sourceRect, target, {}, {}, {}, 0, 0, {}});
+        record(Drawn{QRect(target, sourceRect.size()), source, sourceRect, target});
         afterDrawing();
         return;
     }
@@ -194,7 +203,9 @@ int Surface::textHeight() const
 
 int Surface::textWidth(const QString &text) const
 {
-    return m_textMetrics.horizontalAdvance(text);
+    if (!m_measured || m_measured->first != text)
+        m_measured.emplace(text, m_textMetrics.horizontalAdvance(text));
+    return m_measured->second;
 }
 
 void Surface::setTextFont(const QFont &font)
@@ -202,6 +213,7 @@ void Surface::setTextFont(const QFont &font)
     m_font = font;
     m_textMetrics = QFontMetrics(font);
     m_lineMetrics.reset();
+    m_measured.reset();
 }
 
 int textLineLeft(const QRect &rect, int advance, Surface::TextAlign align)
@@ -229,7 +241,7 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
     if (!m_lineMetrics)
         m_lineMetrics = lineMetrics(m_font);
     if (recording() && !(m_batch && m_batch->m_painter)) {
-        record(Drawn{rect, {}, {}, {}, m_font, m_textColour, rect, left, m_lineMetrics->ascent, text});
+        record(Drawn{rect, {}, {}, {}}, DrawnText{m_font, m_textColour, rect, left, m_lineMetrics->ascent, text});
         afterDrawing();
         return;
     }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -149,18 +150,22 @@ protected:
 private:
     // One copy or line of text of the recorded persistent layer, drawn only
     // inside `bounds`: where it fell inside the surface when it was drawn.
-    struct Drawn
+    struct DrawnText
     {
-        QRect bounds;
-        QImage source;  // a copy when not null
-        QRect sourceRect;
-        QPoint target;
-        QFont font;  // else a line of text
+        QFont font;
         QColor colour;
-        QRect textRect;
+        QRect rect;
         int left = 0;
         int ascent = 0;
         QString text;
+    };
+    struct Drawn
+    {
+        QRect bounds;
+        QImage source;  // a copy when not null, else the line of text
+        QRect sourceRect;
+        QPoint target;
+        std::size_t text = 0;  // in m_drawnTexts
     };
 
     QImage &target();
@@ -170,13 +175,14 @@ private:
     QSize pixelSize() const;
     QImage backgroundImage() const;
     bool recording() const { return m_persistent && m_image.isNull(); }
-    void record(Drawn drawn);
+    void record(Drawn drawn, std::optional<DrawnText> text = std::nullopt);
     void drawRecorded(QPainter &painter, const QRect &area);
 
     // The persistent layer: an image once something other than copies and
     // text was drawn into it, else the list of what was drawn.
     QImage m_image;
     std::vector<Drawn> m_drawn;
+    std::vector<DrawnText> m_drawnTexts;
     QSize m_fittedSize;  // the size `m_drawn` was last cut to
     mutable QImage m_drawnImage;  // persistentImage() of the list, made when asked
     QImage m_transient;  // null while nothing is drawn on the screen
@@ -188,6 +194,9 @@ private:
     // otherwise load its face again every few seconds, at tens of
     // milliseconds each time.
     QFontMetrics m_textMetrics{m_font};
+    // The last text measured in it: a title is measured for its white copy
+    // and again for itself.
+    mutable std::optional<std::pair<QString, int>> m_measured;
     mutable std::optional<LineMetrics> m_lineMetrics;
     QFont m_fontInUse;
     QColor m_textColour = Qt::black;

@@ -51,7 +51,11 @@ private:
 
 QCursor handCursor()
 {
-    return QCursor(loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+    // One cursor for all: each new one is a picture unpacked and a cursor
+    // made on the display again, and a window sets it on a dozen controls.
+    static const QCursor *const hand
+        = new QCursor(loadPicture(pictures::handCursor), pictures::handCursorHotX, pictures::handCursorHotY);
+    return *hand;
 }
 
 std::string decimalSeparator()
