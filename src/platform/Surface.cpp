@@ -48,6 +48,10 @@ void Surface::fitImages()
         m_fittedSize = size();
         m_drawnImage = QImage();
     }
+    // The ratio asks the screen the surface is on, which a window not yet
+    // shown looks up by its place: only when there is an image to fit.
+    if (m_transient.isNull() && m_image.isNull())
+        return;
     const QSize pixels = pixelSize();
     const qreal ratio = devicePixelRatioF();
     if (!m_transient.isNull() && (m_transient.size() != pixels || m_transient.devicePixelRatio() != ratio))

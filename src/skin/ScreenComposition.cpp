@@ -175,13 +175,26 @@ QPixmap loadPicture(const pictures::Picture &picture)
     return QPixmap::fromImage(reader.read());
 }
 
+namespace {
+
+// copyFromAtlas for many pieces into `window`, the atlas looked up once: its
+// ratio asks the window's screen, which a window not yet shown finds by its
+// place each time.
+auto atlasCopier(platform::Surface &window)
+{
+    return [&window, &atlasImage = pSablon(window.devicePixelRatioF())](const atlas::Rect &piece, int x, int y) {
+        window.copyRect(atlasImage, QRect(piece.x, piece.y, piece.w, piece.h), QPoint(x, y));
+    };
+}
+
+}  // namespace
+
 void drawWindowFrame(platform::Surface &window, Look look)
 {
     platform::Surface::PersistentDrawing persistent(window);
     window.clear();
     platform::Surface::Batch batch(window);
-    paintFrame(window.size(), look,
-               [&](const atlas::Rect &piece, int x, int y) { copyFromAtlas(window, piece, x, y); });
+    paintFrame(window.size(), look, atlasCopier(window));
 }
 
 void drawTitle(platform::Surface &window, const QString &text, const QRect &highlight, const QRect &rect,
@@ -214,18 +227,19 @@ void drawControlFrame(platform::Surface &window, const QRect &control)
     {
         platform::Surface::PersistentDrawing persistent(window);
         platform::Surface::Batch batch(window);
+        const auto copyFromAtlas = atlasCopier(window);
         for (int i = 0; 4 * i < w; ++i) {
-            copyFromAtlas(window, atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
-            copyFromAtlas(window, atlas::frameBottomEdgeCell, L - 4 + 4 * i, T + h);
+            copyFromAtlas(atlas::frameTopEdgeCell, L - 4 + 4 * i, T - 4);
+            copyFromAtlas(atlas::frameBottomEdgeCell, L - 4 + 4 * i, T + h);
         }
         for (int i = 0; 4 * i < h; ++i) {
-            copyFromAtlas(window, atlas::frameLeftEdgeCell, L - 4, T - 4 + 4 * i);
-            copyFromAtlas(window, atlas::frameRightEdgeCell, L + w, T - 4 + 4 * i);
+            copyFromAtlas(atlas::frameLeftEdgeCell, L - 4, T - 4 + 4 * i);
+            copyFromAtlas(atlas::frameRightEdgeCell, L + w, T - 4 + 4 * i);
         }
-        copyFromAtlas(window, atlas::frameTopLeftCorner, L - 4, T - 4);
-        copyFromAtlas(window, atlas::frameTopRightCorner, L + w - 6, T - 4);
-        copyFromAtlas(window, atlas::frameBottomLeftCorner, L - 4, T + h - 6);
-        copyFromAtlas(window, atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
+        copyFromAtlas(atlas::frameTopLeftCorner, L - 4, T - 4);
+        copyFromAtlas(atlas::frameTopRightCorner, L + w - 6, T - 4);
+        copyFromAtlas(atlas::frameBottomLeftCorner, L - 4, T + h - 6);
+        copyFromAtlas(atlas::frameBottomRightCorner, L + w - 6, T + h - 6);
     }
     window.refresh();
 }
