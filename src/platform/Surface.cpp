@@ -116,24 +116,26 @@ void Surface::afterDrawing()
         update();
 }
 
-void Surface::record(Drawn drawn, std::optional<DrawnText> text)
+bool Surface::record(Drawn drawn, std::optional<DrawnText> text)
 {
     // A layer drawn over and over without being cleared would grow without
-    // end: past this many items it is kept as an image instead.
+    // end: past this many items it is kept as an image instead, which the
+    // caller then draws into.
     constexpr std::size_t mostDrawn = 4096;
     fitImages();
     drawn.bounds &= rect();
     if (drawn.bounds.isEmpty())
-        return;
+        return true;
     if (m_drawn.size() >= mostDrawn) {
         target();
-        return;
+        return false;
     }
     if (text) {
         drawn.text = m_drawnTexts.size();
         m_drawnTexts.push_back(std::move(*text));
     }
     m_drawn.push_back(std::move(drawn));
+    return true;
 }
 
 void Surface::drawRecorded(QPainter &painter, const QRect &area)
@@ -190,8 +192,7 @@ void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceR
 
 void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
 {
-    if (recording() && !(m_batch && m_batch->m_painter)) {
-        record(Drawn{QRect(target, sourceRect.size()), source, sourceRect, target});
+    if (recording() && record(Drawn{QRect(target, sourceRect.size()), source, sourceRect, target})) {
         afterDrawing();
         return;
     }
@@ -244,8 +245,8 @@ void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
     // The line's top at the rectangle's top, its baseline one ascent below.
     if (!m_lineMetrics)
         m_lineMetrics = lineMetrics(m_font);
-    if (recording() && !(m_batch && m_batch->m_painter)) {
-        record(Drawn{rect, {}, {}, {}}, DrawnText{m_font, m_textColour, rect, left, m_lineMetrics->ascent, text});
+    if (recording()
+        && record(Drawn{rect, {}, {}, {}}, DrawnText{m_font, m_textColour, rect, left, m_lineMetrics->ascent, text})) {
         afterDrawing();
         return;
     }

@@ -175,7 +175,7 @@ private:
     QSize pixelSize() const;
     QImage backgroundImage() const;
     bool recording() const { return m_persistent && m_image.isNull(); }
-    void record(Drawn drawn, std::optional<DrawnText> text = std::nullopt);
+    bool record(Drawn drawn, std::optional<DrawnText> text = std::nullopt);
     void drawRecorded(QPainter &painter, const QRect &area);
 
     // The persistent layer: an image once something other than copies and

@@ -118,6 +118,7 @@ private slots:
     void showsTheLayerAsAnImageWouldHoldIt();
     void keepsWhatAShrinkingCutOff_data();
     void keepsWhatAShrinkingCutOff();
+    void keepsEveryCopyOfALongComposition();
 };
 
 void TestSurface::drawingGoesWhereTheScopeSays_data()
@@ -370,6 +371,32 @@ void TestSurface::keepsWhatAShrinkingCutOff()
     for (const QPoint &point : {QPoint(41, 4), QPoint(50, 5), QPoint(69, 29), QPoint(20, 25)})
         QCOMPARE(at(after, point), background);
     QCOMPARE(at(before, QPoint(69, 29)), QColor(0, 0xC0, 0));
+}
+
+// Guards a composition of more copies than the layer keeps as a list, which
+// then becomes an image: no copy may be lost on the way, the one that finds
+// the list full included.
+void TestSurface::keepsEveryCopyOfALongComposition()
+{
+    QImage dots(2, 1, QImage::Format_RGB32);
+    dots.setPixel(0, 0, qRgb(0xFF, 0, 0));
+    dots.setPixel(1, 0, qRgb(0, 0, 0xFF));
+    platform::Surface listed;
+    platform::Surface imaged;
+    for (platform::Surface *surface : {&listed, &imaged}) {
+        surface->setBackgroundColour(background);
+        surface->resize(100, 60);
+        platform::Surface::PersistentDrawing persistent(*surface);
+        surface->clear();
+        if (surface == &imaged)
+            surface->paintWith([](QPainter &) {});
+        for (int i = 0; i < 6000; ++i)
+            surface->copyRect(dots, QRect(i % 7 == 0 ? 1 : 0, 0, 1, 1), QPoint(i % 100, i / 100));
+    }
+    const QImage expected = imaged.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(at(expected, QPoint(0, 0)), QColor(0, 0, 0xFF));
+    QCOMPARE(at(expected, QPoint(1, 0)), QColor(0xFF, 0, 0));
+    QCOMPARE(listed.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_MAIN(TestSurface)
