@@ -161,16 +161,22 @@ void TestScreenComposition::stageLookOnTheScreen()
         skin::drawControlFrame(*window, QRect(40, 90, size.width() - 80, 200));
         skin::drawControlFrame(*window, QRect(41, 330, 517, 121));
     }
+    // On a high-density screen (the test run again on one) the images have
+    // its ratio: a part of the window is that many pixels of them.
     const QImage expected = imaged.persistentImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = expected.devicePixelRatio();
+    QCOMPARE(ratio, listed.devicePixelRatioF());
     QCOMPARE(listed.persistentImage().convertToFormat(QImage::Format_RGB32), expected);
     QCOMPARE(listed.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
-    for (const QRect &part : {QRect(200, 0, 300, 30), QRect(size.width() - 131, 1, 120, 29), QRect(35, 85, 20, 400)})
-        QCOMPARE(listed.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(part));
+    for (const QRect &part : {QRect(200, 0, 300, 30), QRect(size.width() - 131, 1, 120, 29), QRect(35, 85, 20, 400)}) {
+        const QRect pixels = QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio).toRect();
+        QCOMPARE(listed.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(pixels));
+    }
     // The titles are drawn: navy at the left of the header, red at its right.
     const auto count = [&](QRgb colour) {
         int n = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < size.width(); ++x)
+        for (int y = 0; y < 30 * ratio; ++y)
+            for (int x = 0; x < expected.width(); ++x)
                 n += (expected.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
         return n;
     };
