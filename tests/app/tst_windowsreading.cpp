@@ -481,6 +481,10 @@ void TestWindowsReading::practiceRoundTrip()
     QTRY_VERIFY(s.window->flow().stageWindow());
     QPointer<frmMentalMultiplication_Main> stage = s.window->flow().stageWindow();
     QCOMPARE(Reader::of(stage)->text(QAccessible::Name), QStringLiteral("Practice stage"));
+    // The countdown starts at the window's first activation: on a display
+    // server that can come after the test moved on, and the fake clock's
+    // three seconds must not pass before it.
+    QVERIFY(waitForKeyboard(stage.data()));
     clock.advance(3000);
     QTRY_VERIFY(!stage->picConcentration->isVisible());
     modMsgBox::MessageBox::setNextAnswer(modMsgBox::idYes);
