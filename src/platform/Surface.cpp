@@ -8,6 +8,43 @@
 
 namespace platform {
 
+namespace {
+
+// Plain copy, with `painter`, of `sourceRect` (in the source's logical
+// pixels) of `source` to `target`.
+void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target)
+{
+    const qreal ratio = source.devicePixelRatio();
+    const QRectF from(sourceRect.x() * ratio, sourceRect.y() * ratio, sourceRect.width() * ratio,
+                      sourceRect.height() * ratio);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(target, sourceRect.size()), source, from);
+}
+
+// Where one line of text `advance` pixels wide starts when aligned in `rect`.
+int textLineLeft(const QRect &rect, int advance, Surface::TextAlign align)
+{
+    if (align == Surface::TextAlign::Centre)
+        return rect.left() + (rect.width() - advance) / 2;
+    if (align == Surface::TextAlign::Right)
+        return rect.left() + rect.width() - advance;
+    return rect.left();
+}
+
+// One line of `text` with `painter` in `font` and `colour`, its left end on
+// its baseline at `start`, clipped to `clip`.
+void drawTextLine(QPainter &painter, const QFont &font, const QColor &colour, const QRect &clip, const QPoint &start,
+                  const QString &text)
+{
+    painter.setClipRect(clip);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(start, text);
+}
+
+}  // namespace
+
 Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     // The surface paints every pixel itself.
@@ -157,11 +194,7 @@ void Surface::drawRecorded(QPainter &painter, const QRect &area)
             continue;
         }
         const DrawnText &text = m_drawnTexts[drawn.text];
-        painter.setClipRect(drawn.bounds & area);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setFont(text.font);
-        painter.setPen(text.colour);
-        painter.drawText(QPoint(text.left, text.rect.top() + text.ascent), text.text);
+        drawTextLine(painter, text.font, text.colour, drawn.bounds & area, text.start, text.text);
         m_fontInUse = painter.font();
         painter.setClipRect(area);
     }
@@ -179,15 +212,6 @@ void Surface::clear()
         m_transient.fill(Qt::transparent);
     }
     afterDrawing();
-}
-
-void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target)
-{
-    const qreal ratio = source.devicePixelRatio();
-    const QRectF from(sourceRect.x() * ratio, sourceRect.y() * ratio, sourceRect.width() * ratio,
-                      sourceRect.height() * ratio);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(target, sourceRect.size()), source, from);
 }
 
 void Surface::copyRect(const QImage &source, const QRect &sourceRect, const QPoint &target)
@@ -221,37 +245,18 @@ void Surface::setTextFont(const QFont &font)
     m_measured.reset();
 }
 
-int textLineLeft(const QRect &rect, int advance, Surface::TextAlign align)
-{
-    if (align == Surface::TextAlign::Centre)
-        return rect.left() + (rect.width() - advance) / 2;
-    if (align == Surface::TextAlign::Right)
-        return rect.left() + rect.width() - advance;
-    return rect.left();
-}
-
-void drawTextLine(QPainter &painter, const QFont &font, const QColor &colour, const QRect &rect, int left, int ascent,
-                  const QString &text)
-{
-    painter.setClipRect(rect);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QPoint(left, rect.top() + ascent), text);
-}
-
 void Surface::drawText(const QRect &rect, const QString &text, TextAlign align)
 {
-    const int left = textLineLeft(rect, textWidth(text), align);
     // The line's top at the rectangle's top, its baseline one ascent below.
     if (!m_lineMetrics)
         m_lineMetrics = lineMetrics(m_font);
-    if (recording()
-        && record(Drawn{rect, {}, {}, {}}, DrawnText{m_font, m_textColour, rect, left, m_lineMetrics->ascent, text})) {
+    const QPoint start(textLineLeft(rect, textWidth(text), align), rect.top() + m_lineMetrics->ascent);
+    if (recording() && record(Drawn{rect, {}, {}, {}}, DrawnText{m_font, m_textColour, start, text})) {
         afterDrawing();
         return;
     }
     paintWith([&](QPainter &painter) {
-        drawTextLine(painter, m_font, m_textColour, rect, left, m_lineMetrics->ascent, text);
+        drawTextLine(painter, m_font, m_textColour, rect, start, text);
         m_fontInUse = painter.font();
     });
 }
@@ -318,8 +323,8 @@ void Surface::paintEvent(QPaintEvent *event)
         painter.setClipRect(rect);
         if (m_image.isNull()) {
             painter.fillRect(rect, m_background);
+            // It leaves `rect` as the clip.
             drawRecorded(painter, rect);
-            painter.setClipRect(rect);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         } else {
             drawPart(painter, m_image, rect);

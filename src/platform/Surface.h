@@ -15,11 +15,6 @@
 
 namespace platform {
 
-// Plain copy, with `painter`, of `sourceRect` (in the source's logical
-// pixels) of `source` to `target`: what Surface::copyRect draws, for a
-// painter on an image of its own.
-void copyImageRect(QPainter &painter, const QImage &source, const QRect &sourceRect, const QPoint &target);
-
 // A drawing surface with a persistent layer: what the surface repaints itself
 // from. Drawing goes onto the screen over that layer, where it is transient
 // and vanishes at the next refresh or resize, which show the persistent layer
@@ -154,9 +149,7 @@ private:
     {
         QFont font;
         QColor colour;
-        QRect rect;
-        int left = 0;
-        int ascent = 0;
+        QPoint start;  // the line's left end on its baseline
         QString text;
     };
     struct Drawn
@@ -203,14 +196,5 @@ private:
     bool m_persistent = false;  // while a PersistentDrawing lives
     Batch *m_batch = nullptr;
 };
-
-// Where one line of text `advance` pixels wide starts when aligned in `rect`.
-int textLineLeft(const QRect &rect, int advance, Surface::TextAlign align);
-
-// One line of `text` with `painter` in `font` and `colour`, starting at
-// `left`, its top at `rect`'s top and its baseline `ascent` below, clipped to
-// `rect`: what Surface::drawText draws, for a painter on an image of its own.
-void drawTextLine(QPainter &painter, const QFont &font, const QColor &colour, const QRect &rect, int left, int ascent,
-                  const QString &text);
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <QResource>
 #include <QtEndian>
 
-#include <array>
 #include <future>
 #include <mutex>
 
@@ -126,27 +125,6 @@ void paintFrame(QSize size, Look look, Copy copy)
     copy(atlas::bottomRightCorner, W - 40, H - 40);
 }
 
-// The stage look's titles, as drawStageLook draws them into a window of
-// width W and height H, each twice: first in white one pixel right and down.
-struct StageTitle
-{
-    const char *face;
-    double points;
-    QRect highlight;
-    QRect rect;
-    QColor colour;
-    platform::Surface::TextAlign align;
-};
-
-std::array<StageTitle, 2> stageTitles(int W, int H)
-{
-    using Align = platform::Surface::TextAlign;
-    return {{{"Arial", 15, QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2), QColor(0x00, 0x00, 0x80),
-              Align::Left},
-             {"Arial", 12, QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5), QColor(0xFF, 0x00, 0x00),
-              Align::Right}}};
-}
-
 }  // namespace
 
 void preloadTemplateAtlas(qreal devicePixelRatio)
@@ -158,21 +136,6 @@ const QImage &pSablon(qreal devicePixelRatio)
 {
     const QImage &image = atlasSlot(devicePixelRatio).image();
     return image.isNull() && devicePixelRatio > 1.0 ? atlasSlot(1.0).image() : image;
-}
-
-void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y)
-{
-    surface.copyRect(pSablon(surface.devicePixelRatioF()), QRect(region.x, region.y, region.w, region.h), QPoint(x, y));
-}
-
-QPixmap loadPicture(const pictures::Picture &picture)
-{
-    if (picture.pixelsPath)
-        return QPixmap::fromImage(storedPixels(picture.pixelsPath, picture.width, picture.height,
-                                               QImage::Format_ARGB32_Premultiplied, 1.0));
-    QImageReader reader(QString::fromLatin1(picture.resourcePath), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
 }
 
 namespace {
@@ -188,6 +151,21 @@ auto atlasCopier(platform::Surface &window)
 }
 
 }  // namespace
+
+void copyFromAtlas(platform::Surface &surface, const atlas::Rect &region, int x, int y)
+{
+    atlasCopier(surface)(region, x, y);
+}
+
+QPixmap loadPicture(const pictures::Picture &picture)
+{
+    if (picture.pixelsPath)
+        return QPixmap::fromImage(
+            storedPixels(picture.pixelsPath, picture.width, picture.height, QImage::Format_ARGB32_Premultiplied, 1.0));
+    QImageReader reader(QString::fromLatin1(picture.resourcePath), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 void drawWindowFrame(platform::Surface &window, Look look)
 {
@@ -208,14 +186,17 @@ void drawTitle(platform::Surface &window, const QString &text, const QRect &high
 
 void drawStageLook(platform::Surface &window, const QString &title)
 {
+    using Align = platform::Surface::TextAlign;
+    const int W = window.width();
+    const int H = window.height();
     platform::Surface::PersistentDrawing persistent(window);
-    const std::array<QString, 2> texts{QStringLiteral("MENTAL MULTIPLICATIONS"), title};
-    const std::array<StageTitle, 2> titles = stageTitles(window.width(), window.height());
     drawWindowFrame(window, Look::Stage);
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        window.setTextFont(platform::pointFont(titles[i].face, titles[i].points, true));
-        drawTitle(window, texts[i], titles[i].highlight, titles[i].rect, titles[i].colour, titles[i].align);
-    }
+    window.setTextFont(platform::pointFont("Arial", 15, true));
+    drawTitle(window, "MENTAL MULTIPLICATIONS", QRect(211, 3, W - 211, H - 3), QRect(210, 2, W - 210, H - 2),
+              QColor(0x00, 0x00, 0x80), Align::Left);
+    window.setTextFont(platform::pointFont("Arial", 12, true));
+    drawTitle(window, title, QRect(0, 6, W - 69, H - 6), QRect(0, 5, W - 70, H - 5), QColor(0xFF, 0x00, 0x00),
+              Align::Right);
 }
 
 void drawControlFrame(platform::Surface &window, const QRect &control)
