@@ -7,7 +7,6 @@
 #include "records/frmRecords.h"
 #include "results/Scoring.h"
 #include "results/frmMentalMultiplication_Fin.h"
-#include "skin/ScreenComposition.h"
 #include "skin/WindowKit.h"
 #include "stage/frmMentalMultiplication_Main.h"
 

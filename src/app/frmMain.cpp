@@ -211,7 +211,6 @@ void frmMain::createControls()
 
 bool frmMain::load()
 {
-    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
     createControls();
     m_settings.loadSettings();
     stage::buildStageRecordTemplate(m_stageRecord);
@@ -224,6 +223,7 @@ bool frmMain::load()
     cmbConTime->setCurrentText(QString::number(values.concentrationSeconds));
     showFormatPictures();
 
+    const std::optional<platform::PixelRect> place = settingsPlace(*m_screen);
     if (!place) {
         QMessageBox box(QMessageBox::NoIcon, programTitle, lowScreenMessage, QMessageBox::Ok);
         box.exec();
