@@ -1,5 +1,5 @@
 #include "app/StageFlow.h"
-
+#include "platform/Surface.h"
 #include "practice/frmPractice.h"
 #include "practice/frmPracticeResults.h"
 #include "records/RecordsScreen.h"
@@ -355,6 +355,8 @@ frmPracticeResults *StageFlow::practiceResultsWindow() const
 void StageFlow::bringToFront(QWidget *window)
 {
     skin::placeUnderHeader(*window, m_settingsWindow.geometry());
+    if (auto *surface = qobject_cast<platform::Surface *>(window))
+        surface->prepareFirstPaint();
     window->show();
     window->raise();
     window->activateWindow();

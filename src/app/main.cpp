@@ -72,6 +72,7 @@ int main(int argc, char *argv[])
     window.flow().setStageSeams(clock, stage::newStageDraws());
     if (!window.load())
         return 0;
+    window.prepareFirstPaint();
     window.show();
     // Without a window manager nothing activates a new window, and START
     // takes the keyboard only when the window is active.

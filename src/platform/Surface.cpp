@@ -1,8 +1,11 @@
 #include "platform/Surface.h"
 
 #include "platform/PointFont.h"
+#include "platform/ProcessMemory.h"
 
+#include <QBackingStore>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -49,6 +52,36 @@ Surface::Surface(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags
 {
     // The surface paints every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Surface::prepareFirstPaint()
+{
+    if (!isWindow() || testAttribute(Qt::WA_WState_Created))
+        return;
+    // Platforms whose buffer is made by the resize and kept until painted
+    // into; Wayland's, for one, has none outside a paint.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen"))
+        return;
+    // What show() would make first. (winId() would make it too, but would
+    // also give every control of the window's owner a native window.)
+    create();
+    QBackingStore *store = backingStore();
+    if (!store)
+        return;
+    store->resize(size());
+    QPaintDevice *device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    const auto *buffer = static_cast<const QImage *>(device);
+    const uchar *data = buffer->constBits();
+    const auto bytes = std::size_t(buffer->sizeInBytes());
+    m_firstPaintPages = std::async(std::launch::async, [data, bytes] {
+        // Never at the cost of the window being shown, nor of the display
+        // server showing it.
+        runOnlyInSpareTime();
+        takePages(data, bytes);
+    });
 }
 
 void Surface::setBackgroundColour(const QColor &colour)

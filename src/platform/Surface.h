@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,6 +136,13 @@ public:
     // What the screen shows: the persistent layer with the transient drawing over it.
     QImage screenImage() const;
 
+    // For a window about to be shown, at the size it is shown at: makes its
+    // native window and the buffer its paints go into now, and has another
+    // thread take that buffer's memory from the system while the window is
+    // shown, so that its first paint, which fills the whole buffer, does not
+    // stop at each new page of it.
+    void prepareFirstPaint();
+
 signals:
     void resized();
 
@@ -195,6 +203,8 @@ private:
     QColor m_textColour = Qt::black;
     bool m_persistent = false;  // while a PersistentDrawing lives
     Batch *m_batch = nullptr;
+    // Ends before the buffer whose pages it takes goes with the window.
+    std::future<void> m_firstPaintPages;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Surface.h"
 
+#include <QBackingStore>
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -119,6 +121,7 @@ private slots:
     void keepsWhatAShrinkingCutOff_data();
     void keepsWhatAShrinkingCutOff();
     void keepsEveryCopyOfALongComposition();
+    void paintsFirstIntoTheBufferMadeBeforeShowing();
 };
 
 void TestSurface::drawingGoesWhereTheScopeSays_data()
@@ -397,6 +400,42 @@ void TestSurface::keepsEveryCopyOfALongComposition()
     QCOMPARE(at(expected, QPoint(0, 0)), QColor(0, 0, 0xFF));
     QCOMPARE(at(expected, QPoint(1, 0)), QColor(0xFF, 0, 0));
     QCOMPARE(listed.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+}
+
+void TestSurface::paintsFirstIntoTheBufferMadeBeforeShowing()
+{
+    // An owner with a control, as the settings window is for the stage.
+    QWidget owner;
+    owner.resize(200, 100);
+    auto *control = new QLabel(QStringLiteral("START"), &owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    platform::Surface window(&owner, Qt::Tool | Qt::FramelessWindowHint);
+    window.setBackgroundColour(background);
+    window.resize(120, 80);
+    {
+        platform::Surface::PersistentDrawing persistent(window);
+        window.clear();
+        drawMark(window);
+    }
+    window.prepareFirstPaint();
+    QBackingStore *store = window.backingStore();
+    QVERIFY(store != nullptr);
+    QCOMPARE(store->size(), window.size());
+    QPaintDevice *prepared = store->paintDevice();
+    QCOMPARE(prepared->devType(), int(QInternal::Image));
+    const qint64 preparedImage = static_cast<const QImage *>(prepared)->cacheKey() >> 32;
+    // The owner's controls still paint into the owner's buffer.
+    QVERIFY(!control->testAttribute(Qt::WA_NativeWindow));
+    QCOMPARE(control->internalWinId(), WId(0));
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(at(*static_cast<const QImage *>(prepared), mark.center()), markColour);
+    QCOMPARE(store->paintDevice(), prepared);
+    QCOMPARE(static_cast<const QImage *>(prepared)->cacheKey() >> 32, preparedImage);
+    QCOMPARE(at(*static_cast<const QImage *>(prepared), QPoint(100, 70)), background);
 }
 
 QTEST_MAIN(TestSurface)
