@@ -1,4 +1,5 @@
 #include "app/StageFlow.h"
+
 #include "platform/Surface.h"
 #include "practice/frmPractice.h"
 #include "practice/frmPracticeResults.h"
