@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +15,15 @@ constexpr int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // One object at a time owns the handlers: the pipe and what they replaced.
 int signalPipe[2] = {-1, -1};
 struct sigaction before[std::size(endSignals)];
+
+// What the living object keeps at an exit() that ends the program abruptly.
+const std::function<void()> *atAbruptExit = nullptr;
+
+void runAtAbruptExit()
+{
+    if (atAbruptExit && *atAbruptExit)
+        (*atAbruptExit)();
+}
 
 void onSignal(int signal)
 {
@@ -43,6 +53,8 @@ SessionEnd::SessionEnd(QObject *parent) : QObject(parent)
 
 SessionEnd::~SessionEnd()
 {
+    if (atAbruptExit == &m_atAbruptExit)
+        atAbruptExit = nullptr;
     if (!m_notifier)
         return;
     for (std::size_t i = 0; i < std::size(endSignals); ++i)
@@ -51,6 +63,16 @@ SessionEnd::~SessionEnd()
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
+}
+
+void SessionEnd::keepAtAbruptExit(std::function<void()> keep)
+{
+    // Handlers registered last run first: this one before the libraries'
+    // own clean-up.
+    static const bool registered = std::atexit(runAtAbruptExit) == 0;
+    (void)registered;
+    m_atAbruptExit = std::move(keep);
+    atAbruptExit = &m_atAbruptExit;
 }
 
 void SessionEnd::readSignals()

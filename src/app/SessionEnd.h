@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 
 // The signals that end a program when its desktop session or terminal ends,
@@ -20,6 +22,11 @@ public:
     explicit SessionEnd(QObject *parent = nullptr);
     ~SessionEnd() override;
 
+    // The display going away ends the program from inside the platform, by
+    // exit(), with no event before: `keep` runs then, while this object
+    // lives (it is what the end of a session runs on the main loop).
+    void keepAtAbruptExit(std::function<void()> keep);
+
 signals:
     void endRequested(int signal);
 
@@ -27,4 +34,5 @@ private:
     void readSignals();
 
     QSocketNotifier *m_notifier = nullptr;
+    std::function<void()> m_atAbruptExit;
 };

@@ -13,6 +13,7 @@
 #include "stage/StageRecord.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <cstdio>
@@ -57,6 +58,12 @@ int main(int argc, char *argv[])
     QScreen *screen = QGuiApplication::primaryScreen();
     const std::filesystem::path settingsPath = settings::settingsFilePath();
     frmMain window(settingsPath, screen);
+    // The X server ending ends the program at once, from inside the
+    // platform: the stages the history has not taken yet are kept first.
+    sessionEnd.keepAtAbruptExit([flow = QPointer<StageFlow>(&window.flow())] {
+        if (flow)
+            flow->secureHistory();
+    });
 
     // The program's own font set-up is made on another thread while the
     // application starts; the atlas unpacks on another while the faces load

@@ -1,9 +1,15 @@
 #include "app/SessionEnd.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +29,8 @@ class TestSessionEnd : public QObject
 private slots:
     void signalAsksTheEnd_data();
     void signalAsksTheEnd();
+    void exitKeepsWhatWaitsWhileTheObjectLives_data();
+    void exitKeepsWhatWaitsWhileTheObjectLives();
 };
 
 void TestSessionEnd::signalAsksTheEnd_data()
@@ -59,6 +67,46 @@ void TestSessionEnd::signalAsksTheEnd()
     QCOMPARE(int(caughtBefore), signal);
     caughtBefore = 0;
     ::sigaction(signal, &original, nullptr);
+}
+
+void TestSessionEnd::exitKeepsWhatWaitsWhileTheObjectLives_data()
+{
+    QTest::addColumn<bool>("alive");
+    QTest::newRow("the display gone while it lives: kept") << true;
+    QTest::newRow("exit after it is gone: nothing run") << false;
+}
+
+// Guards the X server going away: the platform ends the program by exit()
+// with nothing on the main loop before, and the stages waiting for the
+// history were lost unless the results had been painted and stored first.
+void TestSessionEnd::exitKeepsWhatWaitsWhileTheObjectLives()
+{
+    QFETCH(bool, alive);
+    QTemporaryDir dir;
+    const QByteArray kept = QFile::encodeName(dir.filePath(QStringLiteral("kept")));
+    // A process of its own, ended as the platform ends the program.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        auto keep = [&kept] {
+            const int file = ::open(kept.constData(), O_WRONLY | O_CREAT, 0600);
+            if (file >= 0)
+                ::close(file);
+        };
+        if (alive) {
+            SessionEnd end;
+            end.keepAtAbruptExit(keep);
+            std::exit(1);
+        }
+        {
+            SessionEnd end;
+            end.keepAtAbruptExit(keep);
+        }
+        std::exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(QFile::exists(QString::fromLocal8Bit(kept)), alive);
 }
 
 QTEST_GUILESS_MAIN(TestSessionEnd)
